@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Where a training run is after one round, with the texts the window shows for it.
+struct ProgressoTreinamento {
+    long double ErroMedio = 0;   // mean error of the round just finished
+    int32_t Rodada = 0;          // rounds finished, the progress bar's position
+    int32_t NumRodadas = 0;      // rounds asked for, the progress bar's maximum
+    bool TaxaAlcancada = false;  // the run stops here because the error fell below the rate
+    char Separador = ',';        // decimal separator of the texts
+
+    // The mean error in fixed notation with 14 decimals: "0,25000000000000".
+    std::string TextoErroMedio() const;
+    // The progress bar's hint: "7 de 300", or "Taxa de Erro alcançada em 7 de 300".
+    std::string Dica() const;
+};
+
+// Receives the progress of a training run; the window binds it to the error box and the progress
+// bar, the command line to its own display. Called on the thread that runs the training.
+class ObservadorTreinamento {
+  public:
+    virtual ~ObservadorTreinamento() = default;
+    // Before the first round: the progress bar's maximum becomes the number of rounds.
+    virtual void IniciaTreinamento(int32_t numRodadas) = 0;
+    // After every round, in order.
+    virtual void TerminaRodada(const ProgressoTreinamento& progresso) = 0;
+};

@@ -1,0 +1,288 @@
+#include "learning/UnitClasseTreinamento.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "plataforma/Erros.h"
+#include "plataforma/TextoNumero.h"
+
+Treinamento::Treinamento(std::string identificacao) : Identificacao(std::move(identificacao)) {}
+
+void Treinamento::DefineParametros(double aprendizado, double taxaErro, int32_t numRodadas,
+                                   double momento) {
+    if (aprendizado > -1) Aprendizado = aprendizado;
+    if (taxaErro > -1) TaxaErro = taxaErro;
+    if (numRodadas > -1) NumRodadas = numRodadas;
+    if (momento > -1) Momento = momento;
+}
+
+void Treinamento::DefineNumPadroes(int32_t num) {
+    if (num < 0) return;
+    NumPadroes = num;
+    Padroes.resize(num);
+}
+
+namespace {
+
+void VerificaIndice(int32_t indice, int32_t numPadroes) {
+    if (indice < 0 || indice >= numPadroes)
+        throw ErroPrecondicao("O padrão " + FormataInteiro(indice) +
+                              " não existe no treinamento, que tem " + FormataInteiro(numPadroes) +
+                              " padrões.");
+}
+
+}  // namespace
+
+void Treinamento::AssociaPadrao(int32_t indice, const TEntrada& entrada) {
+    VerificaIndice(indice, NumPadroes);
+    std::unique_ptr<Padrao>& padrao = Padroes[indice];
+    if (!padrao)
+        padrao = std::make_unique<Padrao>(Identificacao + " Padrao " + FormataInteiro(indice));
+    padrao->Define(entrada, FormataHexa(indice, 2));
+}
+
+void Treinamento::ObtemPadrao(int32_t indice, TEntrada& entrada) const {
+    VerificaIndice(indice, NumPadroes);
+    if (Padroes[indice])
+        Padroes[indice]->ObtemEntrada(entrada);
+    else
+        entrada.fill(0);
+}
+
+const Padrao* Treinamento::ObtemPadraoGuardado(int32_t indice) const {
+    return indice >= 0 && indice < NumPadroes ? Padroes[indice].get() : nullptr;
+}
+
+std::string InteiroParaBinario(int32_t valor, int32_t bitTopo) {
+    std::string texto;
+    for (int32_t b = bitTopo; b >= 0; --b) texto += (valor >> b) & 1 ? '1' : '0';
+    return texto;
+}
+
+int32_t BinarioParaInteiro(const std::string& texto) {
+    int32_t valor = 0;
+    const auto n = static_cast<int32_t>(texto.size());
+    for (int32_t p = 1; p <= n; ++p)
+        if (texto[p - 1] == '1') valor += int32_t{1} << (n - p);
+    return valor;
+}
+
+namespace {
+
+// The working state of one training run. Every matrix m of the network is held as one contiguous
+// block (n[m], n[m+1]) in the same [k][j] order as TPesosRede, so the inner loops run over
+// contiguous memory; the arithmetic and the order of every sum are exactly those of the algorithm.
+class ExecucaoTreino {
+  public:
+    ExecucaoTreino(const TNosPorCamada& nos, const TPesosRede& pesos, double momento,
+                   double aprendizado)
+        : L(static_cast<int32_t>(nos.size())),
+          n(nos),
+          Momento(momento),
+          Aprendizado(aprendizado),
+          W(L - 1),
+          DeltaW(L - 1),
+          Saida(L),
+          Delta(L),
+          TaxaVezesDelta(L) {
+        for (int32_t m = 0; m + 1 < L; ++m) {
+            W[m].resize(static_cast<size_t>(n[m]) * n[m + 1]);
+            DeltaW[m].assign(W[m].size(), 0.0L);
+            for (int32_t k = 0; k < n[m]; ++k)
+                for (int32_t j = 0; j < n[m + 1]; ++j) W[m][k * n[m + 1] + j] = pesos[m][k][j];
+        }
+        for (int32_t m = 0; m < L; ++m) {
+            Saida[m].assign(n[m], 0.0L);
+            Delta[m].assign(n[m], 0.0L);
+            TaxaVezesDelta[m].assign(n[m], 0.0L);
+        }
+    }
+
+    // Presents one pattern: forward pass, output deltas, hidden deltas backwards, update with
+    // momentum. Returns the pattern's error ½ Σ (t - o)².
+    long double ApresentaPadrao(const TEntrada& entrada,
+                                const std::array<long double, NosSaida>& alvo) {
+        for (int32_t k = 0; k < NosEntrada; ++k) Saida[0][k] = entrada[k];
+        PassoDireto();
+        const long double erro = DeltasDeSaida(alvo);
+        DeltasOcultos();
+        AtualizaPesos();
+        return erro;
+    }
+
+    void DevolveEm(TPesosRede& pesos) const {
+        for (int32_t m = 0; m + 1 < L; ++m)
+            for (int32_t k = 0; k < n[m]; ++k)
+                for (int32_t j = 0; j < n[m + 1]; ++j) pesos[m][k][j] = W[m][k * n[m + 1] + j];
+    }
+
+  private:
+    // net(m)[j] = Σ from k = 0 of x(k) · W(m-1)[k][j], then o(m)[j] = 1 / (1 + e^(-2 net)).
+    // Four nodes j are summed side by side; each sum still runs from k = 0 upward.
+    void PassoDireto() {
+        for (int32_t m = 1; m < L; ++m) {
+            const long double* x = Saida[m - 1].data();
+            const long double* w = W[m - 1].data();
+            long double* o = Saida[m].data();
+            const int32_t nk = n[m - 1], nj = n[m];
+            int32_t j = 0;
+            for (; j + 4 <= nj; j += 4) {
+                long double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+                const long double* p = w + j;
+                for (int32_t k = 0; k < nk; ++k, p += nj) {
+                    const long double xk = x[k];
+                    s0 += xk * p[0];
+                    s1 += xk * p[1];
+                    s2 += xk * p[2];
+                    s3 += xk * p[3];
+                }
+                o[j] = Ativacao(s0);
+                o[j + 1] = Ativacao(s1);
+                o[j + 2] = Ativacao(s2);
+                o[j + 3] = Ativacao(s3);
+            }
+            for (; j < nj; ++j) {
+                long double s = 0;
+                for (int32_t k = 0; k < nk; ++k) s += x[k] * w[k * nj + j];
+                o[j] = Ativacao(s);
+            }
+        }
+    }
+
+    static long double Ativacao(long double net) { return 1.0L / (1.0L + std::exp(-2.0L * net)); }
+
+    // δ(L-1)[i] = o (1 - o) (t - o); returns ½ Σ (t - o)².
+    long double DeltasDeSaida(const std::array<long double, NosSaida>& alvo) {
+        long double erro = 0;
+        const long double* o = Saida[L - 1].data();
+        for (int32_t i = 0; i < NosSaida; ++i) {
+            Delta[L - 1][i] = o[i] * (1 - o[i]) * (alvo[i] - o[i]);
+            erro += (alvo[i] - o[i]) * (alvo[i] - o[i]);
+        }
+        return erro * 0.5L;
+    }
+
+    // From the last hidden layer back: δ(m)[j] = o (1 - o) · Σ from k = 0 of W(m)[j][k] δ(m+1)[k],
+    // with the weights in force before this pattern's update. Four rows j side by side.
+    void DeltasOcultos() {
+        for (int32_t m = L - 2; m >= 1; --m) {
+            const long double* w = W[m].data();
+            const long double* d = Delta[m + 1].data();
+            const long double* o = Saida[m].data();
+            long double* delta = Delta[m].data();
+            const int32_t nj = n[m], nk = n[m + 1];
+            int32_t j = 0;
+            for (; j + 4 <= nj; j += 4) {
+                const long double* r0 = w + j * nk;
+                const long double *r1 = r0 + nk, *r2 = r1 + nk, *r3 = r2 + nk;
+                long double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+                for (int32_t k = 0; k < nk; ++k) {
+                    const long double dk = d[k];
+                    s0 += r0[k] * dk;
+                    s1 += r1[k] * dk;
+                    s2 += r2[k] * dk;
+                    s3 += r3[k] * dk;
+                }
+                delta[j] = o[j] * (1 - o[j]) * s0;
+                delta[j + 1] = o[j + 1] * (1 - o[j + 1]) * s1;
+                delta[j + 2] = o[j + 2] * (1 - o[j + 2]) * s2;
+                delta[j + 3] = o[j + 3] * (1 - o[j + 3]) * s3;
+            }
+            for (; j < nj; ++j) {
+                const long double* r = w + j * nk;
+                long double s = 0;
+                for (int32_t k = 0; k < nk; ++k) s += r[k] * d[k];
+                delta[j] = o[j] * (1 - o[j]) * s;
+            }
+        }
+    }
+
+    // Δw(m)[k][j] = Momento · Δw(m)[k][j] + Aprendizado · δ(m+1)[j] · x(k); W += Δw.
+    void AtualizaPesos() {
+        const long double momento = Momento, aprendizado = Aprendizado;
+        for (int32_t m = 0; m + 1 < L; ++m) {
+            const int32_t nk = n[m], nj = n[m + 1];
+            long double* taxaDelta = TaxaVezesDelta[m + 1].data();
+            for (int32_t j = 0; j < nj; ++j) taxaDelta[j] = aprendizado * Delta[m + 1][j];
+            const long double* x = Saida[m].data();
+            for (int32_t k = 0; k < nk; ++k) {
+                long double* w = W[m].data() + k * nj;
+                long double* dw = DeltaW[m].data() + k * nj;
+                const long double xk = x[k];
+                for (int32_t j = 0; j < nj; ++j) {
+                    dw[j] = momento * dw[j] + taxaDelta[j] * xk;
+                    w[j] += dw[j];
+                }
+            }
+        }
+    }
+
+    const int32_t L;                           // layers, 3 to 6
+    const TNosPorCamada& n;                    // (L) node counts
+    const double Momento, Aprendizado;         // the run's parameters
+    std::vector<TArrayDouble> W;               // (L-1, n[m] * n[m+1]) weights, [k][j] order
+    std::vector<TArrayDouble> DeltaW;          // (L-1, n[m] * n[m+1]) previous weight changes
+    std::vector<TArrayDouble> Saida;           // (L, n[m]) outputs; layer 0 holds the inputs
+    std::vector<TArrayDouble> Delta;           // (L, n[m]) deltas; layer 0 unused
+    std::vector<TArrayDouble> TaxaVezesDelta;  // (L, n[m]) Aprendizado · δ, per update
+};
+
+void VerificaForma(int32_t numCamadas, const TNosPorCamada& nos, const TPesosRede& pesos) {
+    bool certa = numCamadas >= 3 && numCamadas <= 6 &&
+                 static_cast<int32_t>(nos.size()) == numCamadas && nos.front() == NosEntrada &&
+                 nos.back() == NosSaida && static_cast<int32_t>(pesos.size()) == numCamadas - 1;
+    for (int32_t m = 0; certa && m + 1 < numCamadas; ++m) {
+        certa = nos[m] > 0 && static_cast<int32_t>(pesos[m].size()) == nos[m];
+        for (const TArrayDouble& linha : pesos[m])
+            certa = certa && static_cast<int32_t>(linha.size()) == nos[m + 1];
+    }
+    if (!certa) throw ErroPrecondicao("Os pesos entregues ao treinamento não formam uma rede.");
+}
+
+}  // namespace
+
+void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
+                         ObservadorTreinamento& observador, char separador) const {
+    VerificaForma(numCamadas, nos, pesos);
+    if (NumPadroes < 1)
+        throw ErroPrecondicao("O treinamento não tem padrões: escolha o número de padrões.");
+
+    // Preparation: the patterns' inputs and their four target bits, from the output texts.
+    std::vector<TEntrada> entradas(NumPadroes);
+    std::vector<std::array<long double, NosSaida>> alvos(NumPadroes);
+    for (int32_t p = 0; p < NumPadroes; ++p) {
+        if (!Padroes[p])
+            throw ErroPrecondicao(
+                "O padrão " + FormataInteiro(p) +
+                " não está associado: associe todos os padrões antes de treinar.");
+        std::string saida;
+        Padroes[p]->ObtemDados(entradas[p], saida);
+        int32_t numero = 0;
+        const auto lido = std::from_chars(saida.data(), saida.data() + saida.size(), numero, 16);
+        if (saida.empty() || lido.ec != std::errc() || lido.ptr != saida.data() + saida.size())
+            throw ErroConversao("'" + saida + "' não é um número hexadecimal válido.");
+        const std::string bits = InteiroParaBinario(numero, 3);
+        for (int32_t i = 0; i < NosSaida; ++i) alvos[p][i] = bits[i] == '1' ? 1.0L : 0.0L;
+    }
+    observador.IniciaTreinamento(NumRodadas);
+
+    ExecucaoTreino execucao(nos, pesos, Momento, Aprendizado);
+    const long double limite = static_cast<long double>(TaxaErro) / 100;
+    ProgressoTreinamento progresso;
+    progresso.NumRodadas = NumRodadas;
+    progresso.Separador = separador;
+    for (int32_t r = 0; r < NumRodadas && !progresso.TaxaAlcancada;) {
+        long double soma = 0;
+        for (int32_t p = 0; p < NumPadroes; ++p) {
+            soma += execucao.ApresentaPadrao(entradas[p], alvos[p]);
+        }
+        const long double erroMedio = soma / NumPadroes;
+        // No stop test after the first round, whatever its error.
+        if (r > 0 && erroMedio < limite) progresso.TaxaAlcancada = true;
+        ++r;
+        progresso.ErroMedio = erroMedio;
+        progresso.Rodada = r;
+        observador.TerminaRodada(progresso);
+    }
+    execucao.DevolveEm(pesos);
+}

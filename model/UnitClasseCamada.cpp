@@ -1,0 +1,24 @@
+#include "model/UnitClasseCamada.h"
+
+Camada::Camada(std::string identificacao) : Identificacao(std::move(identificacao)) {}
+
+void Camada::DefineNumNos(int32_t num) {
+    NumNos = num;
+    Neuronios.resize(num);
+}
+
+void Camada::CriaNeuronio(const std::string& nome, int32_t indice) {
+    Neuronios[indice] = std::make_unique<Neuronio>(nome);
+}
+
+void Camada::CriaPesos(int32_t quantidade, FonteAleatoria& fonte) {
+    for (auto& neuronio : Neuronios) neuronio->CriaPesos(quantidade, fonte);
+}
+
+void Camada::AtribuiPesos(int32_t indice, int32_t quantidade, const TArrayDouble& valores) {
+    Neuronios[indice]->AtribuiPesos(quantidade, valores);
+}
+
+void Camada::CopiaPesos(TMatrizDouble& matriz) const {
+    for (int32_t k = 0; k < NumNos; ++k) Neuronios[k]->CopiaPesos(matriz[k]);
+}

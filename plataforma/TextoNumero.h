@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Numbers as the program shows and stores them. Every function takes the decimal separator
+// explicitly and never consults the C locale, which the window toolkit may change.
+
+// Fixed notation with exactly `decimais` digits after the separator, rounded, and at most 18
+// significant digits (digits past the 18th are written as zeros): 0.25 with 14 decimals and ','
+// gives "0,25000000000000".
+std::string FormataFixo(long double valor, int decimais, char separador);
+
+// The general format of the files: at most 15 significant digits, trailing zeros dropped, "-" for
+// negatives, "0" for zero; fixed notation for magnitudes from 0.0001 up to below 1E15, otherwise
+// one digit, the separator and the other digits if any, "E" and the exponent ("1,234E-5", "1E20").
+std::string FormataGeral(long double valor, char separador);
+
+// A whole number in plain decimal, "-" for negatives.
+std::string FormataInteiro(int64_t valor);
+
+// Upper-case hexadecimal padded with "0" to at least `digitos` digits: (10, 2) gives "0A".
+std::string FormataHexa(int64_t valor, int digitos);
+
+// Reads a real written in the general format (or with an exponent "E"/"e"), accepting either ","
+// or "." as the decimal separator and an optional sign; the whole text must be the number.
+// Throws ErroConversao naming the text.
+long double LeReal(std::string_view texto);
+
+// Reads a signed 32-bit integer in plain decimal with an optional "+" or "-"; the whole text must
+// be the number. Throws ErroConversao naming the text (also when it is out of range).
+int32_t LeInteiro(std::string_view texto);
+
+// The decimal separator of the user's regional settings as LC_ALL, LC_NUMERIC and LANG give it
+// (',' for pt_BR and the other languages that write a decimal comma, '.' otherwise).
+char SeparadorDoAmbiente();
