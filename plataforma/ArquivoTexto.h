@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The text files of the program: Windows-1252, every line ending in CR LF, no signature.
+
+// A whole file built in memory and then written at once. Lines are given in UTF-8 and converted
+// as they are written, so a character the file cannot hold is refused at that line.
+class ArquivoSaida {
+public:
+    // An empty file that Salva will write under `nomeArquivo`.
+    explicit ArquivoSaida(std::string nomeArquivo);
+
+    // Appends one line (without its line end). Throws ErroArquivo naming the file and the line
+    // when the text holds a character Windows-1252 cannot hold, or a CR or LF of its own.
+    void EscreveLinha(std::string_view textoUtf8);
+
+    // Writes every line into a new file beside the target, forces it to the disk and renames it
+    // over the target. On any failure the target is left as it was, the new file is removed and
+    // ErroArquivo carries the file's name and the system's error text.
+    void Salva() const;
+
+    const std::string& ObtemNomeArquivo() const { return NomeArquivo; }
+    // Lines written so far; the next line written has this number plus one.
+    int32_t ObtemNumLinhas() const { return NumLinhas; }
+    // The bytes Salva writes: every line in Windows-1252 followed by CR LF.
+    const std::string& ObtemConteudo() const { return Conteudo; }
+
+private:
+    std::string NomeArquivo;  // the target as the caller named it
+    std::string Conteudo;     // the file's bytes, CR LF after every line
+    int32_t NumLinhas = 0;    // lines in Conteudo
+};
+
+// The lines of a text file read whole, handed out in order with their 1-based numbers. A line
+// ends at LF; a CR right before it is dropped; a last line without LF still counts.
+class ArquivoEntrada {
+public:
+    // Reads the whole file. Throws ErroArquivo with the file's name and the system's error text
+    // when it cannot be read.
+    static ArquivoEntrada Abre(const std::string& nomeArquivo);
+    // The bytes `conteudo`, reported in errors as the file `nomeArquivo`.
+    ArquivoEntrada(std::string nomeArquivo, std::string_view conteudo);
+
+    // The next line as its Windows-1252 bytes. At the end of the file throws ErroArquivo
+    // "o arquivo termina antes da linha N: esperava-se <esperado>".
+    std::string_view LeLinha(std::string_view esperado);
+    // The next line without its first `tamanhoRotulo` bytes (the label, never compared),
+    // converted to UTF-8; empty when the line is no longer than the label. Ends as LeLinha.
+    std::string LeValor(std::size_t tamanhoRotulo, std::string_view esperado);
+
+    // Throws ErroArquivo naming the file and the last line read: "esperava-se <esperado>;
+    // encontrou-se "<encontrado>"".
+    [[noreturn]] void Recusa(std::string_view esperado, std::string_view encontrado) const;
+    // Throws ErroArquivo naming the file and the last line read, with `mensagem` as the detail.
+    [[noreturn]] void RecusaLinha(std::string_view mensagem) const;
+
+    const std::string& ObtemNomeArquivo() const { return NomeArquivo; }
+    // The 1-based number of the last line read, 0 before the first.
+    int32_t ObtemLinhaAtual() const { return LinhaAtual; }
+    // Whether every line has been read.
+    bool Terminou() const { return Proxima >= Linhas.size(); }
+
+private:
+    std::string NomeArquivo;               // the file as the caller named it
+    std::string Conteudo;                  // the file's bytes
+    std::vector<std::pair<std::size_t, std::size_t>> Linhas;  // (lines) start and length in
+                                                              // Conteudo, without line ends
+    std::size_t Proxima = 0;               // index of the next line to hand out
+    int32_t LinhaAtual = 0;                // number of the last line handed out
+};
