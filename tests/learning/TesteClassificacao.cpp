@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/UnitClasseRede.h"
+#include "plataforma/Erros.h"
+#include "tests/learning/Digitos.h"
+
+namespace {
+
+struct Resultado {
+    std::string binario, hexa;
+    int32_t decimal = -1;
+    TArrayDouble saidas;
+};
+
+Resultado Classifica(Rede& rede, const TEntrada& entrada) {
+    rede.Classifica(entrada);
+    Resultado r;
+    rede.ObtemResultado(r.binario, r.hexa, r.decimal, r.saidas);
+    return r;
+}
+
+// A 20-1-4 network whose input weights are 0, so the hidden node gives exactly 0.5 and output j
+// gives 1 / (1 + e^(-w_j)) for its weight w_j from the hidden node.
+Rede RedeDeSaidas(const std::array<long double, 4>& pesosDeSaida) {
+    Rede rede("saidas", std::make_shared<FonteAleatoria>(3));
+    rede.DefineNumCamadasOcultas("saidas", 1);
+    rede.CriaCamadaOculta("C1", 0);
+    rede.DefineNosCamadaOculta(1, 0);
+    rede.Conecta();
+    PesosMontados m = rede.MontaPesos();
+    for (TArrayDouble& linha : m.Pesos[0]) linha[0] = 0;
+    for (int j = 0; j < 4; ++j) m.Pesos[1][0][j] = pesosDeSaida[j];
+    rede.DevolvePesos(m.Pesos);
+    return rede;
+}
+
+// The weight that makes an output node give `saida`.
+long double PesoPara(long double saida) { return std::log(saida / (1 - saida)); }
+
+TEST(Classificacao, PesosZeroDaoMeioEmCadaSaida) {
+    Rede rede = RedeDeSaidas({0, 0, 0, 0});
+    const Resultado r = Classifica(rede, Desenho("#... .... .... .... ...#"));
+    EXPECT_EQ(r.saidas, TArrayDouble(4, 0.5L));
+    EXPECT_EQ(r.binario, "1111");  // exactly 0.5 counts as 1
+    EXPECT_EQ(r.decimal, 15);
+    EXPECT_EQ(r.hexa, "0F");
+    EXPECT_EQ(LegendaSaida(1, r.saidas[0], ','), "Nó 1: 0,500");
+    EXPECT_EQ(DicaSaida(r.saidas[0], ','), "0,50000000000000");
+}
+
+TEST(Classificacao, LimiarEmMeioETextos) {
+    struct Caso {
+        std::array<long double, 4> saidas;
+        const char *binario, *hexa;
+        int32_t decimal;
+    };
+    const long double baixa = 0.2L, alta = 0.8L;
+    for (const Caso& c : {Caso{{baixa, baixa, baixa, baixa}, "0000", "00", 0},
+                          Caso{{alta, baixa, baixa, baixa}, "1000", "08", 8},
+                          Caso{{alta, baixa, alta, baixa}, "1010", "0A", 10},
+                          Caso{{alta, alta, alta, alta}, "1111", "0F", 15}}) {
+        Rede rede = RedeDeSaidas({PesoPara(c.saidas[0]), PesoPara(c.saidas[1]),
+                                  PesoPara(c.saidas[2]), PesoPara(c.saidas[3])});
+        const Resultado r = Classifica(rede, Digito(0));
+        EXPECT_EQ(r.binario, c.binario);
+        EXPECT_EQ(r.hexa, c.hexa);
+        EXPECT_EQ(r.decimal, c.decimal);
+        EXPECT_EQ(Classifica(rede, Digito(0)).binario, c.binario);  // nothing carries over
+    }
+    // 0.4996 reads as "0" while its caption rounds to 0,500.
+    Rede rede = RedeDeSaidas({PesoPara(0.4996L), 0, 0, 0});
+    const Resultado r = Classifica(rede, Digito(5));
+    EXPECT_EQ(r.binario, "0111");
+    EXPECT_EQ(LegendaSaida(1, r.saidas[0], ','), "Nó 1: 0,500");
+    EXPECT_EQ(DicaSaida(r.saidas[0], '.'), "0.49960000000000");
+    EXPECT_EQ(LegendaSaida(4, 0.7312L, ','), "Nó 4: 0,731");
+}
+
+TEST(Classificacao, NaoMudaARedeESubstituiOResultado) {
+    Rede rede("R", std::make_shared<FonteAleatoria>(5));
+    EXPECT_THROW(Classifica(rede, Digito(1)), ErroPrecondicao);
+    rede.DefineNumCamadasOcultas("R", 4);
+    for (int i = 0; i < 4; ++i) {
+        rede.CriaCamadaOculta("C" + std::to_string(i + 1), i);
+        rede.DefineNosCamadaOculta(3 + i, i);
+    }
+    rede.Conecta();
+    const TPesosRede antes = rede.MontaPesos().Pesos;
+    Classifica(rede, Digito(1));
+    const Classificacao* primeira = rede.ObtemClassificacao();
+    const Resultado r = Classifica(rede, Desenho(".... .... .... .... ...."));
+    EXPECT_EQ(r.binario.size(), 4u);
+    EXPECT_EQ(rede.ObtemClassificacao()->ObtemIdentificacao(), "R");
+    EXPECT_EQ(rede.MontaPesos().Pesos, antes);
+    (void)primeira;
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/UnitClasseRede.h"
+#include "plataforma/Erros.h"
+#include "tests/learning/Digitos.h"
+
+namespace {
+
+struct Registro : ObservadorTreinamento {
+    int32_t Maximo = -1;
+    std::vector<ProgressoTreinamento> Rodadas;
+    void IniciaTreinamento(int32_t numRodadas) override { Maximo = numRodadas; }
+    void TerminaRodada(const ProgressoTreinamento& progresso) override {
+        Rodadas.push_back(progresso);
+    }
+};
+
+Rede CriaRede(const std::vector<int32_t>& ocultas, uint32_t semente = 7) {
+    Rede rede("teste", std::make_shared<FonteAleatoria>(semente));
+    rede.DefineNumCamadasOcultas("teste", static_cast<int32_t>(ocultas.size()));
+    for (int32_t i = 0; i < static_cast<int32_t>(ocultas.size()); ++i) {
+        rede.CriaCamadaOculta("C" + std::to_string(i + 1), i);
+        rede.DefineNosCamadaOculta(ocultas[i], i);
+    }
+    rede.Conecta();
+    return rede;
+}
+
+// Gives every weight the value `valor`, or values of both signs drawn from `fonte`.
+void DefinePesos(Rede& rede, FonteAleatoria* fonte, long double valor = 0) {
+    TPesosRede pesos = rede.MontaPesos().Pesos;
+    for (TMatrizDouble& matriz : pesos)
+        for (TArrayDouble& linha : matriz)
+            for (long double& peso : linha) peso = fonte ? 2 * fonte->Proximo() - 1 : valor;
+    rede.DevolvePesos(pesos);
+}
+
+void DefinePadroes(Rede& rede, int32_t num, int32_t rodadas, double momento, double aprendizado,
+                   double taxaErro) {
+    rede.DefineTreinamento(num, rodadas, momento, aprendizado, taxaErro);
+    for (int32_t i = 0; i < num; ++i) rede.AssociaPadrao(i, Digito(i));
+}
+
+// ½ Σ (t - o)² of one pattern, through the classifier's forward pass.
+long double ErroDoPadrao(const PesosMontados& m, const TEntrada& entrada, int32_t indice) {
+    Classificacao c("teste");
+    c.Classifica(entrada, m.NumCamadas, m.NosPorCamada, m.Pesos);
+    std::string binario, hexa;
+    int32_t decimal;
+    TArrayDouble saidas;
+    c.ObtemResultado(binario, hexa, decimal, saidas);
+    long double erro = 0;
+    for (int32_t i = 0; i < NosSaida; ++i) {
+        const long double alvo = (indice >> (3 - i)) & 1;
+        erro += (alvo - saidas[i]) * (alvo - saidas[i]);
+    }
+    return erro / 2;
+}
+
+// The change one online step makes: -Aprendizado · ∂E/∂w by central differences, divided by 2
+// per layer between the weight and the output, since the deltas use o(1 - o) while the
+// activation 1 / (1 + e^(-2 net)) has the derivative 2 o (1 - o).
+TPesosRede PassoEsperado(const PesosMontados& m, const TEntrada& entrada, int32_t indice,
+                         long double aprendizado) {
+    const long double h = 1e-5L;
+    TPesosRede passo = m.Pesos;
+    for (size_t t = 0; t < m.Pesos.size(); ++t) {
+        const long double escala = std::ldexp(1.0L, static_cast<int>(m.Pesos.size() - t));
+        for (size_t k = 0; k < m.Pesos[t].size(); ++k)
+            for (size_t j = 0; j < m.Pesos[t][k].size(); ++j) {
+                PesosMontados mais = m, menos = m;
+                mais.Pesos[t][k][j] += h;
+                menos.Pesos[t][k][j] -= h;
+                const long double gradiente =
+                    (ErroDoPadrao(mais, entrada, indice) - ErroDoPadrao(menos, entrada, indice)) /
+                    (2 * h);
+                passo[t][k][j] = -aprendizado * gradiente / escala;
+            }
+    }
+    return passo;
+}
+
+TEST(Treino, PrimeirosPassosSeguemOGradienteEOMomento) {
+    const double aprendizado = 0.3, momento = 0.7;
+    Rede rede = CriaRede({5, 6});  // blocks of four nodes and the nodes left over
+    FonteAleatoria fonte(11);
+    DefinePesos(rede, &fonte);
+    const PesosMontados w0 = rede.MontaPesos();
+
+    // One pattern, one round: a pure gradient step (the previous change is 0).
+    Registro registro;
+    DefinePadroes(rede, 1, 1, momento, aprendizado, 0);
+    rede.Treina(registro, ',');
+    const PesosMontados w1 = rede.MontaPesos();
+    const TPesosRede passo1 = PassoEsperado(w0, Digito(0), 0, aprendizado);
+    long double maior = 0;
+    for (size_t t = 0; t < passo1.size(); ++t)
+        for (size_t k = 0; k < passo1[t].size(); ++k)
+            for (size_t j = 0; j < passo1[t][k].size(); ++j) {
+                const long double feito = w1.Pesos[t][k][j] - w0.Pesos[t][k][j];
+                EXPECT_NEAR(feito, passo1[t][k][j], 1e-10 + 1e-6 * std::fabs(passo1[t][k][j]))
+                    << t << "," << k << "," << j;
+                maior = std::max(maior, std::fabs(feito));
+            }
+    EXPECT_GT(maior, 1e-3L);  // the check is not passed by weights that never move
+
+    // Two patterns from w0: the second step adds Momento times the first change.
+    rede.DevolvePesos(w0.Pesos);
+    DefinePadroes(rede, 2, 1, momento, aprendizado, 0);
+    rede.Treina(registro, ',');
+    const PesosMontados w2 = rede.MontaPesos();
+    const TPesosRede passo2 = PassoEsperado(w1, Digito(1), 1, aprendizado);
+    for (size_t t = 0; t < passo2.size(); ++t)
+        for (size_t k = 0; k < passo2[t].size(); ++k)
+            for (size_t j = 0; j < passo2[t][k].size(); ++j) {
+                const long double primeiro = w1.Pesos[t][k][j] - w0.Pesos[t][k][j];
+                const long double esperado = momento * primeiro + passo2[t][k][j];
+                EXPECT_NEAR(w2.Pesos[t][k][j] - w1.Pesos[t][k][j], esperado,
+                            1e-10 + 1e-6 * std::fabs(esperado));
+            }
+}
+
+struct CasoParada {
+    const char* nome;
+    int32_t rodadas;
+    double taxaErro;
+    int32_t rodadasFeitas;
+    const char* ultimaDica;
+};
+
+void PrintTo(const CasoParada& caso, std::ostream* saida) { *saida << caso.nome; }
+
+class Parada : public ::testing::TestWithParam<CasoParada> {};
+
+// With every weight 0 each output is exactly 0.5, so every round's mean error is exactly 0.5.
+TEST_P(Parada, TesteSoAPartirDaSegundaRodadaEEstrito) {
+    const CasoParada& caso = GetParam();
+    Rede rede = CriaRede({5});
+    DefinePesos(rede, nullptr, 0);
+    DefinePadroes(rede, 3, caso.rodadas, 0.9, 0.0, caso.taxaErro);
+    Registro registro;
+    rede.Treina(registro, ',');
+    EXPECT_EQ(registro.Maximo, caso.rodadas);
+    ASSERT_EQ(static_cast<int32_t>(registro.Rodadas.size()), caso.rodadasFeitas);
+    for (size_t r = 0; r < registro.Rodadas.size(); ++r) {
+        EXPECT_EQ(registro.Rodadas[r].Rodada, static_cast<int32_t>(r + 1));
+        EXPECT_EQ(registro.Rodadas[r].ErroMedio, 0.5L);
+        EXPECT_EQ(registro.Rodadas[r].TextoErroMedio(), "0,50000000000000");
+    }
+    if (caso.rodadasFeitas > 0) {
+        EXPECT_EQ(registro.Rodadas.back().Dica(), caso.ultimaDica);
+    }
+    // Learning rate 0 leaves every weight as it was.
+    for (const TMatrizDouble& matriz : rede.MontaPesos().Pesos)
+        for (const TArrayDouble& linha : matriz)
+            for (long double peso : linha) EXPECT_EQ(peso, 0.0L);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Treino, Parada,
+    ::testing::Values(CasoParada{"IgualdadeNaoPara", 5, 50.0, 5, "5 de 5"},
+                      CasoParada{"AbaixoParaNaSegunda", 5, 50.000001, 2,
+                                 "Taxa de Erro alcançada em 2 de 5"},
+                      CasoParada{"PrimeiraRodadaNuncaPara", 1, 100.0, 1, "1 de 1"},
+                      CasoParada{"DesativadoRodaTodas", 4, 0.0, 4, "4 de 4"},
+                      CasoParada{"ZeroRodadas", 0, 100.0, 0, ""}),
+    [](const ::testing::TestParamInfo<CasoParada>& info) { return std::string(info.param.nome); });
+
+TEST(Treino, MomentoRecomecaACadaTreinoMasOsPesosFicam) {
+    Rede duasVezes = CriaRede({6});
+    DefinePadroes(duasVezes, 4, 1, 0.9, 0.5, 0);
+    const PesosMontados inicio = duasVezes.MontaPesos();
+    Registro registro;
+    duasVezes.Treina(registro, ',');
+    const PesosMontados depoisDoPrimeiro = duasVezes.MontaPesos();
+    duasVezes.Treina(registro, ',');
+
+    // A network that starts the second run fresh from the first run's weights ends alike.
+    Rede nova = CriaRede({6}, 99);
+    nova.DevolvePesos(depoisDoPrimeiro.Pesos);
+    DefinePadroes(nova, 4, 1, 0.9, 0.5, 0);
+    nova.Treina(registro, ',');
+    EXPECT_EQ(nova.MontaPesos().Pesos, duasVezes.MontaPesos().Pesos);
+
+    // One run of two rounds carries the momentum across the rounds, and so ends elsewhere.
+    Rede umaVez = CriaRede({6}, 99);
+    umaVez.DevolvePesos(inicio.Pesos);
+    DefinePadroes(umaVez, 4, 2, 0.9, 0.5, 0);
+    umaVez.Treina(registro, ',');
+    EXPECT_NE(umaVez.MontaPesos().Pesos, duasVezes.MontaPesos().Pesos);
+}
+
+TEST(Treino, AprendeOsDezesseisDigitos) {
+    Rede rede = CriaRede({10}, 2024);
+    DefinePadroes(rede, 16, 1000, 0.9, 0.1, 0);
+    Registro registro;
+    rede.Treina(registro, '.');
+    ASSERT_EQ(registro.Rodadas.size(), 1000u);
+    EXPECT_LT(registro.Rodadas.back().ErroMedio, registro.Rodadas.front().ErroMedio / 10);
+    for (int32_t d = 0; d < 16; ++d) {
+        rede.Classifica(Digito(d));
+        std::string binario, hexa;
+        int32_t decimal;
+        TArrayDouble saidas;
+        rede.ObtemResultado(binario, hexa, decimal, saidas);
+        EXPECT_EQ(decimal, d) << "digit " << d << " read as " << binario;
+    }
+}
+
+TEST(Treino, FaltasRecusadasSemMudarOsPesos) {
+    Registro registro;
+    {
+        Rede rede = CriaRede({4});
+        rede.DefineNosCamadaOculta(4, 0);  // no longer connected
+        rede.DefineTreinamento(1, 5, 0, 0.5, 0);
+        EXPECT_THROW(rede.Treina(registro, ','), ErroPrecondicao);
+        EXPECT_THROW(rede.Classifica(Digito(0)), ErroPrecondicao);
+    }
+    Rede rede = CriaRede({4});
+    const TPesosRede antes = rede.MontaPesos().Pesos;
+    EXPECT_THROW(rede.Treina(registro, ','), ErroPrecondicao);  // no training set
+    rede.DefineTreinamento(0, 5, 0, 0.5, 0);
+    EXPECT_THROW(rede.Treina(registro, ','), ErroPrecondicao);  // no slots
+    rede.DefineTreinamento(3, -1, -1, -1, -1);
+    rede.AssociaPadrao(0, Digito(0));
+    rede.AssociaPadrao(2, Digito(2));
+    try {
+        rede.Treina(registro, ',');
+        ADD_FAILURE() << "an empty slot was trained";
+    } catch (const ErroPrecondicao& erro) {
+        EXPECT_NE(std::string(erro.what()).find("padrão 1"), std::string::npos) << erro.what();
+    }
+    EXPECT_TRUE(registro.Rodadas.empty());
+
+    // An error during the run leaves the weights as they were before it.
+    struct Falha : Registro {
+        void TerminaRodada(const ProgressoTreinamento& p) override {
+            if (p.Rodada == 3) throw std::runtime_error("parou");
+        }
+    } falha;
+    rede.AssociaPadrao(1, Digito(1));
+    EXPECT_THROW(rede.Treina(falha, ','), std::runtime_error);
+    EXPECT_EQ(rede.MontaPesos().Pesos, antes);
+    rede.Treina(registro, ',');
+    EXPECT_NE(rede.MontaPesos().Pesos, antes);
+}
+
+TEST(Treino, TextosDoProgresso) {
+    ProgressoTreinamento p;
+    p.ErroMedio = 0.25L;
+    p.Rodada = 7;
+    p.NumRodadas = 300;
+    EXPECT_EQ(p.TextoErroMedio(), "0,25000000000000");
+    EXPECT_EQ(p.Dica(), "7 de 300");
+    p.Separador = '.';
+    p.ErroMedio = 1.0L / 3;
+    p.TaxaAlcancada = true;
+    EXPECT_EQ(p.TextoErroMedio(), "0.33333333333333");
+    EXPECT_EQ(p.Dica(), "Taxa de Erro alcançada em 7 de 300");
+}
+
+}  // namespace
