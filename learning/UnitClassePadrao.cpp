@@ -1,5 +1,9 @@
 #include "learning/UnitClassePadrao.h"
 
+#include "plataforma/ArquivoTexto.h"
+#include "plataforma/Erros.h"
+#include "plataforma/TextoNumero.h"
+
 Padrao::Padrao(std::string identificacao) : Identificacao(std::move(identificacao)) {}
 
 void Padrao::Define(const TEntrada& entrada, std::string saida) {
@@ -10,4 +14,29 @@ void Padrao::Define(const TEntrada& entrada, std::string saida) {
 void Padrao::ObtemDados(TEntrada& entrada, std::string& saida) const {
     entrada = Entrada;
     saida = Saida;
+}
+
+void Padrao::Grava(ArquivoSaida& saida) const {
+    saida.EscreveLinha("Identificação do Padrão: " + Identificacao);
+    saida.EscreveLinha("Entrada: ");
+    for (int32_t r = 0; r < 5; ++r) {
+        std::string linha;
+        for (int32_t i = 4 * r; i < 4 * r + 4; ++i) {
+            const int32_t valor = Entrada[i];
+            // The reader cuts the lines into fields of two characters, so every value takes two:
+            // "+1" and "-1" as drawn, and a sign before the other single digits ("+0", "+5").
+            if (valor < -9 || valor > 99) {
+                const int32_t numero = saida.ObtemNumLinhas() + 1;
+                throw ErroArquivo(saida.ObtemNomeArquivo(), numero,
+                                  "Não foi possível gravar o arquivo \"" +
+                                      saida.ObtemNomeArquivo() + "\", linha " +
+                                      FormataInteiro(numero) + ": o valor de entrada " +
+                                      FormataInteiro(valor) + " do padrão \"" + Identificacao +
+                                      "\" não cabe em dois caracteres.");
+            }
+            linha += (valor >= 0 && valor <= 9 ? "+" : "") + FormataInteiro(valor);
+        }
+        saida.EscreveLinha(linha);
+    }
+    saida.EscreveLinha("Saída: " + Saida);
 }

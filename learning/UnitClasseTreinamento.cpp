@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 
@@ -51,6 +52,29 @@ void Treinamento::ObtemPadrao(int32_t indice, TEntrada& entrada) const {
 
 const Padrao* Treinamento::ObtemPadraoGuardado(int32_t indice) const {
     return indice >= 0 && indice < NumPadroes ? Padroes[indice].get() : nullptr;
+}
+
+void Treinamento::GravaParametros(const std::string& nomeArquivo, char separador) const {
+    ArquivoSaida saida(nomeArquivo);
+    saida.EscreveLinha("Identificação do Treinamento: " + Identificacao);
+    saida.EscreveLinha("Número de Padrões: " + FormataInteiro(NumPadroes));
+    saida.EscreveLinha("Momento: " + FormataGeral(Momento, separador));
+    saida.EscreveLinha("Taxa de Aprendizado: " + FormataGeral(Aprendizado, separador));
+    saida.EscreveLinha("Taxa de Erro: " + FormataGeral(TaxaErro, separador));
+    saida.EscreveLinha("Número de Rodadas: " + FormataInteiro(NumRodadas));
+    saida.Salva();
+}
+
+void Treinamento::GravaPadroes(const std::string& nomeArquivo) const {
+    for (int32_t i = 0; i < NumPadroes; ++i)
+        if (!Padroes[i])
+            throw ErroPrecondicao("Nem todos os padrões estão associados: o padrão " +
+                                  FormataInteiro(i) + " está vazio.");
+    ArquivoSaida saida(nomeArquivo);
+    saida.EscreveLinha("Identificação do Treinamento: " + Identificacao);
+    saida.EscreveLinha("Número de padrões: " + FormataInteiro(NumPadroes));
+    for (int32_t i = 0; i < NumPadroes; ++i) Padroes[i]->Grava(saida);
+    saida.Salva();
 }
 
 std::string InteiroParaBinario(int32_t valor, int32_t bitTopo) {

@@ -1,5 +1,9 @@
 #include "model/UnitClasseCamada.h"
 
+#include "plataforma/ArquivoTexto.h"
+#include "plataforma/Erros.h"
+#include "plataforma/TextoNumero.h"
+
 Camada::Camada(std::string identificacao) : Identificacao(std::move(identificacao)) {}
 
 void Camada::DefineNumNos(int32_t num) {
@@ -21,4 +25,15 @@ void Camada::AtribuiPesos(int32_t indice, int32_t quantidade, const TArrayDouble
 
 void Camada::CopiaPesos(TMatrizDouble& matriz) const {
     for (int32_t k = 0; k < NumNos; ++k) Neuronios[k]->CopiaPesos(matriz[k]);
+}
+
+void Camada::Grava(ArquivoSaida& saida, char separador) const {
+    saida.EscreveLinha("Identificação da Camada: " + Identificacao);
+    saida.EscreveLinha("Número de Nós: " + FormataInteiro(NumNos));
+    for (int32_t k = 0; k < NumNos; ++k) {
+        if (!Neuronios[k])
+            throw ErroPrecondicao("A camada " + Identificacao + " não tem o nó N" +
+                                  FormataInteiro(k + 1) + ".");
+        Neuronios[k]->Grava(saida, separador);
+    }
 }

@@ -1,5 +1,7 @@
 #include "model/UnitClasseNeuronio.h"
 
+#include "plataforma/ArquivoTexto.h"
+
 Neuronio::Neuronio(std::string identificacao) : Identificacao(std::move(identificacao)) {}
 
 void Neuronio::CriaPesos(int32_t quantidade, FonteAleatoria& fonte) {
@@ -13,3 +15,8 @@ void Neuronio::AtribuiPesos(int32_t quantidade, const TArrayDouble& valores) {
 }
 
 void Neuronio::CopiaPesos(TArrayDouble& linha) const { Pesos->CopiaValores(linha); }
+
+void Neuronio::Grava(ArquivoSaida& saida, char separador) const {
+    saida.EscreveLinha("Identificação do Nó: " + Identificacao);
+    if (Pesos) Pesos->Grava(saida, separador);
+}

@@ -1,8 +1,12 @@
 #include "model/UnitClassePeso.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "plataforma/ArquivoTexto.h"
+#include "plataforma/Erros.h"
 #include "plataforma/FonteAleatoria.h"
+#include "plataforma/TextoNumero.h"
 
 Peso::Peso(int32_t quantidade, FonteAleatoria& fonte)
     : Quantidade(quantidade), Valores(quantidade) {
@@ -17,4 +21,24 @@ void Peso::AtribuiValores(const TArrayDouble& valores) {
 
 void Peso::CopiaValores(TArrayDouble& linha) const {
     std::copy_n(Valores.begin(), Quantidade, linha.begin());
+}
+
+void Peso::Grava(ArquivoSaida& saida, char separador) const {
+    saida.EscreveLinha("Número de Nós da Próxima Camada: " + FormataInteiro(Quantidade));
+    saida.EscreveLinha("Pesos resultante da ligação com os Nós da Próxima Camada: ");
+    std::string linha;
+    for (const long double valor : Valores) {
+        // "NAN" or "INF" could not be read back: a network that diverged is not saved.
+        if (!std::isfinite(valor)) {
+            const int32_t numero = saida.ObtemNumLinhas() + 1;
+            throw ErroArquivo(saida.ObtemNomeArquivo(), numero,
+                              "Não foi possível gravar o arquivo \"" + saida.ObtemNomeArquivo() +
+                                  "\", linha " + FormataInteiro(numero) +
+                                  ": um peso da rede não é um número finito (o treinamento "
+                                  "divergiu).");
+        }
+        linha += FormataGeral(valor, separador);
+        linha += ' ';
+    }
+    saida.EscreveLinha(linha);
 }

@@ -1,5 +1,7 @@
 #include "model/UnitClasseRede.h"
 
+#include "arquivos/ArquivoRede.h"
+#include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 
@@ -135,6 +137,66 @@ void Rede::DevolvePesos(const TPesosRede& pesos) {
     }
 }
 
+void Rede::Grava(const std::string& nomeArquivo, char separador) const {
+    if (!EstaConectada())
+        throw ErroPrecondicao(
+            "A rede não está conectada: escolha o número de nós de todas as camadas ocultas.");
+    // A file with an empty identification could not be loaded again.
+    if (Identificacao.empty()) throw ErroPrecondicao("A rede não tem identificação.");
+    ArquivoSaida saida(nomeArquivo);
+    saida.EscreveLinha("Identificação da Rede: " + Identificacao);
+    saida.EscreveLinha("Número de Camadas Ocultas: " + FormataInteiro(NumCamadasOcultas));
+    CamadaEntrada.Grava(saida, separador);
+    for (const auto& camada : CamadasOcultas) camada->Grava(saida, separador);
+    CamadaSaida.Grava(saida, separador);
+    saida.Salva();
+}
+
+void Rede::CarregaPesos(const DescricaoRede& descricao) {
+    // Everything is checked before the first weight is given, so a mismatch changes nothing.
+    const int32_t H = NumCamadasOcultas;
+    const auto recusa = [&](const std::string& motivo) {
+        throw ErroPrecondicao("Os pesos do arquivo não servem para a rede \"" + Identificacao +
+                              "\": " + motivo + ".");
+    };
+    if (descricao.NumCamadasOcultas != H || H < 1)
+        recusa("o arquivo tem " + FormataInteiro(descricao.NumCamadasOcultas) +
+               " camadas ocultas e a rede, " + FormataInteiro(H));
+    if (static_cast<int32_t>(descricao.NosPorCamada.size()) != H + 2 ||
+        static_cast<int32_t>(descricao.Pesos.size()) != H + 1)
+        recusa("a descrição está incompleta");
+    for (int32_t t = 0; t <= H + 1; ++t) {
+        if (t >= 1 && t <= H && !CamadasOcultas[t - 1]) recusa("falta a camada oculta " +
+                                                               FormataInteiro(t));
+        if (descricao.NosPorCamada[t] != NosDaCamada(t))
+            recusa("a camada " + FormataInteiro(t) + " tem " +
+                   FormataInteiro(descricao.NosPorCamada[t]) + " nós no arquivo e " +
+                   FormataInteiro(NosDaCamada(t)) + " na rede");
+    }
+    for (int32_t t = 0; t <= H; ++t) {
+        const Camada& camada = t == 0 ? CamadaEntrada : *CamadasOcultas[t - 1];
+        const TMatrizDouble& matriz = descricao.Pesos[t];
+        if (static_cast<int32_t>(matriz.size()) != NosDaCamada(t))
+            recusa("a descrição está incompleta");
+        for (int32_t k = 0; k < NosDaCamada(t); ++k) {
+            const Neuronio* no = camada.ObtemNeuronio(k);
+            if (!no) recusa("falta o nó N" + FormataInteiro(k + 1) + " da camada " +
+                            camada.ObtemIdentificacao());
+            // A node that already has weights keeps its count, which must be the file's.
+            const Peso* pesos = no->ObtemPesos();
+            if (static_cast<int32_t>(matriz[k].size()) != NosDaCamada(t + 1) ||
+                (pesos && pesos->ObtemQuantidade() != NosDaCamada(t + 1)))
+                recusa("o nó N" + FormataInteiro(k + 1) + " da camada " +
+                       camada.ObtemIdentificacao() + " tem outro número de pesos");
+        }
+    }
+    for (int32_t t = 0; t <= H; ++t) {
+        Camada& camada = t == 0 ? CamadaEntrada : *CamadasOcultas[t - 1];
+        for (int32_t k = 0; k < NosDaCamada(t); ++k)
+            camada.AtribuiPesos(k, NosDaCamada(t + 1), descricao.Pesos[t][k]);
+    }
+}
+
 Treinamento& Rede::TreinamentoExistente() const {
     if (!TreinamentoAtual)
         throw ErroPrecondicao("A rede \"" + Identificacao +
@@ -156,6 +218,14 @@ void Rede::AssociaPadrao(int32_t indice, const TEntrada& entrada) {
 
 void Rede::ObtemPadrao(int32_t indice, TEntrada& entrada) const {
     TreinamentoExistente().ObtemPadrao(indice, entrada);
+}
+
+void Rede::GravaTreinamento(const std::string& nomeArquivo, char separador) const {
+    TreinamentoExistente().GravaParametros(nomeArquivo, separador);
+}
+
+void Rede::GravaPadroes(const std::string& nomeArquivo) const {
+    TreinamentoExistente().GravaPadroes(nomeArquivo);
 }
 
 void Rede::Treina(ObservadorTreinamento& observador, char separador) {

@@ -58,6 +58,8 @@ public:
     [[noreturn]] void Recusa(std::string_view esperado, std::string_view encontrado) const;
     // Throws ErroArquivo naming the file and the last line read, with `mensagem` as the detail.
     [[noreturn]] void RecusaLinha(std::string_view mensagem) const;
+    // The same for an earlier line, found faulty only by what came after it.
+    [[noreturn]] void RecusaLinha(int32_t linha, std::string_view mensagem) const;
 
     const std::string& ObtemNomeArquivo() const { return NomeArquivo; }
     // The 1-based number of the last line read, 0 before the first.

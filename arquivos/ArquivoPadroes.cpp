@@ -1,0 +1,80 @@
+#include "arquivos/ArquivoPadroes.h"
+
+#include <limits>
+
+#include "plataforma/ArquivoTexto.h"
+#include "plataforma/Erros.h"
+#include "plataforma/TextoNumero.h"
+
+namespace {
+
+// Lengths of the labels, in bytes of the file; the labels themselves are never compared.
+constexpr std::size_t RotuloIdTreinamento = 30;  // "Identificação do Treinamento: "
+constexpr std::size_t RotuloNumPadroes = 19;     // "Número de padrões: "
+
+// The 20 inputs of pattern `i`: consecutive 2-character fields over as many lines as they
+// take, four on each line as written, any number on a line changed by hand.
+TEntrada LeEntradas(ArquivoEntrada& arquivo, int32_t i) {
+    const std::string doPadrao = "do padrão " + FormataInteiro(i);
+    TEntrada entrada{};
+    int32_t k = 0;
+    while (k < NosEntrada) {
+        const std::string_view linha =
+            arquivo.LeLinha("os valores de entrada " + FormataInteiro(k + 1) + " a 20 " + doPadrao);
+        if (linha.size() % 2 != 0)
+            arquivo.RecusaLinha("a linha de valores de entrada " + doPadrao + " tem " +
+                                FormataInteiro(static_cast<int64_t>(linha.size())) +
+                                " caracteres; cada valor ocupa dois caracteres, como +1 ou -1");
+        for (std::size_t pos = 0; pos < linha.size(); pos += 2) {
+            if (k == NosEntrada)
+                arquivo.RecusaLinha("o padrão " + FormataInteiro(i) +
+                                    " tem mais de 20 valores de entrada");
+            const std::string_view campo = linha.substr(pos, 2);
+            try {
+                entrada[k] = LeInteiro(campo);
+            } catch (const ErroConversao&) {
+                arquivo.Recusa("o valor de entrada " + FormataInteiro(k + 1) + " " + doPadrao +
+                                   ", um inteiro de dois caracteres como +1 ou -1",
+                               std::string(campo));
+            }
+            ++k;
+        }
+    }
+    return entrada;
+}
+
+DescricaoPadroes LePadroes(ArquivoEntrada& arquivo) {
+    DescricaoPadroes padroes;
+    padroes.Identificacao =
+        arquivo.LeValor(RotuloIdTreinamento, "a identificação do treinamento");
+    const std::string esperado = "o número de padrões, um inteiro de 0 ou mais";
+    padroes.TextoNumPadroes = arquivo.LeValor(RotuloNumPadroes, esperado);
+    try {
+        padroes.NumPadroes = LeInteiro(padroes.TextoNumPadroes);
+    } catch (const ErroConversao&) {
+        arquivo.Recusa(esperado, padroes.TextoNumPadroes);
+    }
+    if (padroes.NumPadroes < 0) arquivo.Recusa(esperado, padroes.TextoNumPadroes);
+
+    // No room is reserved from the count: a file that claims more than it holds ends early.
+    for (int32_t i = 0; i < padroes.NumPadroes; ++i) {
+        const std::string doPadrao = "do padrão " + FormataInteiro(i);
+        arquivo.LeLinha("a identificação " + doPadrao);
+        arquivo.LeLinha("a linha \"Entrada: \" " + doPadrao);
+        padroes.Entradas.push_back(LeEntradas(arquivo, i));
+        arquivo.LeLinha("a linha \"Saída: \" " + doPadrao);
+    }
+    return padroes;
+}
+
+}  // namespace
+
+DescricaoPadroes LeArquivoPadroes(const std::string& nomeArquivo) {
+    ArquivoEntrada arquivo = ArquivoEntrada::Abre(nomeArquivo);
+    return LePadroes(arquivo);
+}
+
+DescricaoPadroes LeConteudoPadroes(std::string_view conteudo, const std::string& nomeArquivo) {
+    ArquivoEntrada arquivo(nomeArquivo, conteudo);
+    return LePadroes(arquivo);
+}

@@ -1,0 +1,142 @@
+#include "arquivos/ArquivoRede.h"
+
+#include "plataforma/ArquivoTexto.h"
+#include "plataforma/Erros.h"
+#include "plataforma/TextoNumero.h"
+
+namespace {
+
+// Lengths of the labels, in bytes of the file; the labels themselves are never compared.
+constexpr std::size_t RotuloIdRede = 23;      // "Identificação da Rede: "
+constexpr std::size_t RotuloNumCamadas = 27;  // "Número de Camadas Ocultas: "
+constexpr std::size_t RotuloNumNos = 15;      // "Número de Nós: "
+constexpr std::size_t RotuloNumProxima = 33;  // "Número de Nós da Próxima Camada: "
+
+constexpr int32_t MaximoCamadasOcultas = 4;
+constexpr int32_t MaximoNosOcultos = 20;
+
+std::string NomeDaCamada(int32_t t, int32_t H) {
+    if (t == 0) return "C_ENT";
+    if (t == H + 1) return "C_SAI";
+    return "C" + FormataInteiro(t);
+}
+
+std::string DoNo(int32_t k, const std::string& camada) {
+    return "do nó N" + FormataInteiro(k + 1) + " da camada " + camada;
+}
+
+// An integer line: the label cut off, the rest a number from `minimo` to `maximo`.
+int32_t LeContagem(ArquivoEntrada& arquivo, std::size_t rotulo, const std::string& esperado,
+                   int32_t minimo, int32_t maximo) {
+    const std::string texto = arquivo.LeValor(rotulo, esperado);
+    int32_t valor = 0;
+    try {
+        valor = LeInteiro(texto);
+    } catch (const ErroConversao&) {
+        arquivo.Recusa(esperado, texto);
+    }
+    if (valor < minimo || valor > maximo) arquivo.Recusa(esperado, texto);
+    return valor;
+}
+
+// The `q` weights of a weights line, each followed by a blank (the last one may lack it, as
+// after an editor that trims lines); text after the q-th weight is ignored.
+TArrayDouble LePesos(ArquivoEntrada& arquivo, int32_t q, const std::string& doNo) {
+    const std::string quantos = FormataInteiro(q);
+    const std::string_view linha = arquivo.LeLinha("a linha dos " + quantos + " pesos " + doNo);
+    TArrayDouble pesos(q);
+    std::size_t pos = 0;
+    for (int32_t j = 0; j < q; ++j) {
+        const std::string esperado =
+            "o peso " + FormataInteiro(j + 1) + " de " + quantos + " " + doNo + ", um número real";
+        if (pos >= linha.size())
+            arquivo.RecusaLinha("esperava-se " + esperado + "; a linha termina antes dele");
+        const auto espaco = linha.find(' ', pos);
+        const std::size_t fim = espaco == std::string_view::npos ? linha.size() : espaco;
+        const std::string texto(linha.substr(pos, fim - pos));
+        try {
+            pesos[j] = LeReal(texto);
+        } catch (const ErroConversao&) {
+            arquivo.Recusa(esperado, texto);
+        }
+        pos = fim + 1;
+    }
+    return pesos;
+}
+
+DescricaoRede LeRede(ArquivoEntrada& arquivo) {
+    DescricaoRede rede;
+
+    rede.Identificacao = arquivo.LeValor(RotuloIdRede, "a identificação da rede");
+    if (rede.Identificacao.empty())
+        arquivo.Recusa("a identificação da rede depois de \"Identificação da Rede: \"", "");
+    const int32_t H =
+        LeContagem(arquivo, RotuloNumCamadas, "o número de camadas ocultas, um inteiro de 1 a 4",
+                   1, MaximoCamadasOcultas);
+    rede.NumCamadasOcultas = H;
+    rede.NosPorCamada.assign(H + 2, 0);
+    rede.Pesos.resize(H + 1);
+
+    // Line of each weight count of the previous layer, checked once this layer's count is read.
+    std::vector<int32_t> linhasDasContagens;
+    for (int32_t t = 0; t <= H + 1; ++t) {
+        const std::string camada = NomeDaCamada(t, H);
+        arquivo.LeLinha("a identificação da camada " + camada);
+        int32_t n;
+        if (t == 0)
+            n = LeContagem(arquivo, RotuloNumNos, "o número de nós da camada C_ENT, que é sempre 20",
+                           NosEntrada, NosEntrada);
+        else if (t == H + 1)
+            n = LeContagem(arquivo, RotuloNumNos, "o número de nós da camada C_SAI, que é sempre 4",
+                           NosSaida, NosSaida);
+        else
+            n = LeContagem(arquivo, RotuloNumNos,
+                           "o número de nós da camada oculta " + camada + ", um inteiro de 1 a 20",
+                           1, MaximoNosOcultos);
+        rede.NosPorCamada[t] = n;
+
+        if (t > 0) {
+            const TMatrizDouble& anterior = rede.Pesos[t - 1];
+            for (std::size_t k = 0; k < anterior.size(); ++k)
+                if (static_cast<int32_t>(anterior[k].size()) != n)
+                    arquivo.RecusaLinha(
+                        linhasDasContagens[k],
+                        "o nó N" + FormataInteiro(static_cast<int32_t>(k) + 1) + " da camada " +
+                            NomeDaCamada(t - 1, H) + " tem " +
+                            FormataInteiro(static_cast<int32_t>(anterior[k].size())) +
+                            " pesos, mas a próxima camada, " + camada + ", tem " +
+                            FormataInteiro(n) + " nós");
+        }
+        linhasDasContagens.clear();
+
+        for (int32_t k = 0; k < n; ++k) {
+            const std::string doNo = DoNo(k, camada);
+            arquivo.LeLinha("a identificação " + doNo);
+            if (t == H + 1) continue;  // output nodes have no weights
+            // The next layer has at most 20 nodes, and exactly 4 after the last hidden layer.
+            const int32_t maximo = t == H ? NosSaida : MaximoNosOcultos;
+            const int32_t minimo = t == H ? NosSaida : 1;
+            const int32_t q = LeContagem(
+                arquivo, RotuloNumProxima,
+                "o número de nós da próxima camada " + doNo +
+                    (t == H ? ", que é sempre 4" : ", um inteiro de 1 a 20"),
+                minimo, maximo);
+            linhasDasContagens.push_back(arquivo.ObtemLinhaAtual());
+            arquivo.LeLinha("o rótulo dos pesos " + doNo);
+            rede.Pesos[t].push_back(LePesos(arquivo, q, doNo));
+        }
+    }
+    return rede;
+}
+
+}  // namespace
+
+DescricaoRede LeArquivoRede(const std::string& nomeArquivo) {
+    ArquivoEntrada arquivo = ArquivoEntrada::Abre(nomeArquivo);
+    return LeRede(arquivo);
+}
+
+DescricaoRede LeConteudoRede(std::string_view conteudo, const std::string& nomeArquivo) {
+    ArquivoEntrada arquivo(nomeArquivo, conteudo);
+    return LeRede(arquivo);
+}

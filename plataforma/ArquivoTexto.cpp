@@ -1,0 +1,253 @@
+#include "plataforma/ArquivoTexto.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <system_error>
+
+#include "plataforma/Erros.h"
+#include "plataforma/TextoNumero.h"
+#include "plataforma/Windows1252.h"
+
+namespace {
+
+// A file longer than this is no file of the program (the largest network file has well under
+// a megabyte); it is refused before it is read into memory.
+constexpr off_t TamanhoMaximo = 16 * 1024 * 1024;
+
+// The system's error in the user's words where it is a common one.
+std::string TextoDoErro(int codigo) {
+    switch (codigo) {
+        case ENOENT: return "o arquivo ou a pasta não existe";
+        case EACCES:
+        case EPERM: return "permissão negada";
+        case EISDIR: return "o nome é de uma pasta, não de um arquivo";
+        case ENOTDIR: return "uma parte do caminho não é uma pasta";
+        case ENOSPC:
+        case EDQUOT: return "não há espaço no disco";
+        case EROFS: return "o disco só permite leitura";
+        case ENAMETOOLONG: return "o nome é longo demais";
+        default: return std::system_category().message(codigo);
+    }
+}
+
+[[noreturn]] void RecusaGravacao(const std::string& nomeArquivo, int codigo) {
+    throw ErroArquivo(nomeArquivo, 0,
+                      "Não foi possível gravar o arquivo \"" + nomeArquivo + "\": " +
+                          TextoDoErro(codigo) + ".");
+}
+
+[[noreturn]] void RecusaLeitura(const std::string& nomeArquivo, const std::string& motivo) {
+    throw ErroArquivo(nomeArquivo, 0,
+                      "Não foi possível ler o arquivo \"" + nomeArquivo + "\": " + motivo + ".");
+}
+
+// Closes a descriptor and, while a name is held, removes that file: the partial file of a save
+// that did not reach its rename.
+class ArquivoTemporario {
+public:
+    ArquivoTemporario(int descritor, std::string nome)
+        : Descritor(descritor), Nome(std::move(nome)) {}
+    ~ArquivoTemporario() {
+        if (Descritor >= 0) ::close(Descritor);
+        if (!Nome.empty()) ::unlink(Nome.c_str());
+    }
+    ArquivoTemporario(const ArquivoTemporario&) = delete;
+    ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
+
+    // Closes the descriptor, returning the error of the close (0 when there is none).
+    int Fecha() {
+        const int resultado = ::close(Descritor);
+        Descritor = -1;
+        return resultado == 0 ? 0 : errno;
+    }
+    // The file has been renamed over its target and is no longer to be removed.
+    void Conserva() { Nome.clear(); }
+
+    int Descritor;     // open for writing until closed, -1 after
+    std::string Nome;  // the partial file to remove, empty once it has become the target
+};
+
+// Writes everything, going on after short writes and interruptions; 0 or the error.
+int EscreveTudo(int descritor, const std::string& bytes) {
+    std::size_t escritos = 0;
+    while (escritos < bytes.size()) {
+        const ssize_t n = ::write(descritor, bytes.data() + escritos, bytes.size() - escritos);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        escritos += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+std::string Pasta(const std::string& caminho) {
+    const auto barra = caminho.rfind('/');
+    if (barra == std::string::npos) return ".";
+    return barra == 0 ? "/" : caminho.substr(0, barra);
+}
+
+std::string NomeSemPasta(const std::string& caminho) {
+    const auto barra = caminho.rfind('/');
+    return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
+}
+
+// At most `maximo` bytes of a UTF-8 text, cut between characters, with "…" when cut.
+std::string Encurta(std::string_view texto, std::size_t maximo) {
+    if (texto.size() <= maximo) return std::string(texto);
+    std::size_t fim = maximo;
+    while (fim > 0 && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80) --fim;
+    return std::string(texto.substr(0, fim)) + "…";
+}
+
+}  // namespace
+
+ArquivoSaida::ArquivoSaida(std::string nomeArquivo) : NomeArquivo(std::move(nomeArquivo)) {}
+
+void ArquivoSaida::EscreveLinha(std::string_view textoUtf8) {
+    const int32_t linha = NumLinhas + 1;
+    const auto recusa = [&](const std::string& motivo) {
+        throw ErroArquivo(NomeArquivo, linha,
+                          "Não foi possível gravar o arquivo \"" + NomeArquivo + "\", linha " +
+                              FormataInteiro(linha) + ": " + motivo);
+    };
+    if (textoUtf8.find_first_of("\r\n") != std::string_view::npos)
+        recusa("o texto tem uma quebra de linha.");
+    try {
+        Conteudo += ConverteParaWindows1252(textoUtf8);
+    } catch (const ErroConversao& erro) {
+        recusa(erro.what());
+    }
+    Conteudo += "\r\n";
+    NumLinhas = linha;
+}
+
+void ArquivoSaida::Salva() const {
+    // A link is followed, so the file it points to is replaced and the link stays.
+    std::string destino = NomeArquivo;
+    struct stat estado {};
+    if (::lstat(destino.c_str(), &estado) == 0 && S_ISLNK(estado.st_mode)) {
+        if (char* real = ::realpath(destino.c_str(), nullptr)) {
+            destino = real;
+            std::free(real);
+        }
+    }
+    bool existe = false;
+    if (::stat(destino.c_str(), &estado) == 0) {
+        if (S_ISDIR(estado.st_mode)) RecusaGravacao(NomeArquivo, EISDIR);
+        existe = true;
+    }
+
+    // The new file is a hidden one in the target's folder, so the rename stays on one disk.
+    static std::atomic<unsigned> contador{0};
+    std::string base = NomeSemPasta(destino);
+    if (base.size() > 200) base.resize(200);
+    const std::string prefixo = Pasta(destino) + "/." + base + ".tmp-" +
+                                FormataInteiro(::getpid()) + "-";
+    int descritor = -1;
+    std::string nomeTemporario;
+    for (int tentativa = 0; descritor < 0; ++tentativa) {
+        nomeTemporario = prefixo + FormataInteiro(contador++);
+        descritor = ::open(nomeTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descritor < 0 && (errno != EEXIST || tentativa > 100))
+            RecusaGravacao(NomeArquivo, errno);
+    }
+    ArquivoTemporario temporario(descritor, nomeTemporario);
+    // A replaced file keeps its permissions; a new one gets those of the user's umask.
+    if (existe) ::fchmod(descritor, estado.st_mode & 07777);
+
+    if (const int erro = EscreveTudo(descritor, Conteudo)) RecusaGravacao(NomeArquivo, erro);
+    if (::fsync(descritor) != 0) RecusaGravacao(NomeArquivo, errno);
+    if (const int erro = temporario.Fecha()) RecusaGravacao(NomeArquivo, erro);
+    if (::rename(nomeTemporario.c_str(), destino.c_str()) != 0)
+        RecusaGravacao(NomeArquivo, errno);
+    temporario.Conserva();
+
+    // The rename itself reaches the disk with the folder.
+    const int pasta = ::open(Pasta(destino).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pasta >= 0) {
+        ::fsync(pasta);
+        ::close(pasta);
+    }
+}
+
+ArquivoEntrada ArquivoEntrada::Abre(const std::string& nomeArquivo) {
+    const int descritor = ::open(nomeArquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descritor < 0) RecusaLeitura(nomeArquivo, TextoDoErro(errno));
+    struct Fechador {
+        int d;
+        ~Fechador() { ::close(d); }
+    } fechador{descritor};
+    struct stat estado {};
+    if (::fstat(descritor, &estado) != 0) RecusaLeitura(nomeArquivo, TextoDoErro(errno));
+    if (S_ISDIR(estado.st_mode)) RecusaLeitura(nomeArquivo, TextoDoErro(EISDIR));
+    if (!S_ISREG(estado.st_mode)) RecusaLeitura(nomeArquivo, "não é um arquivo comum");
+    if (estado.st_size > TamanhoMaximo)
+        RecusaLeitura(nomeArquivo, "o arquivo é grande demais para ser um arquivo do Lumivarta");
+    std::string conteudo;
+    char bloco[65536];
+    for (;;) {
+        const ssize_t n = ::read(descritor, bloco, sizeof bloco);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RecusaLeitura(nomeArquivo, TextoDoErro(errno));
+        }
+        conteudo.append(bloco, static_cast<std::size_t>(n));
+        if (static_cast<off_t>(conteudo.size()) > TamanhoMaximo)
+            RecusaLeitura(nomeArquivo, "o arquivo é grande demais para ser um arquivo do Lumivarta");
+    }
+    return ArquivoEntrada(nomeArquivo, conteudo);
+}
+
+ArquivoEntrada::ArquivoEntrada(std::string nomeArquivo, std::string_view conteudo)
+    : NomeArquivo(std::move(nomeArquivo)), Conteudo(conteudo) {
+    std::size_t inicio = 0;
+    while (inicio < Conteudo.size()) {
+        const auto lf = Conteudo.find('\n', inicio);
+        const std::size_t fim = lf == std::string::npos ? Conteudo.size() : lf;
+        std::size_t tamanho = fim - inicio;
+        if (lf != std::string::npos && tamanho > 0 && Conteudo[fim - 1] == '\r') --tamanho;
+        Linhas.emplace_back(inicio, tamanho);
+        inicio = fim + 1;
+    }
+}
+
+std::string_view ArquivoEntrada::LeLinha(std::string_view esperado) {
+    if (Terminou())
+        throw ErroArquivo(NomeArquivo, LinhaAtual + 1,
+                          "Arquivo \"" + NomeArquivo + "\": o arquivo termina antes da linha " +
+                              FormataInteiro(LinhaAtual + 1) + ": esperava-se " +
+                              std::string(esperado) + ".");
+    const auto [inicio, tamanho] = Linhas[Proxima++];
+    ++LinhaAtual;
+    return std::string_view(Conteudo).substr(inicio, tamanho);
+}
+
+std::string ArquivoEntrada::LeValor(std::size_t tamanhoRotulo, std::string_view esperado) {
+    const std::string_view linha = LeLinha(esperado);
+    return linha.size() <= tamanhoRotulo ? std::string()
+                                         : ConverteDeWindows1252(linha.substr(tamanhoRotulo));
+}
+
+void ArquivoEntrada::Recusa(std::string_view esperado, std::string_view encontrado) const {
+    RecusaLinha("esperava-se " + std::string(esperado) +
+                (encontrado.empty() ? "; encontrou-se um texto vazio"
+                                    : "; encontrou-se \"" + Encurta(encontrado, 60) + "\""));
+}
+
+void ArquivoEntrada::RecusaLinha(std::string_view mensagem) const {
+    RecusaLinha(LinhaAtual, mensagem);
+}
+
+void ArquivoEntrada::RecusaLinha(int32_t linha, std::string_view mensagem) const {
+    throw ErroArquivo(NomeArquivo, linha,
+                      "Arquivo \"" + NomeArquivo + "\", linha " + FormataInteiro(linha) + ": " +
+                          std::string(mensagem) + ".");
+}
