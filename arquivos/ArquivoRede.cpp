@@ -64,6 +64,18 @@ TArrayDouble LePesos(ArquivoEntrada& arquivo, int32_t q, const std::string& doNo
     return pesos;
 }
 
+// The node count on `linha` as LeContagem will accept it for a hidden layer (for the output
+// layer when `saida`), or 0 when it will be refused.
+int32_t ContagemAceita(std::optional<std::string_view> linha, bool saida) {
+    if (!linha || linha->size() <= RotuloNumNos) return 0;
+    try {
+        const int32_t n = LeInteiro(linha->substr(RotuloNumNos));
+        if (saida ? n == NosSaida : n >= 1 && n <= MaximoNosOcultos) return n;
+    } catch (const ErroConversao&) {
+    }
+    return 0;
+}
+
 DescricaoRede LeRede(ArquivoEntrada& arquivo) {
     DescricaoRede rede;
 
@@ -77,8 +89,6 @@ DescricaoRede LeRede(ArquivoEntrada& arquivo) {
     rede.NosPorCamada.assign(H + 2, 0);
     rede.Pesos.resize(H + 1);
 
-    // Line of each weight count of the previous layer, checked once this layer's count is read.
-    std::vector<int32_t> linhasDasContagens;
     for (int32_t t = 0; t <= H + 1; ++t) {
         const std::string camada = NomeDaCamada(t, H);
         arquivo.LeLinha("a identificação da camada " + camada);
@@ -94,34 +104,30 @@ DescricaoRede LeRede(ArquivoEntrada& arquivo) {
                            "o número de nós da camada oculta " + camada + ", um inteiro de 1 a 20",
                            1, MaximoNosOcultos);
         rede.NosPorCamada[t] = n;
-
-        if (t > 0) {
-            const TMatrizDouble& anterior = rede.Pesos[t - 1];
-            for (std::size_t k = 0; k < anterior.size(); ++k)
-                if (static_cast<int32_t>(anterior[k].size()) != n)
-                    arquivo.RecusaLinha(
-                        linhasDasContagens[k],
-                        "o nó N" + FormataInteiro(static_cast<int32_t>(k) + 1) + " da camada " +
-                            NomeDaCamada(t - 1, H) + " tem " +
-                            FormataInteiro(static_cast<int32_t>(anterior[k].size())) +
-                            " pesos, mas a próxima camada, " + camada + ", tem " +
-                            FormataInteiro(n) + " nós");
+        if (t == H + 1) {
+            for (int32_t k = 0; k < n; ++k) arquivo.LeLinha("a identificação " + DoNo(k, camada));
+            break;  // output nodes have no weights
         }
-        linhasDasContagens.clear();
 
+        // Each weight count must be the next layer's node count, written 4 n + 2 lines ahead.
+        // When that line is unusable the file is refused there at the latest, so the counts are
+        // then only kept within 1 to 20 until it is reached.
+        const std::string proxima = NomeDaCamada(t + 1, H);
+        const int32_t nProxima = ContagemAceita(arquivo.EspiaLinha(4 * n + 2), t == H);
         for (int32_t k = 0; k < n; ++k) {
             const std::string doNo = DoNo(k, camada);
             arquivo.LeLinha("a identificação " + doNo);
-            if (t == H + 1) continue;  // output nodes have no weights
-            // The next layer has at most 20 nodes, and exactly 4 after the last hidden layer.
-            const int32_t maximo = t == H ? NosSaida : MaximoNosOcultos;
-            const int32_t minimo = t == H ? NosSaida : 1;
-            const int32_t q = LeContagem(
-                arquivo, RotuloNumProxima,
-                "o número de nós da próxima camada " + doNo +
-                    (t == H ? ", que é sempre 4" : ", um inteiro de 1 a 20"),
-                minimo, maximo);
-            linhasDasContagens.push_back(arquivo.ObtemLinhaAtual());
+            const int32_t q =
+                nProxima > 0
+                    ? LeContagem(arquivo, RotuloNumProxima,
+                                 "o número de nós da próxima camada " + doNo + ", que é " +
+                                     FormataInteiro(nProxima) + " (os nós da camada " + proxima +
+                                     ")",
+                                 nProxima, nProxima)
+                    : LeContagem(arquivo, RotuloNumProxima,
+                                 "o número de nós da próxima camada " + doNo +
+                                     ", um inteiro de 1 a 20",
+                                 1, MaximoNosOcultos);
             arquivo.LeLinha("o rótulo dos pesos " + doNo);
             rede.Pesos[t].push_back(LePesos(arquivo, q, doNo));
         }

@@ -236,6 +236,12 @@ std::string ArquivoEntrada::LeValor(std::size_t tamanhoRotulo, std::string_view 
                                          : ConverteDeWindows1252(linha.substr(tamanhoRotulo));
 }
 
+std::optional<std::string_view> ArquivoEntrada::EspiaLinha(std::size_t adiante) const {
+    if (adiante == 0 || adiante > Linhas.size() - Proxima) return std::nullopt;
+    const auto [inicio, tamanho] = Linhas[Proxima + adiante - 1];
+    return std::string_view(Conteudo).substr(inicio, tamanho);
+}
+
 void ArquivoEntrada::Recusa(std::string_view esperado, std::string_view encontrado) const {
     RecusaLinha("esperava-se " + std::string(esperado) +
                 (encontrado.empty() ? "; encontrou-se um texto vazio"
@@ -243,11 +249,7 @@ void ArquivoEntrada::Recusa(std::string_view esperado, std::string_view encontra
 }
 
 void ArquivoEntrada::RecusaLinha(std::string_view mensagem) const {
-    RecusaLinha(LinhaAtual, mensagem);
-}
-
-void ArquivoEntrada::RecusaLinha(int32_t linha, std::string_view mensagem) const {
-    throw ErroArquivo(NomeArquivo, linha,
-                      "Arquivo \"" + NomeArquivo + "\", linha " + FormataInteiro(linha) + ": " +
-                          std::string(mensagem) + ".");
+    throw ErroArquivo(NomeArquivo, LinhaAtual,
+                      "Arquivo \"" + NomeArquivo + "\", linha " + FormataInteiro(LinhaAtual) +
+                          ": " + std::string(mensagem) + ".");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,14 +53,15 @@ public:
     // The next line without its first `tamanhoRotulo` bytes (the label, never compared),
     // converted to UTF-8; empty when the line is no longer than the label. Ends as LeLinha.
     std::string LeValor(std::size_t tamanhoRotulo, std::string_view esperado);
+    // The bytes of the line `adiante` lines after the last one read (1 is the next), without
+    // reading it; nothing when the file ends before it.
+    std::optional<std::string_view> EspiaLinha(std::size_t adiante) const;
 
     // Throws ErroArquivo naming the file and the last line read: "esperava-se <esperado>;
     // encontrou-se "<encontrado>"".
     [[noreturn]] void Recusa(std::string_view esperado, std::string_view encontrado) const;
     // Throws ErroArquivo naming the file and the last line read, with `mensagem` as the detail.
     [[noreturn]] void RecusaLinha(std::string_view mensagem) const;
-    // The same for an earlier line, found faulty only by what came after it.
-    [[noreturn]] void RecusaLinha(int32_t linha, std::string_view mensagem) const;
 
     const std::string& ObtemNomeArquivo() const { return NomeArquivo; }
     // The 1-based number of the last line read, 0 before the first.
