@@ -1,0 +1,345 @@
+#include "lote/Argumentos.h"
+
+#include <map>
+
+#include "comandos/RegrasComandos.h"
+#include "plataforma/Erros.h"
+#include "plataforma/TextoNumero.h"
+
+namespace {
+
+struct DefinicaoPasso {
+    TipoPasso Tipo;
+    int NumArgumentos;  // the fixed arguments; testar's K is optional and read apart
+};
+
+const std::map<std::string, DefinicaoPasso>& Definicoes() {
+    static const std::map<std::string, DefinicaoPasso> definicoes = {
+        {"criar-rede", {TipoPasso::CriarRede, 2}},
+        {"carregar-rede", {TipoPasso::CarregarRede, 1}},
+        {"carregar-treino", {TipoPasso::CarregarTreino, 1}},
+        {"carregar-padroes", {TipoPasso::CarregarPadroes, 1}},
+        {"treinar", {TipoPasso::Treinar, 0}},
+        {"classificar", {TipoPasso::Classificar, 1}},
+        {"testar", {TipoPasso::Testar, 0}},
+        {"salvar-rede", {TipoPasso::SalvarRede, 1}},
+        {"salvar-treino", {TipoPasso::SalvarTreino, 1}},
+        {"salvar-padroes", {TipoPasso::SalvarPadroes, 1}},
+    };
+    return definicoes;
+}
+
+bool SoDigitos(const std::string& texto) {
+    if (texto.empty()) return false;
+    for (char c : texto)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// A whole number from `minimo` to `maximo` written in plain digits; `oQue` names it in the error.
+int32_t LeNumero(const std::string& texto, int32_t minimo, int32_t maximo, const std::string& oQue) {
+    int32_t valor = 0;
+    try {
+        if (!SoDigitos(texto)) throw ErroConversao(texto);
+        valor = LeInteiro(texto);
+    } catch (const ErroConversao&) {
+        throw ErroUso(oQue + " deve ser um número inteiro, não \"" + texto + "\"");
+    }
+    if (valor < minimo || valor > maximo)
+        throw ErroUso(oQue + " deve ir de " + FormataInteiro(minimo) + " a " +
+                      FormataInteiro(maximo) + ", não " + texto);
+    return valor;
+}
+
+std::vector<std::string> Divide(const std::string& texto, char separador) {
+    std::vector<std::string> partes(1);
+    for (char c : texto) {
+        if (c == separador)
+            partes.emplace_back();
+        else
+            partes.back() += c;
+    }
+    return partes;
+}
+
+bool EhOpcao(const std::string& texto) { return texto.size() > 2 && texto.rfind("--", 0) == 0; }
+
+// Reads the options and steps in order; checks that belong to the whole line come after.
+class Leitor {
+  public:
+    Leitor(const std::vector<std::string>& argumentos, char separadorPadrao, int32_t nucleos)
+        : Argumentos(argumentos) {
+        Linha.Gerais.Separador = separadorPadrao;
+        Linha.Experimento.Paralelo = nucleos;
+    }
+
+    LinhaDeComando Le() {
+        for (const std::string& argumento : Argumentos)
+            if (argumento == "--help" || argumento == "-h") {
+                Linha.Ajuda = true;
+                return Linha;
+            }
+        while (Posicao < Argumentos.size()) {
+            const std::string atual = Argumentos[Posicao++];
+            if (EhOpcao(atual))
+                LeOpcao(atual);
+            else if (atual == "experimento" && !Linha.ModoExperimento && Linha.Passos.empty())
+                Linha.ModoExperimento = true;
+            else if (Linha.ModoExperimento)
+                throw ErroUso("argumento inesperado para experimento: \"" + atual + "\"");
+            else
+                LePasso(atual);
+        }
+        VerificaModo();
+        return Linha;
+    }
+
+  private:
+    void LeOpcao(const std::string& atual) {
+        std::string nome = atual, valor;
+        const std::size_t igual = atual.find('=');
+        const bool valorJunto = igual != std::string::npos;
+        if (valorJunto) {
+            nome = atual.substr(0, igual);
+            valor = atual.substr(igual + 1);
+        }
+        const auto pegaValor = [&]() {
+            if (valorJunto) return valor;
+            if (Posicao >= Argumentos.size()) throw ErroUso("falta o valor de " + nome);
+            return Argumentos[Posicao++];
+        };
+        const auto semValor = [&]() {
+            if (valorJunto) throw ErroUso(nome + " não leva valor");
+        };
+        if (nome == "--json") {
+            semValor();
+            Linha.Gerais.Json = true;
+        } else if (nome == "--continuar") {
+            semValor();
+            Linha.Gerais.Continuar = true;
+            OpcoesDosPassos.push_back(nome);
+        } else if (nome == "--separador") {
+            const std::string separador = pegaValor();
+            if (separador != "," && separador != ".")
+                throw ErroUso("--separador deve ser \",\" ou \".\", não \"" + separador + "\"");
+            Linha.Gerais.Separador = separador[0];
+        } else if (nome == "--semente") {
+            Linha.Gerais.Semente =
+                static_cast<uint32_t>(LeNumero(pegaValor(), 0, INT32_MAX, "--semente"));
+            OpcoesDosPassos.push_back(nome);
+        } else if (nome == "--camadas") {
+            Linha.Experimento.Camadas = LeCamadas(pegaValor());
+            OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--treino") {
+            Linha.Experimento.Treino = pegaValor();
+            OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--padroes") {
+            Linha.Experimento.Padroes = pegaValor();
+            OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--sementes") {
+            Linha.Experimento.Sementes = LeSementes(pegaValor());
+            OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--paralelo") {
+            Linha.Experimento.Paralelo = LeNumero(pegaValor(), 1, 1024, "--paralelo");
+            OpcoesDoExperimento.push_back(nome);
+        } else {
+            throw ErroUso("opção desconhecida: " + nome);
+        }
+    }
+
+    // The next argument of step `nome`, which must be there and not be an option.
+    const std::string& Argumento(const std::string& nome, const std::string& oQue) {
+        if (Posicao >= Argumentos.size() || EhOpcao(Argumentos[Posicao]))
+            throw ErroUso(nome + " precisa de " + oQue);
+        return Argumentos[Posicao++];
+    }
+
+    void LePasso(const std::string& nome) {
+        const auto definicao = Definicoes().find(nome);
+        if (definicao == Definicoes().end()) throw ErroUso("passo desconhecido: \"" + nome + "\"");
+        Passo passo;
+        passo.Tipo = definicao->second.Tipo;
+        passo.Nome = nome;
+        switch (passo.Tipo) {
+            case TipoPasso::CriarRede:
+                passo.Identificacao = Argumento(nome, "a identificação da rede e as camadas");
+                passo.Camadas = LeCamadas(Argumento(nome, "as camadas ocultas (10 ou 20,7,3)"));
+                break;
+            case TipoPasso::Classificar:
+                passo.Entrada = LeDesenho(Argumento(nome, "o desenho (+1-1-1+1/...)"));
+                break;
+            case TipoPasso::Testar:
+                if (Posicao < Argumentos.size() && SoDigitos(Argumentos[Posicao]))
+                    passo.K = LeNumero(Argumentos[Posicao++], 0, NosEntrada,
+                                       "o número de células trocadas de testar");
+                break;
+            case TipoPasso::Treinar:
+                break;
+            default:
+                passo.Arquivo = Argumento(nome, "o nome do arquivo");
+                break;
+        }
+        Linha.Passos.push_back(std::move(passo));
+    }
+
+    void VerificaModo() {
+        if (Linha.ModoExperimento) {
+            if (!OpcoesDosPassos.empty())
+                throw ErroUso(OpcoesDosPassos.front() + " não vale para experimento");
+            const OpcoesExperimento& experimento = Linha.Experimento;
+            if (experimento.Camadas.empty()) throw ErroUso("experimento precisa de --camadas");
+            if (experimento.Treino.empty()) throw ErroUso("experimento precisa de --treino");
+            if (experimento.Padroes.empty()) throw ErroUso("experimento precisa de --padroes");
+            if (experimento.Sementes.empty()) throw ErroUso("experimento precisa de --sementes");
+            return;
+        }
+        if (!OpcoesDoExperimento.empty())
+            throw ErroUso(OpcoesDoExperimento.front() + " só vale para experimento");
+        if (Linha.Passos.empty()) throw ErroUso("nenhum passo foi dado");
+    }
+
+    const std::vector<std::string>& Argumentos;
+    std::size_t Posicao = 0;                       // the next argument to read
+    LinhaDeComando Linha;                          // what has been read so far
+    std::vector<std::string> OpcoesDosPassos;      // options that only a sequence of steps takes
+    std::vector<std::string> OpcoesDoExperimento;  // options that only experimento takes
+};
+
+}  // namespace
+
+LinhaDeComando LeLinhaDeComando(const std::vector<std::string>& argumentos, char separadorPadrao,
+                                int32_t nucleos) {
+    return Leitor(argumentos, separadorPadrao, nucleos).Le();
+}
+
+TEntrada LeDesenho(const std::string& texto) {
+    const std::string erro =
+        "o desenho deve ter 20 valores +1 ou -1, em 5 linhas de 4 (como +1-1-1+1), com ou sem "
+        "\"/\" ou \",\" entre as linhas, não \"" +
+        texto + "\"";
+    std::string valores;
+    int separadores = 0;
+    std::size_t desdeUltimo = 0;  // characters since the last separator
+    for (char c : texto) {
+        if (c == '/' || c == ',') {
+            // Separators stand only between rows of four values.
+            if (desdeUltimo != 8) throw ErroUso(erro);
+            ++separadores;
+            desdeUltimo = 0;
+        } else {
+            valores += c;
+            ++desdeUltimo;
+        }
+    }
+    if ((separadores != 0 && separadores != 4) || valores.size() != 2 * NosEntrada)
+        throw ErroUso(erro);
+    TEntrada entrada{};
+    for (int32_t i = 0; i < NosEntrada; ++i) {
+        const std::string campo = valores.substr(2 * i, 2);
+        if (campo == "+1")
+            entrada[i] = 1;
+        else if (campo == "-1")
+            entrada[i] = -1;
+        else
+            throw ErroUso(erro);
+    }
+    return entrada;
+}
+
+std::vector<int32_t> LeCamadas(const std::string& texto) {
+    std::vector<int32_t> camadas;
+    for (const std::string& parte : Divide(texto, ','))
+        camadas.push_back(LeNumero(parte, 1, MaximoNosOcultos, "o número de nós de cada camada"));
+    if (camadas.size() > MaximoCamadasOcultas)
+        throw ErroUso("a rede pode ter de 1 a 4 camadas ocultas, não " +
+                      FormataInteiro(static_cast<int64_t>(camadas.size())) + " (\"" + texto +
+                      "\")");
+    return camadas;
+}
+
+std::vector<uint32_t> LeSementes(const std::string& texto) {
+    // Enough for any experiment a person waits for; a typo such as 1-2000000000 is refused.
+    constexpr std::size_t MaximoSementes = 1000000;
+    std::vector<uint32_t> sementes;
+    for (const std::string& parte : Divide(texto, ',')) {
+        const std::size_t traco = parte.find('-');
+        const int32_t primeira =
+            LeNumero(parte.substr(0, traco), 0, INT32_MAX, "cada semente de --sementes");
+        int32_t ultima = primeira;
+        if (traco != std::string::npos)
+            ultima = LeNumero(parte.substr(traco + 1), 0, INT32_MAX, "cada semente de --sementes");
+        if (ultima < primeira)
+            throw ErroUso("o intervalo de sementes \"" + parte + "\" vai para trás");
+        if (static_cast<std::size_t>(ultima - primeira) >= MaximoSementes - sementes.size())
+            throw ErroUso("--sementes pede mais de 1000000 execuções");
+        for (int64_t s = primeira; s <= ultima; ++s) sementes.push_back(static_cast<uint32_t>(s));
+    }
+    return sementes;
+}
+
+std::string TextoUso() {
+    return "uso: lumivarta-lote [--json] [--continuar] [--separador , | .] [--semente N] PASSO...\n"
+           "     lumivarta-lote experimento --camadas 10 --treino T.Treino --padroes P.Padrao\n"
+           "                    --sementes 1-20 [--paralelo N] [--json] [--separador , | .]\n"
+           "     lumivarta-lote --help   descreve cada passo com um exemplo\n";
+}
+
+std::string TextoAjuda() {
+    return R"(lumivarta-lote: os comandos da janela do Lumivarta em sequência, para experimentos
+repetidos e registrados. Os passos rodam em ordem sobre uma rede atual, como na janela.
+
+uso: lumivarta-lote [opções] PASSO [PASSO...]
+     lumivarta-lote experimento --camadas C --treino T --padroes P --sementes S [--paralelo N]
+
+Passos:
+  criar-rede ID CAMADAS   nova rede ID com as camadas ocultas dadas pelo número de nós de cada
+                          uma, conectada com pesos aleatórios, como no painel de topologia.
+                          ex.: criar-rede R1 10        criar-rede R2 20,7,3
+  carregar-rede F         a rede do arquivo F substitui a atual (e começa sem treinamento).
+                          ex.: carregar-rede R1.Rede
+  carregar-treino F       os parâmetros de treinamento de F; exige uma rede conectada.
+                          ex.: carregar-treino R1.Treino
+  carregar-padroes F      os padrões de F nas posições 0 a n-1; exige os parâmetros. Com mais
+                          padrões no arquivo do que o treinamento pede, usa os primeiros.
+                          ex.: carregar-padroes R1.Padrao
+  treinar                 um clique em "Treinar": exige rede conectada e todos os padrões
+                          associados; mostra o progresso no terminal.
+                          ex.: treinar
+  classificar V           classifica o desenho V, linha a linha como no arquivo de padrões,
+                          20 valores +1/-1, com ou sem "/" ou "," entre as linhas.
+                          ex.: classificar +1+1+1+1/+1-1-1+1/+1-1-1+1/+1-1-1+1/+1+1+1+1
+  testar [K]              classifica cada padrão guardado e cada variante dele com K células
+                          trocadas (K = 1 se omitido, 0 para nenhuma) e dá a taxa de acerto.
+                          ex.: testar        testar 2
+  salvar-rede F           grava a rede em F (a extensão vira .Rede).
+                          ex.: salvar-rede R1
+  salvar-treino F         grava os parâmetros em F (a extensão vira .Treino).
+                          ex.: salvar-treino R1
+  salvar-padroes F        grava os padrões em F (a extensão vira .Padrao); exige todos
+                          associados.
+                          ex.: salvar-padroes R1
+
+Opções:
+  --json                  um objeto JSON por passo, um por linha, na saída padrão.
+  --continuar             um passo recusado mostra a mensagem e a sequência segue sem mudar
+                          nada; sem esta opção a sequência para ali.
+  --separador , | .       separador decimal dos arquivos gravados e dos números mostrados
+                          (padrão: o das configurações regionais).
+  --semente N             fixa o gerador aleatório dos pesos de criar-rede.
+  --help                  este texto.
+
+experimento: para cada semente, uma rede nova com as camadas dadas, os parâmetros e os padrões
+carregados, um treinamento e um teste com 1 célula trocada; no fim uma tabela das sementes e
+um resumo. As execuções rodam em paralelo (--paralelo N, padrão: todos os núcleos) e o
+resultado de cada semente não depende de --paralelo.
+  ex.: lumivarta-lote experimento --camadas 10 --treino R1.Treino --padroes R1.Padrao \
+           --sementes 1-20
+
+Saída: 0 quando todos os passos rodaram, 1 quando um passo foi recusado ou um arquivo estava
+errado, 2 quando a linha de comando está malformada.
+
+Exemplo:
+  lumivarta-lote --semente 7 criar-rede R1 10 carregar-treino R1.Treino \
+      carregar-padroes R1.Padrao treinar testar salvar-rede R1
+)";
+}

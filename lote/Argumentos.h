@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model/TiposRede.h"
+
+// A command line that does not say what to do: the program answers with the usage and status 2.
+class ErroUso : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class TipoPasso {
+    CriarRede,
+    CarregarRede,
+    CarregarTreino,
+    CarregarPadroes,
+    Treinar,
+    Classificar,
+    Testar,
+    SalvarRede,
+    SalvarTreino,
+    SalvarPadroes,
+};
+
+// One step of the sequence with its arguments already checked.
+struct Passo {
+    TipoPasso Tipo = TipoPasso::Treinar;
+    std::string Nome;                // the step's name as written: "criar-rede"
+    std::string Identificacao;       // criar-rede: the network's identification
+    std::vector<int32_t> Camadas;    // criar-rede: hidden layers' node counts, in order
+    std::string Arquivo;             // carregar-* and salvar-*: the file as given
+    TEntrada Entrada{};              // classificar: the drawing
+    int32_t K = 1;                   // testar: cells flipped in every variant
+};
+
+struct OpcoesGerais {
+    bool Json = false;                 // one JSON object per step on standard output
+    bool Continuar = false;            // a refused step does not end the run
+    char Separador = ',';              // decimal separator of files and texts
+    std::optional<uint32_t> Semente;   // fixed seed of the random source
+};
+
+struct OpcoesExperimento {
+    std::vector<int32_t> Camadas;    // hidden layers' node counts of every run
+    std::string Treino;              // the parameter file
+    std::string Padroes;             // the pattern file
+    std::vector<uint32_t> Sementes;  // one run per seed, in this order
+    int32_t Paralelo = 1;            // runs at the same time
+};
+
+struct LinhaDeComando {
+    bool Ajuda = false;            // --help: describe every step and stop
+    bool ModoExperimento = false;  // the experimento subcommand instead of a sequence of steps
+    OpcoesGerais Gerais;
+    std::vector<Passo> Passos;     // the sequence, in order
+    OpcoesExperimento Experimento;  // with ModoExperimento
+};
+
+// Reads the arguments after the program's name. `separadorPadrao` and `nucleos` are the defaults
+// of --separador and --paralelo. Throws ErroUso with a short Portuguese reason.
+LinhaDeComando LeLinhaDeComando(const std::vector<std::string>& argumentos, char separadorPadrao,
+                                int32_t nucleos);
+
+// The few lines shown with a malformed command line.
+std::string TextoUso();
+// Every step and option, each with an example.
+std::string TextoAjuda();
+
+// A drawing written as in a pattern file, row by row: "+1-1-1+1" per row, 20 values in all, with
+// or without "/" or "," between the rows. Throws ErroUso.
+TEntrada LeDesenho(const std::string& texto);
+// Hidden layers' node counts: "10" or "20,7,3". Throws ErroUso.
+std::vector<int32_t> LeCamadas(const std::string& texto);
+// Seeds: "1-20", "7" or a list of both separated by ",": "1-5,9,12-13". Throws ErroUso.
+std::vector<uint32_t> LeSementes(const std::string& texto);

@@ -1,0 +1,114 @@
+#include "lote/EstadoPrograma.h"
+
+#include "arquivos/ArquivoPadroes.h"
+#include "arquivos/ArquivoRede.h"
+#include "arquivos/ArquivoTreino.h"
+
+namespace {
+
+// Keeps the panel as the window's error box and progress bar show a run, and passes every round
+// on to the display.
+class ObservadorPainel : public ObservadorTreinamento {
+  public:
+    ObservadorPainel(PainelTreinamento& painel, ObservadorTreinamento* mostrador)
+        : Painel(painel), Mostrador(mostrador) {}
+
+    void IniciaTreinamento(int32_t numRodadas) override {
+        Painel.Maximo = numRodadas;
+        if (Mostrador) Mostrador->IniciaTreinamento(numRodadas);
+    }
+
+    void TerminaRodada(const ProgressoTreinamento& progresso) override {
+        Painel.ErroMedio = progresso.ErroMedio;
+        Painel.TemErroMedio = true;
+        Painel.Posicao = progresso.Rodada;
+        Painel.TaxaAlcancada = progresso.TaxaAlcancada;
+        // Only the last round's texts are kept; building them every round would cost as much as
+        // a small network's round.
+        UltimoProgresso = progresso;
+        if (Mostrador) Mostrador->TerminaRodada(progresso);
+    }
+
+    // Writes the texts of the last finished round, if any, into the panel.
+    void EscreveTextos() {
+        if (UltimoProgresso.Rodada == 0) return;
+        Painel.TextoErroMedio = UltimoProgresso.TextoErroMedio();
+        Painel.Dica = UltimoProgresso.Dica();
+    }
+
+  private:
+    PainelTreinamento& Painel;
+    ObservadorTreinamento* Mostrador;     // the progress display, may be absent
+    ProgressoTreinamento UltimoProgresso;  // the last round reported
+};
+
+}  // namespace
+
+EstadoPrograma::EstadoPrograma(std::shared_ptr<FonteAleatoria> fonte, char separador)
+    : Fonte(std::move(fonte)), Separador(separador) {}
+
+ResultadoComando EstadoPrograma::CriaRede(const std::string& identificacao,
+                                          const std::vector<int32_t>& nosOcultos) {
+    ResultadoComando resultado;
+    resultado.Recusa = RecusaIdentificacaoRede(identificacao);
+    if (!resultado.Recusado()) resultado.Recusa = RecusaCamadas(nosOcultos);
+    if (resultado.Recusado()) return resultado;
+    RedeAtual = CriaRedeConectada(identificacao, nosOcultos, Fonte);
+    return resultado;
+}
+
+ResultadoComando EstadoPrograma::CarregaRede(const DescricaoRede& descricao) {
+    RedeAtual = CriaRedeDoArquivo(descricao, Fonte);
+    return {};
+}
+
+ResultadoComando EstadoPrograma::CarregaTreino(const DescricaoTreino& treino) {
+    return AplicaTreino(RedeAtual.get(), treino);
+}
+
+ResultadoComando EstadoPrograma::CarregaPadroes(const DescricaoPadroes& padroes) {
+    return AplicaPadroes(RedeAtual.get(), padroes);
+}
+
+ResultadoComando EstadoPrograma::SalvaRede(const std::string& nomeArquivo) const {
+    ResultadoComando resultado;
+    resultado.Recusa = RecusaSalvarRede(RedeAtual.get());
+    if (!resultado.Recusado()) RedeAtual->Grava(nomeArquivo, Separador);
+    return resultado;
+}
+
+ResultadoComando EstadoPrograma::SalvaTreino(const std::string& nomeArquivo) const {
+    ResultadoComando resultado;
+    resultado.Recusa = RecusaSalvarTreino(RedeAtual.get());
+    if (!resultado.Recusado()) RedeAtual->GravaTreinamento(nomeArquivo, Separador);
+    return resultado;
+}
+
+ResultadoComando EstadoPrograma::SalvaPadroes(const std::string& nomeArquivo) const {
+    ResultadoComando resultado;
+    resultado.Recusa = RecusaSalvarPadroes(RedeAtual.get());
+    if (!resultado.Recusado()) RedeAtual->GravaPadroes(nomeArquivo);
+    return resultado;
+}
+
+ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador) {
+    ResultadoComando resultado;
+    resultado.Recusa = RecusaTreinar(RedeAtual.get());
+    if (resultado.Recusado()) return resultado;
+    // A failed run leaves the panel as it was; the network keeps its weights.
+    PainelTreinamento painel = Painel;
+    painel.Posicao = 0;
+    painel.TaxaAlcancada = false;
+    ObservadorPainel observador(painel, mostrador);
+    RedeAtual->Treina(observador, Separador);
+    observador.EscreveTextos();
+    Painel = std::move(painel);
+    return resultado;
+}
+
+ResultadoComando EstadoPrograma::Classifica(const TEntrada& entrada) {
+    ResultadoComando resultado;
+    resultado.Recusa = RecusaClassificar(RedeAtual.get());
+    if (!resultado.Recusado()) RedeAtual->Classifica(entrada);
+    return resultado;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comandos/RegrasComandos.h"
+#include "learning/ObservadorTreinamento.h"
+#include "model/TiposRede.h"
+#include "model/UnitClasseRede.h"
+#include "plataforma/FonteAleatoria.h"
+
+struct DescricaoPadroes;
+struct DescricaoRede;
+struct DescricaoTreino;
+
+// What the training panel shows: the error box and the progress bar, kept from one run to the next
+// as the window keeps them.
+struct PainelTreinamento {
+    std::string TextoErroMedio;  // the error box: the last finished round's mean error, 14 decimals
+    long double ErroMedio = 0;   // the value behind the error box
+    bool TemErroMedio = false;   // whether any round has finished yet
+    std::string Dica;            // the progress bar's hint: "7 de 300"
+    bool TaxaAlcancada = false;  // whether the last run stopped on the error rate
+    int32_t Posicao = 0;         // the progress bar's position: rounds finished in the last run
+    int32_t Maximo = 0;          // the progress bar's maximum: the rounds asked for
+};
+
+// The state one run of lumivarta-lote works on, as the main window holds it: the current network,
+// the random source of new weights, and the training panel. Every command goes through the shared rules and, when refused, changes nothing.
+class EstadoPrograma {
+  public:
+    // A state without a network. `fonte` draws every new weight of the run; `separador` is the
+    // decimal separator of what is written and shown.
+    EstadoPrograma(std::shared_ptr<FonteAleatoria> fonte, char separador);
+
+    // A new connected network with hidden layers of `nosOcultos` nodes replaces the current one.
+    ResultadoComando CriaRede(const std::string& identificacao,
+                              const std::vector<int32_t>& nosOcultos);
+    // The network of a read file replaces the current one; it starts without a training set.
+    ResultadoComando CarregaRede(const DescricaoRede& descricao);
+    ResultadoComando CarregaTreino(const DescricaoTreino& treino);
+    ResultadoComando CarregaPadroes(const DescricaoPadroes& padroes);
+    // Each writes its file under exactly `nomeArquivo`, replacing it only once it is whole.
+    ResultadoComando SalvaRede(const std::string& nomeArquivo) const;
+    ResultadoComando SalvaTreino(const std::string& nomeArquivo) const;
+    ResultadoComando SalvaPadroes(const std::string& nomeArquivo) const;
+    // One click of "Treinar": the progress bar back to 0, then the core's run, each round shown on
+    // the panel and passed on to `mostrador` when given.
+    ResultadoComando Treina(ObservadorTreinamento* mostrador = nullptr);
+    // One click of "Classificar" on the drawing `entrada`.
+    ResultadoComando Classifica(const TEntrada& entrada);
+
+    // The current network, or nullptr before the first one.
+    const Rede* ObtemRede() const { return RedeAtual.get(); }
+    const PainelTreinamento& ObtemPainel() const { return Painel; }
+    char ObtemSeparador() const { return Separador; }
+
+  private:
+    std::unique_ptr<Rede> RedeAtual;       // the current network, absent until the first one
+    std::shared_ptr<FonteAleatoria> Fonte;  // the random source of every network of the run
+    char Separador;                        // decimal separator of files and texts
+    PainelTreinamento Painel;              // the error box and the progress bar
+};

@@ -1,0 +1,141 @@
+#include "lote/Json.h"
+
+#include <cmath>
+
+#include "plataforma/TextoNumero.h"
+
+namespace {
+
+// The length of the valid UTF-8 sequence that starts at `i`, or 0 when the bytes there are not one
+// (overlong forms, surrogates and values past U+10FFFF included).
+std::size_t ComprimentoUtf8(std::string_view texto, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(texto[k]); };
+    const unsigned char primeiro = byte(i);
+    std::size_t comprimento = 0;
+    unsigned char minimo = 0x80, maximo = 0xBF;  // range of the second byte
+    if (primeiro < 0x80) return 1;
+    if (primeiro >= 0xC2 && primeiro <= 0xDF) {
+        comprimento = 2;
+    } else if (primeiro >= 0xE0 && primeiro <= 0xEF) {
+        comprimento = 3;
+        if (primeiro == 0xE0) minimo = 0xA0;
+        if (primeiro == 0xED) maximo = 0x9F;
+    } else if (primeiro >= 0xF0 && primeiro <= 0xF4) {
+        comprimento = 4;
+        if (primeiro == 0xF0) minimo = 0x90;
+        if (primeiro == 0xF4) maximo = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + comprimento > texto.size()) return 0;
+    if (byte(i + 1) < minimo || byte(i + 1) > maximo) return 0;
+    for (std::size_t k = 2; k < comprimento; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    return comprimento;
+}
+
+}  // namespace
+
+std::string TextoJson(std::string_view texto) {
+    static constexpr char Hexa[] = "0123456789abcdef";
+    std::string saida = "\"";
+    for (std::size_t i = 0; i < texto.size();) {
+        const auto c = static_cast<unsigned char>(texto[i]);
+        if (c == '"' || c == '\\') {
+            saida += '\\';
+            saida += static_cast<char>(c);
+        } else if (c == '\n') {
+            saida += "\\n";
+        } else if (c == '\r') {
+            saida += "\\r";
+        } else if (c == '\t') {
+            saida += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            saida += "\\u00";
+            saida += Hexa[c >> 4];
+            saida += Hexa[c & 0xF];
+        } else if (c >= 0x80) {
+            const std::size_t comprimento = ComprimentoUtf8(texto, i);
+            if (comprimento == 0) {
+                saida += "\\ufffd";
+                ++i;
+                continue;
+            }
+            saida.append(texto.substr(i, comprimento));
+            i += comprimento;
+            continue;
+        } else {
+            saida += static_cast<char>(c);
+        }
+        ++i;
+    }
+    saida += '"';
+    return saida;
+}
+
+std::string RealJson(long double valor) {
+    if (!std::isfinite(valor)) return "null";
+    return FormataGeral(valor, '.');
+}
+
+ObjetoJson& ObjetoJson::Membro(std::string_view chave, std::string valorJson) {
+    Membros.emplace_back(TextoJson(chave), std::move(valorJson));
+    return *this;
+}
+
+ObjetoJson& ObjetoJson::Texto(std::string_view chave, std::string_view valor) {
+    return Membro(chave, TextoJson(valor));
+}
+
+ObjetoJson& ObjetoJson::Inteiro(std::string_view chave, int64_t valor) {
+    return Membro(chave, FormataInteiro(valor));
+}
+
+ObjetoJson& ObjetoJson::Real(std::string_view chave, long double valor) {
+    return Membro(chave, RealJson(valor));
+}
+
+ObjetoJson& ObjetoJson::Booleano(std::string_view chave, bool valor) {
+    return Membro(chave, valor ? "true" : "false");
+}
+
+ObjetoJson& ObjetoJson::Nulo(std::string_view chave) { return Membro(chave, "null"); }
+
+namespace {
+
+template <typename Lista, typename Escritor>
+std::string ListaJson(const Lista& valores, Escritor escreve) {
+    std::string saida = "[";
+    for (std::size_t i = 0; i < valores.size(); ++i) {
+        if (i > 0) saida += ',';
+        saida += escreve(valores[i]);
+    }
+    return saida + "]";
+}
+
+}  // namespace
+
+ObjetoJson& ObjetoJson::Textos(std::string_view chave, const std::vector<std::string>& valores) {
+    return Membro(chave, ListaJson(valores, [](const std::string& v) { return TextoJson(v); }));
+}
+
+ObjetoJson& ObjetoJson::Inteiros(std::string_view chave, const std::vector<int32_t>& valores) {
+    return Membro(chave, ListaJson(valores, [](int32_t v) { return FormataInteiro(v); }));
+}
+
+ObjetoJson& ObjetoJson::Reais(std::string_view chave, const std::vector<long double>& valores) {
+    return Membro(chave, ListaJson(valores, [](long double v) { return RealJson(v); }));
+}
+
+ObjetoJson& ObjetoJson::Objetos(std::string_view chave, const std::vector<ObjetoJson>& valores) {
+    return Membro(chave, ListaJson(valores, [](const ObjetoJson& v) { return v.Escreve(); }));
+}
+
+std::string ObjetoJson::Escreve() const {
+    std::string saida = "{";
+    for (std::size_t i = 0; i < Membros.size(); ++i) {
+        if (i > 0) saida += ',';
+        saida += Membros[i].first + ":" + Membros[i].second;
+    }
+    return saida + "}";
+}
