@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The modal dialogs of the program: message boxes titled "Lumivarta" and the two file dialogs.
+// The window asks for every one of them here, so the window tests can answer them.
+class Dialogos {
+  public:
+    virtual ~Dialogos() = default;
+
+    // A refused command's message, with an OK button.
+    virtual void MostraMensagem(QWidget* pai, const QString& texto) = 0;
+    // The report of an error that ended a command, with an OK button.
+    virtual void MostraErro(QWidget* pai, const QString& texto) = 0;
+    // A yes-or-no question; true for yes.
+    virtual bool Pergunta(QWidget* pai, const QString& texto) = 0;
+    // The save dialog with the filter `filtro` ("Arquivo de Rede (*.Rede)"), proposing
+    // `nomeProposto`; asks before overwriting. The chosen name, or empty when cancelled.
+    virtual QString EscolheArquivoSalvar(QWidget* pai, const QString& filtro,
+                                         const QString& extensao, const QString& nomeProposto) = 0;
+    // The open dialog with the filter `filtro`; the chosen file need not exist. The chosen
+    // name, or empty when cancelled.
+    virtual QString EscolheArquivoAbrir(QWidget* pai, const QString& filtro) = 0;
+};
+
+// The dialogs on screen: QMessageBox and QFileDialog.
+class DialogosQt : public Dialogos {
+  public:
+    void MostraMensagem(QWidget* pai, const QString& texto) override;
+    void MostraErro(QWidget* pai, const QString& texto) override;
+    bool Pergunta(QWidget* pai, const QString& texto) override;
+    QString EscolheArquivoSalvar(QWidget* pai, const QString& filtro, const QString& extensao,
+                                 const QString& nomeProposto) override;
+    QString EscolheArquivoAbrir(QWidget* pai, const QString& filtro) override;
+};
+
+// The title of the program's windows and of every message box.
+inline const QString TituloAplicacao = QStringLiteral("Lumivarta");

@@ -1,0 +1,44 @@
+// The program entry: the application, the main window, the event loop.
+
+#include <QApplication>
+
+#include "ui/Dialogos.h"
+#include "ui/Logotipo.h"
+#include "ui/UnitFormPrincipal.h"
+
+namespace {
+
+// Every handler of the window reports its own errors; this catches what escapes an event
+// elsewhere, so the program goes on after showing it.
+class AplicacaoLumivarta : public QApplication {
+  public:
+    AplicacaoLumivarta(int& argc, char** argv, Dialogos& dialogos)
+        : QApplication(argc, argv), Dialogo(dialogos) {}
+
+    bool notify(QObject* receptor, QEvent* evento) override {
+        try {
+            return QApplication::notify(receptor, evento);
+        } catch (const std::exception& erro) {
+            Dialogo.MostraErro(activeWindow(), QString::fromUtf8(erro.what()));
+        } catch (...) {
+            Dialogo.MostraErro(activeWindow(), QStringLiteral("Erro desconhecido."));
+        }
+        return false;
+    }
+
+  private:
+    Dialogos& Dialogo;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    DialogosQt dialogos;
+    AplicacaoLumivarta aplicacao(argc, argv, dialogos);
+    QApplication::setApplicationName(TituloAplicacao);
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumivarta"));
+    QApplication::setWindowIcon(QIcon(DesenhaLogotipo(QSize(64, 64))));
+    TFormPrincipal janela(dialogos, SeparadorDecimalDoSistema());
+    janela.show();
+    return QApplication::exec();
+}
