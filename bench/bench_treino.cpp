@@ -1,0 +1,127 @@
+// Rounds per second of one training run on the two fixed workloads: our trainer, the plain
+// transcription of the algorithm, and FANN in double precision, measured in one run.
+#include <benchmark/benchmark.h>
+#include <doublefann.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "bench/Cargas.h"
+#include "bench/TreinoLiteral.h"
+
+namespace {
+
+struct SemProgresso : ObservadorTreinamento {
+    void IniciaTreinamento(int32_t) override {}
+    void TerminaRodada(const ProgressoTreinamento&) override {}
+};
+
+const Carga& CargaDe(int64_t indice) { return indice == 1 ? CargaW1() : CargaW2(); }
+
+void Nosso(benchmark::State& estado) {
+    const Carga& carga = CargaDe(estado.range(0));
+    SemProgresso observador;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        Rede rede = RedeDaCarga(carga);
+        estado.ResumeTiming();
+        rede.Treina(observador, ',');
+        benchmark::DoNotOptimize(rede);
+    }
+    estado.counters["rodadas/s"] = benchmark::Counter(
+        static_cast<double>(carga.NumRodadas) * estado.iterations(), benchmark::Counter::kIsRate);
+}
+
+void Literal(benchmark::State& estado) {
+    const Carga& carga = CargaDe(estado.range(0));
+    const PesosMontados inicio = RedeDaCarga(carga).MontaPesos();
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        TPesosRede pesos = inicio.Pesos;
+        estado.ResumeTiming();
+        benchmark::DoNotOptimize(TreinaLiteral(inicio.NosPorCamada, pesos, PadroesDaCarga(),
+                                               {carga.Momento, carga.Aprendizado, 0.0,
+                                                carga.NumRodadas}));
+    }
+    estado.counters["rodadas/s"] = benchmark::Counter(
+        static_cast<double>(carga.NumRodadas) * estado.iterations(), benchmark::Counter::kIsRate);
+}
+
+// FANN with the same layers, momentum and learning rate, incremental training and the logistic
+// 1 / (1 + e^(-2 s x)) with steepness s = 1, as ours. FANN also adds a bias neuron to every layer
+// and uses the slope 2 s o (1 - o) in its deltas: the same work, not the same numbers.
+void Fann(benchmark::State& estado) {
+    const Carga& carga = CargaDe(estado.range(0));
+    std::vector<unsigned int> camadas{20};
+    for (int32_t nos : carga.Ocultas) camadas.push_back(static_cast<unsigned>(nos));
+    camadas.push_back(4);
+    fann_train_data* dados = fann_create_train(16, 20, 4);
+    for (unsigned p = 0; p < 16; ++p) {
+        for (unsigned k = 0; k < 20; ++k) dados->input[p][k] = PadroesDaCarga()[p][k];
+        for (unsigned i = 0; i < 4; ++i) dados->output[p][i] = (p >> (3 - i)) & 1;
+    }
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        fann* rede = fann_create_standard_array(static_cast<unsigned>(camadas.size()),
+                                                camadas.data());
+        fann_set_training_algorithm(rede, FANN_TRAIN_INCREMENTAL);
+        fann_set_learning_rate(rede, static_cast<float>(carga.Aprendizado));
+        fann_set_learning_momentum(rede, static_cast<float>(carga.Momento));
+        fann_set_activation_function_hidden(rede, FANN_SIGMOID);
+        fann_set_activation_function_output(rede, FANN_SIGMOID);
+        fann_set_activation_steepness_hidden(rede, 1);
+        fann_set_activation_steepness_output(rede, 1);
+        std::srand(12345);
+        fann_randomize_weights(rede, 0, 1);
+        estado.ResumeTiming();
+        for (int32_t r = 0; r < carga.NumRodadas; ++r) benchmark::DoNotOptimize(fann_train_epoch(rede, dados));
+        estado.PauseTiming();
+        fann_destroy(rede);
+        estado.ResumeTiming();
+    }
+    fann_destroy_train(dados);
+    estado.counters["rodadas/s"] = benchmark::Counter(
+        static_cast<double>(carga.NumRodadas) * estado.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(Nosso)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Literal)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Fann)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Keeps the rounds per second of every run to print the ratios at the end.
+class Relator : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> RodadasPorSegundo;
+    void ReportRuns(const std::vector<Run>& execucoes) override {
+        for (const Run& execucao : execucoes)
+            RodadasPorSegundo[execucao.benchmark_name()] =
+                execucao.counters.at("rodadas/s").value;
+        ConsoleReporter::ReportRuns(execucoes);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Relator relator;
+    benchmark::RunSpecifiedBenchmarks(&relator);
+    std::printf("\nRodadas por segundo, razões medidas nesta execução (um núcleo):\n");
+    for (const char* w : {"1", "2"}) {
+        auto valor = [&](const char* nome) {
+            const auto it = relator.RodadasPorSegundo.find(std::string(nome) + "/" + w);
+            return it == relator.RodadasPorSegundo.end() ? 0.0 : it->second;
+        };
+        const double nosso = valor("Nosso"), literal = valor("Literal"), fann = valor("Fann");
+        if (nosso == 0) continue;
+        std::printf("W%s: nosso %.0f, literal %.0f, FANN double %.0f rodadas/s\n", w, nosso,
+                    literal, fann);
+        if (literal > 0) std::printf("W%s: nosso / literal = %.2f (meta >= 1,5)\n", w, nosso / literal);
+        if (fann > 0) std::printf("W%s: nosso / FANN double = %.2f (meta em W1 >= 0,2)\n", w, nosso / fann);
+    }
+    std::printf("FANN acrescenta um neurônio de bias por camada e usa a inclinação 2 s o (1 - o);\n"
+                "os números não são os mesmos, o trabalho por rodada é comparável.\n");
+    benchmark::Shutdown();
+    return 0;
+}
