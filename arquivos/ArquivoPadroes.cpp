@@ -21,15 +21,16 @@ TEntrada LeEntradas(ArquivoEntrada& arquivo, int32_t i) {
     while (k < NosEntrada) {
         const std::string_view linha =
             arquivo.LeLinha("os valores de entrada " + FormataInteiro(k + 1) + " a 20 " + doPadrao);
-        if (linha.size() % 2 != 0)
-            arquivo.RecusaLinha("a linha de valores de entrada " + doPadrao + " tem " +
-                                FormataInteiro(static_cast<int64_t>(linha.size())) +
-                                " caracteres; cada valor ocupa dois caracteres, como +1 ou -1");
         for (std::size_t pos = 0; pos < linha.size(); pos += 2) {
             if (k == NosEntrada)
                 arquivo.RecusaLinha("o padrão " + FormataInteiro(i) +
                                     " tem mais de 20 valores de entrada");
             const std::string_view campo = linha.substr(pos, 2);
+            if (campo.size() < 2)
+                arquivo.RecusaLinha("a linha de valores de entrada " + doPadrao + " tem " +
+                                    FormataInteiro(static_cast<int64_t>(linha.size())) +
+                                    " caracteres e seu último valor está incompleto; cada valor "
+                                    "ocupa dois caracteres, como +1 ou -1");
             try {
                 entrada[k] = LeInteiro(campo);
             } catch (const ErroConversao&) {
