@@ -40,9 +40,9 @@ void Literal(benchmark::State& estado) {
         estado.PauseTiming();
         TPesosRede pesos = inicio.Pesos;
         estado.ResumeTiming();
-        benchmark::DoNotOptimize(TreinaLiteral(inicio.NosPorCamada, pesos, PadroesDaCarga(),
-                                               {carga.Momento, carga.Aprendizado, 0.0,
-                                                carga.NumRodadas}));
+        benchmark::DoNotOptimize(
+            TreinaLiteral(inicio.NosPorCamada, pesos, PadroesDaCarga(),
+                          {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas}));
     }
     estado.counters["rodadas/s"] = benchmark::Counter(
         static_cast<double>(carga.NumRodadas) * estado.iterations(), benchmark::Counter::kIsRate);
@@ -63,8 +63,8 @@ void Fann(benchmark::State& estado) {
     }
     for (auto _ : estado) {
         estado.PauseTiming();
-        fann* rede = fann_create_standard_array(static_cast<unsigned>(camadas.size()),
-                                                camadas.data());
+        fann* rede =
+            fann_create_standard_array(static_cast<unsigned>(camadas.size()), camadas.data());
         fann_set_training_algorithm(rede, FANN_TRAIN_INCREMENTAL);
         fann_set_learning_rate(rede, static_cast<float>(carga.Aprendizado));
         fann_set_learning_momentum(rede, static_cast<float>(carga.Momento));
@@ -75,7 +75,8 @@ void Fann(benchmark::State& estado) {
         std::srand(12345);
         fann_randomize_weights(rede, 0, 1);
         estado.ResumeTiming();
-        for (int32_t r = 0; r < carga.NumRodadas; ++r) benchmark::DoNotOptimize(fann_train_epoch(rede, dados));
+        for (int32_t r = 0; r < carga.NumRodadas; ++r)
+            benchmark::DoNotOptimize(fann_train_epoch(rede, dados));
         estado.PauseTiming();
         fann_destroy(rede);
         estado.ResumeTiming();
@@ -91,11 +92,11 @@ BENCHMARK(Fann)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Keeps the rounds per second of every run to print the ratios at the end.
 class Relator : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> RodadasPorSegundo;
     void ReportRuns(const std::vector<Run>& execucoes) override {
         for (const Run& execucao : execucoes)
-            RodadasPorSegundo[execucao.benchmark_name()] =
+            RodadasPorSegundo[execucao.run_name.function_name + "/" + execucao.run_name.args] =
                 execucao.counters.at("rodadas/s").value;
         ConsoleReporter::ReportRuns(execucoes);
     }
@@ -117,11 +118,14 @@ int main(int argc, char** argv) {
         if (nosso == 0) continue;
         std::printf("W%s: nosso %.0f, literal %.0f, FANN double %.0f rodadas/s\n", w, nosso,
                     literal, fann);
-        if (literal > 0) std::printf("W%s: nosso / literal = %.2f (meta >= 1,5)\n", w, nosso / literal);
-        if (fann > 0) std::printf("W%s: nosso / FANN double = %.2f (meta em W1 >= 0,2)\n", w, nosso / fann);
+        if (literal > 0)
+            std::printf("W%s: nosso / literal = %.2f (meta >= 1,5)\n", w, nosso / literal);
+        if (fann > 0)
+            std::printf("W%s: nosso / FANN double = %.2f (meta em W1 >= 0,2)\n", w, nosso / fann);
     }
-    std::printf("FANN acrescenta um neurônio de bias por camada e usa a inclinação 2 s o (1 - o);\n"
-                "os números não são os mesmos, o trabalho por rodada é comparável.\n");
+    std::printf(
+        "FANN acrescenta um neurônio de bias por camada e usa a inclinação 2 s o (1 - o);\n"
+        "os números não são os mesmos, o trabalho por rodada é comparável.\n");
     benchmark::Shutdown();
     return 0;
 }

@@ -94,10 +94,12 @@ int32_t BinarioParaInteiro(const std::string& texto) {
 namespace {
 
 // The working state of one training run. Every matrix m of the network is held as one contiguous
-// block (n[m], n[m+1]) in the same [k][j] order as TPesosRede, so the inner loops run over
-// contiguous memory; the arithmetic and the order of every sum are exactly those of the algorithm.
+// block (n[m], n[m+1]) in the same [k][j] order as TPesosRede, and the arithmetic and the order of
+// every sum are exactly those of the algorithm. 80-bit loads and stores dominate the run, so each
+// weight is loaded and stored once per pattern: the update of a weight also adds it, already
+// changed, into the next pattern's forward pass, which the algorithm would only make afterwards.
 class ExecucaoTreino {
-  public:
+public:
     ExecucaoTreino(const TNosPorCamada& nos, const TPesosRede& pesos, double momento,
                    double aprendizado)
         : L(static_cast<int32_t>(nos.size())),
@@ -107,6 +109,7 @@ class ExecucaoTreino {
           W(L - 1),
           DeltaW(L - 1),
           Saida(L),
+          SaidaProxima(L),
           Delta(L),
           TaxaVezesDelta(L) {
         for (int32_t m = 0; m + 1 < L; ++m) {
@@ -117,20 +120,33 @@ class ExecucaoTreino {
         }
         for (int32_t m = 0; m < L; ++m) {
             Saida[m].assign(n[m], 0.0L);
+            SaidaProxima[m].assign(n[m], 0.0L);
             Delta[m].assign(n[m], 0.0L);
             TaxaVezesDelta[m].assign(n[m], 0.0L);
         }
     }
 
-    // Presents one pattern: forward pass, output deltas, hidden deltas backwards, update with
-    // momentum. Returns the pattern's error ½ Σ (t - o)².
-    long double ApresentaPadrao(const TEntrada& entrada,
-                                const std::array<long double, NosSaida>& alvo) {
-        for (int32_t k = 0; k < NosEntrada; ++k) Saida[0][k] = entrada[k];
+    // The forward pass of the run's first pattern; every later one is made by the update before it.
+    void IniciaCom(const TEntrada& entrada) {
+        Entrada = entrada;
         PassoDireto();
+    }
+
+    // Presents the pattern whose forward pass is done: output deltas, hidden deltas backwards,
+    // update with momentum together with the forward pass of `proxima`. Returns ½ Σ (t - o)².
+    long double ApresentaPadrao(const std::array<long double, NosSaida>& alvo,
+                                const TEntrada& proxima) {
         const long double erro = DeltasDeSaida(alvo);
         DeltasOcultos();
-        AtualizaPesos();
+        EntradaProxima = proxima;
+        for (int32_t m = 0; m + 1 < L; ++m) {
+            if (m == 0)
+                AtualizaMatriz(0, Entrada.data(), EntradaProxima.data());
+            else
+                AtualizaMatriz(m, Saida[m].data(), SaidaProxima[m].data());
+        }
+        Entrada = EntradaProxima;
+        std::swap(Saida, SaidaProxima);
         return erro;
     }
 
@@ -140,40 +156,22 @@ class ExecucaoTreino {
                 for (int32_t j = 0; j < n[m + 1]; ++j) pesos[m][k][j] = W[m][k * n[m + 1] + j];
     }
 
-  private:
+private:
+    static long double Ativacao(long double net) { return 1.0L / (1.0L + std::exp(-2.0L * net)); }
+
     // net(m)[j] = Σ from k = 0 of x(k) · W(m-1)[k][j], then o(m)[j] = 1 / (1 + e^(-2 net)).
-    // Four nodes j are summed side by side; each sum still runs from k = 0 upward.
     void PassoDireto() {
         for (int32_t m = 1; m < L; ++m) {
-            const long double* x = Saida[m - 1].data();
-            const long double* w = W[m - 1].data();
-            long double* o = Saida[m].data();
             const int32_t nk = n[m - 1], nj = n[m];
-            int32_t j = 0;
-            for (; j + 4 <= nj; j += 4) {
-                long double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-                const long double* p = w + j;
-                for (int32_t k = 0; k < nk; ++k, p += nj) {
-                    const long double xk = x[k];
-                    s0 += xk * p[0];
-                    s1 += xk * p[1];
-                    s2 += xk * p[2];
-                    s3 += xk * p[3];
-                }
-                o[j] = Ativacao(s0);
-                o[j + 1] = Ativacao(s1);
-                o[j + 2] = Ativacao(s2);
-                o[j + 3] = Ativacao(s3);
-            }
-            for (; j < nj; ++j) {
-                long double s = 0;
-                for (int32_t k = 0; k < nk; ++k) s += x[k] * w[k * nj + j];
-                o[j] = Ativacao(s);
+            const long double* w = W[m - 1].data();
+            for (int32_t j = 0; j < nj; ++j) {
+                long double net = 0;
+                for (int32_t k = 0; k < nk; ++k)
+                    net += (m == 1 ? Entrada[k] : Saida[m - 1][k]) * w[k * nj + j];
+                Saida[m][j] = Ativacao(net);
             }
         }
     }
-
-    static long double Ativacao(long double net) { return 1.0L / (1.0L + std::exp(-2.0L * net)); }
 
     // δ(L-1)[i] = o (1 - o) (t - o); returns ½ Σ (t - o)².
     long double DeltasDeSaida(const std::array<long double, NosSaida>& alvo) {
@@ -221,33 +219,64 @@ class ExecucaoTreino {
         }
     }
 
-    // Δw(m)[k][j] = Momento · Δw(m)[k][j] + Aprendizado · δ(m+1)[j] · x(k); W += Δw.
-    void AtualizaPesos() {
-        const long double momento = Momento, aprendizado = Aprendizado;
-        for (int32_t m = 0; m + 1 < L; ++m) {
-            const int32_t nk = n[m], nj = n[m + 1];
-            long double* taxaDelta = TaxaVezesDelta[m + 1].data();
-            for (int32_t j = 0; j < nj; ++j) taxaDelta[j] = aprendizado * Delta[m + 1][j];
-            const long double* x = Saida[m].data();
-            for (int32_t k = 0; k < nk; ++k) {
-                long double* w = W[m].data() + k * nj;
-                long double* dw = DeltaW[m].data() + k * nj;
-                const long double xk = x[k];
-                for (int32_t j = 0; j < nj; ++j) {
-                    dw[j] = momento * dw[j] + taxaDelta[j] * xk;
-                    w[j] += dw[j];
-                }
+    // Δw(m)[k][j] = Momento · Δw(m)[k][j] + Aprendizado · δ(m+1)[j] · x(k); W += Δw; and with each
+    // changed weight the next pattern's net(m+1)[j] = Σ from k = 0 of y(k) · W(m)[k][j], where x
+    // and y are layer m's values for this pattern and the next (the inputs themselves for m = 0).
+    // Two nodes j side by side, which keeps everything of the inner loop in the x87 registers.
+    template <typename Valor>
+    void AtualizaMatriz(int32_t m, const Valor* x, const Valor* y) {
+        const int32_t nk = n[m], nj = n[m + 1];
+        const long double momento = Momento;
+        long double* taxaDelta = TaxaVezesDelta[m + 1].data();
+        for (int32_t j = 0; j < nj; ++j) taxaDelta[j] = Aprendizado * Delta[m + 1][j];
+        long double* proxima = SaidaProxima[m + 1].data();
+        int32_t j = 0;
+        for (; j + 2 <= nj; j += 2) {
+            const long double a0 = taxaDelta[j], a1 = taxaDelta[j + 1];
+            long double* w = W[m].data() + j;
+            long double* dw = DeltaW[m].data() + j;
+            long double s0 = 0, s1 = 0;
+            for (int32_t k = 0; k < nk; ++k, w += nj, dw += nj) {
+                const long double xk = x[k], yk = y[k];
+                const long double d0 = momento * dw[0] + a0 * xk;
+                dw[0] = d0;
+                const long double w0 = w[0] + d0;
+                w[0] = w0;
+                s0 += yk * w0;
+                const long double d1 = momento * dw[1] + a1 * xk;
+                dw[1] = d1;
+                const long double w1 = w[1] + d1;
+                w[1] = w1;
+                s1 += yk * w1;
             }
+            proxima[j] = Ativacao(s0);
+            proxima[j + 1] = Ativacao(s1);
+        }
+        for (; j < nj; ++j) {
+            const long double a = taxaDelta[j];
+            long double* w = W[m].data() + j;
+            long double* dw = DeltaW[m].data() + j;
+            long double s = 0;
+            for (int32_t k = 0; k < nk; ++k, w += nj, dw += nj) {
+                const long double d = momento * dw[0] + a * x[k];
+                dw[0] = d;
+                const long double novo = w[0] + d;
+                w[0] = novo;
+                s += y[k] * novo;
+            }
+            proxima[j] = Ativacao(s);
         }
     }
 
-    const int32_t L;                           // layers, 3 to 6
-    const TNosPorCamada& n;                    // (L) node counts
-    const double Momento, Aprendizado;         // the run's parameters
-    std::vector<TArrayDouble> W;               // (L-1, n[m] * n[m+1]) weights, [k][j] order
-    std::vector<TArrayDouble> DeltaW;          // (L-1, n[m] * n[m+1]) previous weight changes
-    std::vector<TArrayDouble> Saida;           // (L, n[m]) outputs; layer 0 holds the inputs
-    std::vector<TArrayDouble> Delta;           // (L, n[m]) deltas; layer 0 unused
+    const int32_t L;                         // layers, 3 to 6
+    const TNosPorCamada& n;                  // (L) node counts
+    const double Momento, Aprendizado;       // the run's parameters
+    std::vector<TArrayDouble> W;             // (L-1, n[m] * n[m+1]) weights, [k][j] order
+    std::vector<TArrayDouble> DeltaW;        // (L-1, n[m] * n[m+1]) previous weight changes
+    TEntrada Entrada{}, EntradaProxima{};    // inputs of the pattern presented and the next
+    std::vector<TArrayDouble> Saida;         // (L, n[m]) outputs of the pattern presented
+    std::vector<TArrayDouble> SaidaProxima;  // (L, n[m]) outputs of the next pattern, as made
+    std::vector<TArrayDouble> Delta;         // (L, n[m]) deltas; layer 0 unused
     std::vector<TArrayDouble> TaxaVezesDelta;  // (L, n[m]) Aprendizado · δ, per update
 };
 
@@ -291,15 +320,15 @@ void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRed
     observador.IniciaTreinamento(NumRodadas);
 
     ExecucaoTreino execucao(nos, pesos, Momento, Aprendizado);
+    execucao.IniciaCom(entradas[0]);
     const long double limite = static_cast<long double>(TaxaErro) / 100;
     ProgressoTreinamento progresso;
     progresso.NumRodadas = NumRodadas;
     progresso.Separador = separador;
     for (int32_t r = 0; r < NumRodadas && !progresso.TaxaAlcancada;) {
         long double soma = 0;
-        for (int32_t p = 0; p < NumPadroes; ++p) {
-            soma += execucao.ApresentaPadrao(entradas[p], alvos[p]);
-        }
+        for (int32_t p = 0; p < NumPadroes; ++p)
+            soma += execucao.ApresentaPadrao(alvos[p], entradas[(p + 1) % NumPadroes]);
         const long double erroMedio = soma / NumPadroes;
         // No stop test after the first round, whatever its error.
         if (r > 0 && erroMedio < limite) progresso.TaxaAlcancada = true;
