@@ -329,9 +329,15 @@ Opções:
   --help                  este texto.
 
 experimento: para cada semente, uma rede nova com as camadas dadas, os parâmetros e os padrões
-carregados, um treinamento e um teste com 1 célula trocada; no fim uma tabela das sementes e
-um resumo. As execuções rodam em paralelo (--paralelo N, padrão: todos os núcleos) e o
-resultado de cada semente não depende de --paralelo.
+carregados, um treinamento e um teste com 1 célula trocada; no fim uma tabela das sementes (erro
+médio final, rodadas, padrões certos, acerto com 1 célula trocada) e um resumo. Aceita --json e
+--separador.
+  --camadas CAMADAS       as camadas ocultas de cada rede, como em criar-rede.
+  --treino F              o arquivo de parâmetros de treinamento.
+  --padroes F             o arquivo de padrões.
+  --sementes S            as sementes: 1-20, 7 ou uma lista como 1-5,9,12-13.
+  --paralelo N            quantas execuções ao mesmo tempo (padrão: todos os núcleos); o
+                          resultado de cada semente não depende de N.
   ex.: lumivarta-lote experimento --camadas 10 --treino R1.Treino --padroes R1.Padrao \
            --sementes 1-20
 
