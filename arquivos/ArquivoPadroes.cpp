@@ -46,8 +46,7 @@ TEntrada LeEntradas(ArquivoEntrada& arquivo, int32_t i) {
 
 DescricaoPadroes LePadroes(ArquivoEntrada& arquivo) {
     DescricaoPadroes padroes;
-    padroes.Identificacao =
-        arquivo.LeValor(RotuloIdTreinamento, "a identificação do treinamento");
+    padroes.Identificacao = arquivo.LeValor(RotuloIdTreinamento, "a identificação do treinamento");
     const std::string esperado = "o número de padrões, um inteiro de 0 ou mais";
     padroes.TextoNumPadroes = arquivo.LeValor(RotuloNumPadroes, esperado);
     try {

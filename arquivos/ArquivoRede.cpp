@@ -82,9 +82,12 @@ DescricaoRede LeRede(ArquivoEntrada& arquivo) {
     rede.Identificacao = arquivo.LeValor(RotuloIdRede, "a identificação da rede");
     if (rede.Identificacao.empty())
         arquivo.Recusa("a identificação da rede depois de \"Identificação da Rede: \"", "");
+    // A stray CR would make the network impossible to save again.
+    if (rede.Identificacao.find('\r') != std::string::npos)
+        arquivo.RecusaLinha("a identificação da rede tem um caractere de retorno (CR)");
     const int32_t H =
-        LeContagem(arquivo, RotuloNumCamadas, "o número de camadas ocultas, um inteiro de 1 a 4",
-                   1, MaximoCamadasOcultas);
+        LeContagem(arquivo, RotuloNumCamadas, "o número de camadas ocultas, um inteiro de 1 a 4", 1,
+                   MaximoCamadasOcultas);
     rede.NumCamadasOcultas = H;
     rede.NosPorCamada.assign(H + 2, 0);
     rede.Pesos.resize(H + 1);
@@ -94,8 +97,9 @@ DescricaoRede LeRede(ArquivoEntrada& arquivo) {
         arquivo.LeLinha("a identificação da camada " + camada);
         int32_t n;
         if (t == 0)
-            n = LeContagem(arquivo, RotuloNumNos, "o número de nós da camada C_ENT, que é sempre 20",
-                           NosEntrada, NosEntrada);
+            n = LeContagem(arquivo, RotuloNumNos,
+                           "o número de nós da camada C_ENT, que é sempre 20", NosEntrada,
+                           NosEntrada);
         else if (t == H + 1)
             n = LeContagem(arquivo, RotuloNumNos, "o número de nós da camada C_SAI, que é sempre 4",
                            NosSaida, NosSaida);
@@ -117,17 +121,16 @@ DescricaoRede LeRede(ArquivoEntrada& arquivo) {
         for (int32_t k = 0; k < n; ++k) {
             const std::string doNo = DoNo(k, camada);
             arquivo.LeLinha("a identificação " + doNo);
-            const int32_t q =
-                nProxima > 0
-                    ? LeContagem(arquivo, RotuloNumProxima,
-                                 "o número de nós da próxima camada " + doNo + ", que é " +
-                                     FormataInteiro(nProxima) + " (os nós da camada " + proxima +
-                                     ")",
-                                 nProxima, nProxima)
-                    : LeContagem(arquivo, RotuloNumProxima,
-                                 "o número de nós da próxima camada " + doNo +
-                                     ", um inteiro de 1 a 20",
-                                 1, MaximoNosOcultos);
+            const int32_t q = nProxima > 0
+                                  ? LeContagem(arquivo, RotuloNumProxima,
+                                               "o número de nós da próxima camada " + doNo +
+                                                   ", que é " + FormataInteiro(nProxima) +
+                                                   " (os nós da camada " + proxima + ")",
+                                               nProxima, nProxima)
+                                  : LeContagem(arquivo, RotuloNumProxima,
+                                               "o número de nós da próxima camada " + doNo +
+                                                   ", um inteiro de 1 a 20",
+                                               1, MaximoNosOcultos);
             arquivo.LeLinha("o rótulo dos pesos " + doNo);
             rede.Pesos[t].push_back(LePesos(arquivo, q, doNo));
         }

@@ -48,16 +48,15 @@ double LeRealDaLinha(ArquivoEntrada& arquivo, std::size_t rotulo, const std::str
 DescricaoTreino LeTreino(ArquivoEntrada& arquivo) {
     DescricaoTreino treino;
     std::string escrito;
-    treino.Identificacao =
-        arquivo.LeValor(RotuloIdTreinamento, "a identificação do treinamento");
+    treino.Identificacao = arquivo.LeValor(RotuloIdTreinamento, "a identificação do treinamento");
     treino.NumPadroes =
         LeInteiroDaLinha(arquivo, RotuloNumPadroes, "o número de padrões, um número inteiro",
                          std::numeric_limits<int32_t>::min());
     treino.Momento =
         LeRealDaLinha(arquivo, RotuloMomento, "o momento, um número real", treino.TextoMomento);
-    treino.Aprendizado = LeRealDaLinha(arquivo, RotuloAprendizado,
-                                       "a taxa de aprendizado, um número real",
-                                       treino.TextoAprendizado);
+    treino.Aprendizado =
+        LeRealDaLinha(arquivo, RotuloAprendizado, "a taxa de aprendizado, um número real",
+                      treino.TextoAprendizado);
     treino.TaxaErro = LeRealDaLinha(arquivo, RotuloTaxaErro,
                                     "a taxa de erro em porcentagem, um número real", escrito);
     // The rounds box holds digits only, and a negative count would be taken as "no change".

@@ -166,8 +166,8 @@ void Rede::CarregaPesos(const DescricaoRede& descricao) {
         static_cast<int32_t>(descricao.Pesos.size()) != H + 1)
         recusa("a descrição está incompleta");
     for (int32_t t = 0; t <= H + 1; ++t) {
-        if (t >= 1 && t <= H && !CamadasOcultas[t - 1]) recusa("falta a camada oculta " +
-                                                               FormataInteiro(t));
+        if (t >= 1 && t <= H && !CamadasOcultas[t - 1])
+            recusa("falta a camada oculta " + FormataInteiro(t));
         if (descricao.NosPorCamada[t] != NosDaCamada(t))
             recusa("a camada " + FormataInteiro(t) + " tem " +
                    FormataInteiro(descricao.NosPorCamada[t]) + " nós no arquivo e " +
@@ -180,8 +180,9 @@ void Rede::CarregaPesos(const DescricaoRede& descricao) {
             recusa("a descrição está incompleta");
         for (int32_t k = 0; k < NosDaCamada(t); ++k) {
             const Neuronio* no = camada.ObtemNeuronio(k);
-            if (!no) recusa("falta o nó N" + FormataInteiro(k + 1) + " da camada " +
-                            camada.ObtemIdentificacao());
+            if (!no)
+                recusa("falta o nó N" + FormataInteiro(k + 1) + " da camada " +
+                       camada.ObtemIdentificacao());
             // A node that already has weights keeps its count, which must be the file's.
             const Peso* pesos = no->ObtemPesos();
             if (static_cast<int32_t>(matriz[k].size()) != NosDaCamada(t + 1) ||

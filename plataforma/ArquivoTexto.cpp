@@ -23,23 +23,31 @@ constexpr off_t TamanhoMaximo = 16 * 1024 * 1024;
 // The system's error in the user's words where it is a common one.
 std::string TextoDoErro(int codigo) {
     switch (codigo) {
-        case ENOENT: return "o arquivo ou a pasta não existe";
+        case ENOENT:
+            return "o arquivo ou a pasta não existe";
         case EACCES:
-        case EPERM: return "permissão negada";
-        case EISDIR: return "o nome é de uma pasta, não de um arquivo";
-        case ENOTDIR: return "uma parte do caminho não é uma pasta";
+        case EPERM:
+            return "permissão negada";
+        case EISDIR:
+            return "o nome é de uma pasta, não de um arquivo";
+        case ENOTDIR:
+            return "uma parte do caminho não é uma pasta";
         case ENOSPC:
-        case EDQUOT: return "não há espaço no disco";
-        case EROFS: return "o disco só permite leitura";
-        case ENAMETOOLONG: return "o nome é longo demais";
-        default: return std::system_category().message(codigo);
+        case EDQUOT:
+            return "não há espaço no disco";
+        case EROFS:
+            return "o disco só permite leitura";
+        case ENAMETOOLONG:
+            return "o nome é longo demais";
+        default:
+            return std::system_category().message(codigo);
     }
 }
 
 [[noreturn]] void RecusaGravacao(const std::string& nomeArquivo, int codigo) {
-    throw ErroArquivo(nomeArquivo, 0,
-                      "Não foi possível gravar o arquivo \"" + nomeArquivo + "\": " +
-                          TextoDoErro(codigo) + ".");
+    throw ErroArquivo(
+        nomeArquivo, 0,
+        "Não foi possível gravar o arquivo \"" + nomeArquivo + "\": " + TextoDoErro(codigo) + ".");
 }
 
 [[noreturn]] void RecusaLeitura(const std::string& nomeArquivo, const std::string& motivo) {
@@ -50,7 +58,7 @@ std::string TextoDoErro(int codigo) {
 // Closes a descriptor and, while a name is held, removes that file: the partial file of a save
 // that did not reach its rename.
 class ArquivoTemporario {
-public:
+  public:
     ArquivoTemporario(int descritor, std::string nome)
         : Descritor(descritor), Nome(std::move(nome)) {}
     ~ArquivoTemporario() {
@@ -148,8 +156,8 @@ void ArquivoSaida::Salva() const {
     static std::atomic<unsigned> contador{0};
     std::string base = NomeSemPasta(destino);
     if (base.size() > 200) base.resize(200);
-    const std::string prefixo = Pasta(destino) + "/." + base + ".tmp-" +
-                                FormataInteiro(::getpid()) + "-";
+    const std::string prefixo =
+        Pasta(destino) + "/." + base + ".tmp-" + FormataInteiro(::getpid()) + "-";
     int descritor = -1;
     std::string nomeTemporario;
     for (int tentativa = 0; descritor < 0; ++tentativa) {
@@ -165,8 +173,7 @@ void ArquivoSaida::Salva() const {
     if (const int erro = EscreveTudo(descritor, Conteudo)) RecusaGravacao(NomeArquivo, erro);
     if (::fsync(descritor) != 0) RecusaGravacao(NomeArquivo, errno);
     if (const int erro = temporario.Fecha()) RecusaGravacao(NomeArquivo, erro);
-    if (::rename(nomeTemporario.c_str(), destino.c_str()) != 0)
-        RecusaGravacao(NomeArquivo, errno);
+    if (::rename(nomeTemporario.c_str(), destino.c_str()) != 0) RecusaGravacao(NomeArquivo, errno);
     temporario.Conserva();
 
     // The rename itself reaches the disk with the folder.
@@ -201,7 +208,8 @@ ArquivoEntrada ArquivoEntrada::Abre(const std::string& nomeArquivo) {
         }
         conteudo.append(bloco, static_cast<std::size_t>(n));
         if (static_cast<off_t>(conteudo.size()) > TamanhoMaximo)
-            RecusaLeitura(nomeArquivo, "o arquivo é grande demais para ser um arquivo do Lumivarta");
+            RecusaLeitura(nomeArquivo,
+                          "o arquivo é grande demais para ser um arquivo do Lumivarta");
     }
     return ArquivoEntrada(nomeArquivo, conteudo);
 }

@@ -12,7 +12,7 @@
 // A whole file built in memory and then written at once. Lines are given in UTF-8 and converted
 // as they are written, so a character the file cannot hold is refused at that line.
 class ArquivoSaida {
-public:
+  public:
     // An empty file that Salva will write under `nomeArquivo`.
     explicit ArquivoSaida(std::string nomeArquivo);
 
@@ -31,7 +31,7 @@ public:
     // The bytes Salva writes: every line in Windows-1252 followed by CR LF.
     const std::string& ObtemConteudo() const { return Conteudo; }
 
-private:
+  private:
     std::string NomeArquivo;  // the target as the caller named it
     std::string Conteudo;     // the file's bytes, CR LF after every line
     int32_t NumLinhas = 0;    // lines in Conteudo
@@ -40,7 +40,7 @@ private:
 // The lines of a text file read whole, handed out in order with their 1-based numbers. A line
 // ends at LF; a CR right before it is dropped; a last line without LF still counts.
 class ArquivoEntrada {
-public:
+  public:
     // Reads the whole file. Throws ErroArquivo with the file's name and the system's error text
     // when it cannot be read.
     static ArquivoEntrada Abre(const std::string& nomeArquivo);
@@ -69,11 +69,11 @@ public:
     // Whether every line has been read.
     bool Terminou() const { return Proxima >= Linhas.size(); }
 
-private:
-    std::string NomeArquivo;               // the file as the caller named it
-    std::string Conteudo;                  // the file's bytes
+  private:
+    std::string NomeArquivo;                                  // the file as the caller named it
+    std::string Conteudo;                                     // the file's bytes
     std::vector<std::pair<std::size_t, std::size_t>> Linhas;  // (lines) start and length in
                                                               // Conteudo, without line ends
-    std::size_t Proxima = 0;               // index of the next line to hand out
-    int32_t LinhaAtual = 0;                // number of the last line handed out
+    std::size_t Proxima = 0;                                  // index of the next line to hand out
+    int32_t LinhaAtual = 0;                                   // number of the last line handed out
 };

@@ -161,7 +161,7 @@ long double LeReal(std::string_view texto) {
     const std::size_t n = texto.size();
     bool negativo = false;
     if (i < n && (texto[i] == '+' || texto[i] == '-')) negativo = texto[i++] == '-';
-    std::string digitos;  // significant digits, leading zeros dropped
+    std::string digitos;   // significant digits, leading zeros dropped
     int64_t expoente = 0;  // value = 0.<digitos> x 10^expoente
     bool algumDigito = false;
     for (; i < n && EDigito(texto[i]); ++i) {
@@ -248,18 +248,17 @@ namespace {
 // The languages whose every territory writes a decimal comma, as the C library's locale data
 // gives them; used when the user's locale is not installed.
 constexpr std::string_view LinguasComVirgula[] = {
-    "ab",  "agr", "an", "ast", "ayc", "be",  "bg", "br",  "bs",  "ca",  "ce", "crh", "cs",
-    "csb", "cv",  "da", "dsb", "el",  "et",  "eu", "ff",  "fi",  "fo",  "fur", "fy", "gl",
-    "hr",  "hsb", "ht", "hu",  "ia",  "id",  "is", "ka",  "kab", "kk",  "kl", "ku",  "ky",
-    "lb",  "li",  "lij", "ln", "lt",  "lv",  "mg", "mhr", "mk",  "mn",  "nb", "nds", "nl",
-    "nn",  "oc",  "os", "pap", "pl",  "pt",  "quz", "ro", "ru",  "rw",  "sah", "sc", "se",
-    "sgs", "sk",  "sl", "sq",  "sr",  "sv",  "szl", "tg", "tr",  "tt",  "uk", "vi",  "wa",
-    "wo"};
-// Languages that write a comma in some territories: the comma ones are listed whole.
+    "ab", "agr", "an",  "ast", "ayc", "be", "bg",  "br", "bs",  "ca",  "ce", "crh", "cs", "csb",
+    "cv", "da",  "dsb", "el",  "et",  "eu", "ff",  "fi", "fo",  "fur", "fy", "gl",  "hr", "hsb",
+    "ht", "hu",  "ia",  "id",  "is",  "ka", "kab", "kk", "kl",  "ku",  "ky", "lb",  "li", "lij",
+    "ln", "lt",  "lv",  "mg",  "mhr", "mk", "mn",  "nb", "nds", "nl",  "nn", "oc",  "os", "pap",
+    "pl", "pt",  "quz", "ro",  "ru",  "rw", "sah", "sc", "se",  "sgs", "sk", "sl",  "sq", "sr",
+    "sv", "szl", "tg",  "tr",  "tt",  "uk", "vi",  "wa", "wo"};
+// The territories that write a comma where their language elsewhere writes a period.
 constexpr std::string_view LocaisComVirgula[] = {
-    "az_AZ", "de_AT", "de_BE", "de_DE", "de_IT", "de_LU", "en_DK", "es_AR", "es_BO", "es_CL",
-    "es_CO", "es_CR", "es_CU", "es_EC", "es_ES", "es_PE", "es_PY", "es_UY", "es_VE", "fr_BE",
-    "fr_CA", "fr_FR", "fr_LU", "it_IT"};
+    "az_AZ", "de_AT", "de_BE", "de_DE", "de_IT", "de_LU", "en_DK", "es_AR",
+    "es_BO", "es_CL", "es_CO", "es_CR", "es_CU", "es_EC", "es_ES", "es_PE",
+    "es_PY", "es_UY", "es_VE", "fr_BE", "fr_CA", "fr_FR", "fr_LU", "it_IT"};
 
 char SeparadorPorTabela(std::string_view nome) {
     const std::string_view local = nome.substr(0, nome.find_first_of(".@"));

@@ -9,12 +9,13 @@
 
 // Fixed notation with exactly `decimais` digits after the separator, rounded, and at most 18
 // significant digits (digits past the 18th are written as zeros): 0.25 with 14 decimals and ','
-// gives "0,25000000000000".
+// gives "0,25000000000000". A value that is not finite is written "NAN", "INF" or "-INF".
 std::string FormataFixo(long double valor, int decimais, char separador);
 
 // The general format of the files: at most 15 significant digits, trailing zeros dropped, "-" for
 // negatives, "0" for zero; fixed notation for magnitudes from 0.0001 up to below 1E15, otherwise
 // one digit, the separator and the other digits if any, "E" and the exponent ("1,234E-5", "1E20").
+// A value that is not finite is written "NAN", "INF" or "-INF", which LeReal refuses.
 std::string FormataGeral(long double valor, char separador);
 
 // A whole number in plain decimal, "-" for negatives.
@@ -25,7 +26,8 @@ std::string FormataHexa(int64_t valor, int digitos);
 
 // Reads a real written in the general format (or with an exponent "E"/"e"), accepting either ","
 // or "." as the decimal separator and an optional sign; the whole text must be the number.
-// Throws ErroConversao naming the text.
+// The result is always finite: "inf", "nan" and values beyond the range are refused, and a value
+// below the smallest one becomes 0. Throws ErroConversao naming the text.
 long double LeReal(std::string_view texto);
 
 // Reads a signed 32-bit integer in plain decimal with an optional "+" or "-"; the whole text must

@@ -84,10 +84,9 @@ std::string ConverteParaWindows1252(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();) {
         const Caractere c = DecodificaUtf8(utf8, pos);
         if (c.Tamanho == 0)
-            throw ErroConversao(
-                "O texto tem o byte 0x" +
-                FormataHexa(static_cast<unsigned char>(utf8[pos]), 2) +
-                ", que não forma um caractere UTF-8 válido.");
+            throw ErroConversao("O texto tem o byte 0x" +
+                                FormataHexa(static_cast<unsigned char>(utf8[pos]), 2) +
+                                ", que não forma um caractere UTF-8 válido.");
         const int b = ByteDe(c.Codigo);
         if (b < 0)
             throw ErroConversao("O caractere " + DescreveCaractere(utf8, c, pos) +

@@ -9,7 +9,7 @@
 
 // A new empty folder for one test, removed with everything in it when the test ends.
 class PastaTemporaria {
-public:
+  public:
     PastaTemporaria() {
         std::string modelo = (std::filesystem::temp_directory_path() / "lumivarta-XXXXXX").string();
         Caminho = mkdtemp(modelo.data());

@@ -31,8 +31,8 @@ TPesosRede PesosDeReferencia() {
     return {entrada, oculta};
 }
 
-std::unique_ptr<Rede> CriaRede(const std::string& identificacao, const std::vector<int32_t>& ocultas,
-                               uint32_t semente) {
+std::unique_ptr<Rede> CriaRede(const std::string& identificacao,
+                               const std::vector<int32_t>& ocultas, uint32_t semente) {
     auto rede = std::make_unique<Rede>(identificacao, std::make_shared<FonteAleatoria>(semente));
     rede->DefineNumCamadasOcultas(identificacao, static_cast<int32_t>(ocultas.size()));
     for (std::size_t h = 0; h < ocultas.size(); ++h) {
@@ -61,7 +61,9 @@ std::unique_ptr<Rede> MontaRede(const DescricaoRede& descricao) {
     return rede;
 }
 
-std::string Referencia(const std::string& nome) { return std::string(LUMIVARTA_FIXTURES) + "/" + nome; }
+std::string Referencia(const std::string& nome) {
+    return std::string(LUMIVARTA_FIXTURES) + "/" + nome;
+}
 
 std::string BytesDaReferencia(const std::string& nome) { return LeBytes(Referencia(nome)); }
 

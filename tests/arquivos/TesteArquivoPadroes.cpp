@@ -74,8 +74,8 @@ TEST(GravaPadroes, RecusaSlotVazioOuValorQueNaoCabeSemTocarNoArquivo) {
 TEST(LeArquivoPadroes, AceitaLinhasDeTamanhosDiferentesQueSomam20) {
     std::vector<std::string> linhas = Linhas(BytesDaReferencia("R1.Padrao"));
     // Pattern 1's five lines of four become lines of 2, 6, 0, 8 and 4 values.
-    const std::vector<std::string> novas = {"-1-1", "+1-1-1+1+1-1", "", "-1-1+1-1-1-1+1-1",
-                                            "-1+1+1+1", "", ""};
+    const std::vector<std::string> novas = {
+        "-1-1", "+1-1-1+1+1-1", "", "-1-1+1-1-1-1+1-1", "-1+1+1+1", "", ""};
     linhas.erase(linhas.begin() + 12, linhas.begin() + 17);
     linhas.insert(linhas.begin() + 12, novas.begin(), novas.begin() + 5);
     const DescricaoPadroes lido = LeConteudoPadroes(Junta(linhas), "x.Padrao");
@@ -96,7 +96,9 @@ TEST(LeArquivoPadroes, AceitaValoresQueNaoSaoMaisOuMenosUm) {
 
 TEST(LeArquivoPadroes, GuardaOTextoDaContagemComoEscrito) {
     std::vector<std::string> linhas = Linhas(BytesDaReferencia("R1.Padrao"));
-    linhas[1] = "N\xfamero de padr\xf5" "es: +03";
+    linhas[1] =
+        "N\xfamero de padr\xf5"
+        "es: +03";
     const DescricaoPadroes lido = LeConteudoPadroes(Junta(linhas), "x.Padrao");
     EXPECT_EQ(lido.TextoNumPadroes, "+03");
     EXPECT_EQ(lido.NumPadroes, 3);
@@ -114,11 +116,25 @@ TEST(LeArquivoPadroes, RecusaArquivoMalFormadoNomeandoALinha) {
          "termina antes da linha 16: esperava-se os valores de entrada 13 a 20 do padrão 1"},
         {"SemSaida", [](auto& l) { l.resize(25); }, 26, "a linha \"Saída: \" do padrão 2"},
         {"ContagemMaiorQueOsBlocos",
-         [](auto& l) { l[1] = "N\xfamero de padr\xf5" "es: 4"; }, 27,
-         "a identificação do padrão 3"},
-        {"ContagemNegativa", [](auto& l) { l[1] = "N\xfamero de padr\xf5" "es: -1"; }, 2,
-         "um inteiro de 0 ou mais"},
-        {"ContagemNaoNumerica", [](auto& l) { l[1] = "N\xfamero de padr\xf5" "es: tr\xeas"; },
+         [](auto& l) {
+             l[1] =
+                 "N\xfamero de padr\xf5"
+                 "es: 4";
+         },
+         27, "a identificação do padrão 3"},
+        {"ContagemNegativa",
+         [](auto& l) {
+             l[1] =
+                 "N\xfamero de padr\xf5"
+                 "es: -1";
+         },
+         2, "um inteiro de 0 ou mais"},
+        {"ContagemNaoNumerica",
+         [](auto& l) {
+             l[1] =
+                 "N\xfamero de padr\xf5"
+                 "es: tr\xeas";
+         },
          2, "encontrou-se \"três\""},
         {"LinhaDeTamanhoImpar", [](auto& l) { l[6] = "+1-1-1+"; }, 7, "tem 7 caracteres"},
         {"DoisEspacosComoCampo", [](auto& l) { l[6] = "+1  -1+1"; }, 7,

@@ -102,8 +102,7 @@ TEST(GravaRede, FalhaNoMeioDeixaOArquivoAntigoIntacto) {
 
 TEST(CarregaPesos, RecusaTopologiaDiferenteSemMudarNada) {
     const DescricaoRede lida = LeArquivoRede(Referencia("teste_virgula.Rede"));
-    for (const std::vector<int32_t>& ocultas :
-         {std::vector<int32_t>{3}, {2, 2}}) {
+    for (const std::vector<int32_t>& ocultas : {std::vector<int32_t>{3}, {2, 2}}) {
         auto rede = CriaRede("teste", ocultas, 9);
         const PesosMontados antes = rede->MontaPesos();
         EXPECT_THROW(rede->CarregaPesos(lida), ErroPrecondicao);
@@ -142,16 +141,16 @@ const CasoRedeMalFormada CasosRede[] = {
     {"Vazio", [](auto& l) { l.clear(); }, 1, "a identificação da rede"},
     {"IdentificacaoVazia", [](auto& l) { Troca(l, 1, "Identifica\xe7\xe3o da Rede: "); }, 1,
      "a identificação da rede"},
+    {"IdentificacaoComRetorno",
+     [](auto& l) { Troca(l, 1, "Identifica\xe7\xe3o da Rede: te\rste"); }, 1, "retorno (CR)"},
     {"LinhaDeIdentificacaoCurta", [](auto& l) { Troca(l, 1, "Ident"); }, 1,
      "a identificação da rede"},
-    {"ZeroCamadasOcultas",
-     [](auto& l) { Troca(l, 2, "N\xfamero de Camadas Ocultas: 0"); }, 2,
+    {"ZeroCamadasOcultas", [](auto& l) { Troca(l, 2, "N\xfamero de Camadas Ocultas: 0"); }, 2,
      "camadas ocultas, um inteiro de 1 a 4; encontrou-se \"0\""},
-    {"CincoCamadasOcultas",
-     [](auto& l) { Troca(l, 2, "N\xfamero de Camadas Ocultas: 5"); }, 2,
+    {"CincoCamadasOcultas", [](auto& l) { Troca(l, 2, "N\xfamero de Camadas Ocultas: 5"); }, 2,
      "um inteiro de 1 a 4"},
-    {"CamadasComEspacoAntes",
-     [](auto& l) { Troca(l, 2, "N\xfamero de Camadas Ocultas:  1"); }, 2, "\" 1\""},
+    {"CamadasComEspacoAntes", [](auto& l) { Troca(l, 2, "N\xfamero de Camadas Ocultas:  1"); }, 2,
+     "\" 1\""},
     {"EntradaCom19Nos", [](auto& l) { Troca(l, 4, NumNos + "19"); }, 4, "sempre 20"},
     {"ContagemNaoNumerica", [](auto& l) { Troca(l, 4, NumNos + "vinte"); }, 4, "\"vinte\""},
     {"OcultaCom21Nos", [](auto& l) { Troca(l, 86, NumNos + "21"); }, 86, "de 1 a 20"},
@@ -204,8 +203,8 @@ TEST(LeArquivoRede, AceitaOQueOFormatoDeixaLivre) {
     const DescricaoRede referencia = LeArquivoRede(Referencia("teste_virgula.Rede"));
     const std::function<void(std::vector<std::string>&)> mudancas[] = {
         [](auto& l) { Troca(l, 3, "Identifica\xe7\xe3o da Camada: outra"); },  // names unread
-        [](auto& l) { Troca(l, 7, "x"); },                                   // weights label
-        [](auto& l) { Troca(l, 8, "0,5 -0,25"); },         // last blank trimmed by an editor
+        [](auto& l) { Troca(l, 7, "x"); },                                     // weights label
+        [](auto& l) { Troca(l, 8, "0,5 -0,25"); },          // last blank trimmed by an editor
         [](auto& l) { Troca(l, 8, "0.5 -0,25 9 texto"); },  // mixed separators, extra text
         [](auto& l) { l.push_back("linhas a mais"); },
     };

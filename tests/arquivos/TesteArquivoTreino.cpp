@@ -28,8 +28,8 @@ TEST(GravaTreinamento, IgualAoArquivoEscritoAMaoSobVirgulaEPonto) {
 }
 
 TEST(LeArquivoTreino, LeOsValoresEOsTextosComoEscritos) {
-    for (const auto& [nome, texto] : {std::pair{"R1_virgula.Treino", "0,3"},
-                                      std::pair{"R1_ponto.Treino", "0.3"}}) {
+    for (const auto& [nome, texto] :
+         {std::pair{"R1_virgula.Treino", "0,3"}, std::pair{"R1_ponto.Treino", "0.3"}}) {
         const DescricaoTreino lido = LeArquivoTreino(Referencia(nome));
         EXPECT_EQ(lido.Identificacao, "R1_Treinamento");
         EXPECT_EQ(lido.NumPadroes, 10);
@@ -70,9 +70,9 @@ TEST(LeArquivoTreino, SalvaCarregaSalvaDaOsMesmosBytes) {
         int32_t Padroes, Rodadas;
         double Momento, Aprendizado, TaxaErro;
     };
-    for (const Parametros& p : {Parametros{10, 500, 0.3, 1, 0}, Parametros{16, 0, 0.9, 0.7, 0.1},
-                                Parametros{1, 2147483647, 0, 0.05, 12.5},
-                                Parametros{3, 7, -0.5, 1e-7, 1e20}}) {
+    for (const Parametros& p :
+         {Parametros{10, 500, 0.3, 1, 0}, Parametros{16, 0, 0.9, 0.7, 0.1},
+          Parametros{1, 2147483647, 0, 0.05, 12.5}, Parametros{3, 7, -0.5, 1e-7, 1e20}}) {
         for (const char separador : {',', '.'}) {
             RedeR1ComTreino(p.Padroes, p.Rodadas, p.Momento, p.Aprendizado, p.TaxaErro)
                 ->GravaTreinamento(pasta / "a.Treino", separador);
@@ -104,12 +104,12 @@ struct CasoPosicao {
 // The position is the integer part of ten times the decimal as written, never a binary product.
 TEST(PosicaoPorDecimos, TabelaDeTextos) {
     const CasoPosicao casos[] = {
-        {"0", 0, 0},         {"0,3", 3, 3},         {"0.6", 6, 6},      {"0,7", 7, 7},
-        {"1", {}, 10},       {"1,0", {}, 10},       {"0,35", 3, 3},     {"0,99999999", 9, 9},
-        {"0,0999", 0, 0},    {"3E-1", 3, 3},        {"0,07e1", 7, 7},   {"-0", 0, 0},
-        {"-0,1", {}, {}},    {"-0,01", {}, {}},     {"1,1", {}, {}},    {"10", {}, {}},
-        {"1E9", {}, {}},     {"abc", {}, {}},       {"", {}, {}},       {"0,3 ", {}, {}},
-        {"+0,2", 2, 2},      {"000,50", 5, 5},      {"1E-99999", 0, 0}, {"1E99999", {}, {}},
+        {"0", 0, 0},      {"0,3", 3, 3},     {"0.6", 6, 6},      {"0,7", 7, 7},
+        {"1", {}, 10},    {"1,0", {}, 10},   {"0,35", 3, 3},     {"0,99999999", 9, 9},
+        {"0,0999", 0, 0}, {"3E-1", 3, 3},    {"0,07e1", 7, 7},   {"-0", 0, 0},
+        {"-0,1", {}, {}}, {"-0,01", {}, {}}, {"1,1", {}, {}},    {"10", {}, {}},
+        {"1E9", {}, {}},  {"abc", {}, {}},   {"", {}, {}},       {"0,3 ", {}, {}},
+        {"+0,2", 2, 2},   {"000,50", 5, 5},  {"1E-99999", 0, 0}, {"1E99999", {}, {}},
     };
     for (const CasoPosicao& caso : casos) {
         EXPECT_EQ(PosicaoDoMomento(caso.Texto), caso.Momento) << '"' << caso.Texto << '"';
@@ -119,9 +119,22 @@ TEST(PosicaoPorDecimos, TabelaDeTextos) {
 
 TEST(PosicaoDaTaxaErro, TabelaDeValores) {
     const std::pair<double, std::optional<int32_t>> casos[] = {
-        {0, 5},   {0.1, 0}, {0.5, 0},  {0.999, 0}, {1, 1},       {4.99, 1},
-        {5, 2},   {10, 3},  {15, 4},   {19.9, 4},  {20, 5},      {24.9, 5},
-        {25, {}}, {1e300, {}}, {-3, {}}, {-0.1, {}},
+        {0, 5},
+        {0.1, 0},
+        {0.5, 0},
+        {0.999, 0},
+        {1, 1},
+        {4.99, 1},
+        {5, 2},
+        {10, 3},
+        {15, 4},
+        {19.9, 4},
+        {20, 5},
+        {24.9, 5},
+        {25, {}},
+        {1e300, {}},
+        {-3, {}},
+        {-0.1, {}},
         {std::numeric_limits<double>::quiet_NaN(), {}},
     };
     for (const auto& [taxa, posicao] : casos) EXPECT_EQ(PosicaoDaTaxaErro(taxa), posicao) << taxa;
@@ -130,7 +143,9 @@ TEST(PosicaoDaTaxaErro, TabelaDeValores) {
 // The lists' own rules cover these: they are values, not faults of the file.
 TEST(LeArquivoTreino, AceitaValoresQueAsListasNaoMostram) {
     std::vector<std::string> linhas = Linhas(BytesDaReferencia("R1_virgula.Treino"));
-    linhas[1] = "N\xfamero de Padr\xf5" "es: 40";
+    linhas[1] =
+        "N\xfamero de Padr\xf5"
+        "es: 40";
     linhas[2] = "Momento: 1,5";
     linhas[4] = "Taxa de Erro: 25";
     const DescricaoTreino lido = LeConteudoTreino(Junta(linhas), "x.Treino");
@@ -142,15 +157,18 @@ TEST(LeArquivoTreino, AceitaValoresQueAsListasNaoMostram) {
 
 TEST(LeArquivoTreino, RecusaArquivoMalFormadoNomeandoALinha) {
     struct Caso {
-        int Linha;  // 1-based line changed, or the line that is missing
+        int Linha;          // 1-based line changed, or the line that is missing
         const char* Texto;  // the new line, nullptr to cut the file before it
         const char* Trecho;
     };
     const Caso casos[] = {
         {6, nullptr, "termina antes da linha 6: esperava-se o número de rodadas"},
         {1, nullptr, "termina antes da linha 1"},
-        {2, "N\xfamero de Padr\xf5" "es: dez", "o número de padrões, um número inteiro; "
-                                             "encontrou-se \"dez\""},
+        {2,
+         "N\xfamero de Padr\xf5"
+         "es: dez",
+         "o número de padrões, um número inteiro; "
+         "encontrou-se \"dez\""},
         {3, "Momento: ", "o momento, um número real; encontrou-se um texto vazio"},
         {3, "Momento: 0;3", "\"0;3\""},
         {4, "Taxa de Aprendizado: 1E400", "de tamanho razoável"},

@@ -15,7 +15,9 @@ TEST(ArquivoSaida, EscreveWindows1252ComCrLfEmTodaLinha) {
     saida.EscreveLinha("Número de Nós: 20");
     saida.EscreveLinha("");
     saida.EscreveLinha("Saída: 0A");
-    EXPECT_EQ(saida.ObtemConteudo(), "N\xfamero de N\xf3s: 20\r\n\r\nSa\xed" "da: 0A\r\n");
+    EXPECT_EQ(saida.ObtemConteudo(),
+              "N\xfamero de N\xf3s: 20\r\n\r\nSa\xed"
+              "da: 0A\r\n");
     EXPECT_EQ(saida.ObtemNumLinhas(), 3);
 }
 
@@ -60,8 +62,8 @@ TEST(ArquivoSaida, FalhaAoSalvarNomeiaOArquivoENaoDeixaNada) {
     GravaBytes(pasta / "arquivo", "intacto");
     std::filesystem::create_directory(pasta / "pasta");
     GravaBytes(pasta / "pasta/dentro", "intacto");
-    for (const std::string& nome : {pasta / "arquivo/filho.Rede", pasta / "pasta",
-                                   pasta / "nao-existe/x.Rede"}) {
+    for (const std::string& nome :
+         {pasta / "arquivo/filho.Rede", pasta / "pasta", pasta / "nao-existe/x.Rede"}) {
         ArquivoSaida saida(nome);
         saida.EscreveLinha("linha");
         try {

@@ -128,10 +128,34 @@ INSTANTIATE_TEST_SUITE_P(Casos, LeRealTeste, ::testing::ValuesIn(CasosReais),
                          [](const auto& info) { return std::string(info.param.Nome); });
 
 TEST(LeReal, RecusaTextoQueNaoEUmNumeroInteiro) {
-    for (const char* texto :
-         {"", " ", "+", "-", ",", "1,2,3", "1.2.3", "1,2.3", "1 ", " 1", "1e", "1E+", "E5", "--1",
-          "+-1", "1?5", "0x10", "inf", "INF", "nan", "NAN", "infinity", "1e5.5", "1 000", "١",
-          "1E2x", "\xc2\xa0" "1"}) {
+    for (const char* texto : {"",
+                              " ",
+                              "+",
+                              "-",
+                              ",",
+                              "1,2,3",
+                              "1.2.3",
+                              "1,2.3",
+                              "1 ",
+                              " 1",
+                              "1e",
+                              "1E+",
+                              "E5",
+                              "--1",
+                              "+-1",
+                              "1?5",
+                              "0x10",
+                              "inf",
+                              "INF",
+                              "nan",
+                              "NAN",
+                              "infinity",
+                              "1e5.5",
+                              "1 000",
+                              "١",
+                              "1E2x",
+                              "\xc2\xa0"
+                              "1"}) {
         EXPECT_THROW(LeReal(texto), ErroConversao) << '"' << texto << '"';
     }
 }
@@ -179,7 +203,7 @@ TEST(FormataFixo, EscreveValoresNaoFinitosSemFalhar) {
 
 // Sets the three variables for one test and puts back what was there.
 class Ambiente {
-public:
+  public:
     Ambiente(const char* lcAll, const char* lcNumeric, const char* lang) {
         Define("LC_ALL", lcAll);
         Define("LC_NUMERIC", lcNumeric);
@@ -194,7 +218,7 @@ public:
         }
     }
 
-private:
+  private:
     void Define(const char* nome, const char* valor) {
         const char* antigo = std::getenv(nome);
         Antigos.emplace_back(nome, antigo ? std::optional<std::string>(antigo) : std::nullopt);
@@ -214,11 +238,16 @@ TEST(SeparadorDoAmbiente, SegueAsVariaveisDoAmbiente) {
         char Separador;
     };
     const Caso casos[] = {
-        {nullptr, nullptr, "pt_BR.UTF-8", ','},   {nullptr, nullptr, "en_US.UTF-8", '.'},
-        {nullptr, nullptr, "de_DE.UTF-8", ','},   {nullptr, nullptr, "de_CH.UTF-8", '.'},
-        {nullptr, nullptr, "C", '.'},             {nullptr, nullptr, nullptr, '.'},
-        {"en_US.UTF-8", nullptr, "pt_BR", '.'},   {"", "pt_PT.UTF-8", "en_GB", ','},
-        {nullptr, "C.UTF-8", "pt_BR.UTF-8", '.'}, {nullptr, nullptr, "fr_FR@euro", ','},
+        {nullptr, nullptr, "pt_BR.UTF-8", ','},
+        {nullptr, nullptr, "en_US.UTF-8", '.'},
+        {nullptr, nullptr, "de_DE.UTF-8", ','},
+        {nullptr, nullptr, "de_CH.UTF-8", '.'},
+        {nullptr, nullptr, "C", '.'},
+        {nullptr, nullptr, nullptr, '.'},
+        {"en_US.UTF-8", nullptr, "pt_BR", '.'},
+        {"", "pt_PT.UTF-8", "en_GB", ','},
+        {nullptr, "C.UTF-8", "pt_BR.UTF-8", '.'},
+        {nullptr, nullptr, "fr_FR@euro", ','},
     };
     for (const Caso& caso : casos) {
         Ambiente ambiente(caso.LcAll, caso.LcNumeric, caso.Lang);

@@ -20,15 +20,16 @@ TEST(Windows1252, ConverteOsCaracteresDaFaixa80a9F) {
     EXPECT_EQ(ConverteDeWindows1252("\x9f"), "Ÿ");
     EXPECT_EQ(ConverteDeWindows1252("\x93\x94"), "“”");
     // The five bytes the code page leaves undefined stand for the C1 controls of the same value.
-    EXPECT_EQ(ConverteDeWindows1252("\x81\x8d\x8f\x90\x9d"),
-              "\u0081\u008d\u008f\u0090\u009d");
+    EXPECT_EQ(ConverteDeWindows1252("\x81\x8d\x8f\x90\x9d"), "\u0081\u008d\u008f\u0090\u009d");
     EXPECT_EQ(ConverteParaWindows1252("€ Œ ž ™"), "\x80 \x8c \x9e \x99");
 }
 
 TEST(Windows1252, RotulosAcentuadosOcupamUmBytePorLetra) {
     EXPECT_EQ(ConverteParaWindows1252("Identificação"), "Identifica\xe7\xe3o");
     EXPECT_EQ(ConverteParaWindows1252("Número de Nós da Próxima Camada: ").size(), 33u);
-    EXPECT_EQ(ConverteDeWindows1252("Sa\xed" "da"), "Saída");
+    EXPECT_EQ(ConverteDeWindows1252("Sa\xed"
+                                    "da"),
+              "Saída");
 }
 
 TEST(Windows1252, RecusaCaractereQueNaoCabeNomeandoO) {
@@ -51,8 +52,8 @@ TEST(Windows1252, RecusaCaractereQueNaoCabeNomeandoO) {
 }
 
 TEST(Windows1252, RecusaUtf8Invalido) {
-    for (const char* texto : {"\xff", "a\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
-                              "\x80", "\xe2\x82"}) {
+    for (const char* texto :
+         {"\xff", "a\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\x80", "\xe2\x82"}) {
         EXPECT_THROW(ConverteParaWindows1252(texto), ErroConversao);
         EXPECT_NE(PrimeiroCaractereForaDoWindows1252(texto), "");
     }
