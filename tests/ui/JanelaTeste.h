@@ -1,0 +1,103 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QtTest/QTest>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "model/TiposRede.h"
+#include "ui/CelulaGrade.h"
+#include "ui/Dialogos.h"
+#include "ui/UnitFormPrincipal.h"
+
+// Answers the window's dialogs from a script and records every one asked for.
+class DialogosRoteiro : public Dialogos {
+  public:
+    enum class Tipo { Mensagem, Erro, Pergunta, Salvar, Abrir };
+    struct Chamada {
+        Tipo Qual;
+        QString Texto;  // the message, or the file dialog's filter
+    };
+
+    void MostraMensagem(QWidget*, const QString& texto) override;
+    void MostraErro(QWidget*, const QString& texto) override;
+    bool Pergunta(QWidget*, const QString& texto) override;
+    QString EscolheArquivoSalvar(QWidget*, const QString& filtro, const QString&,
+                                 const QString&) override;
+    QString EscolheArquivoAbrir(QWidget*, const QString& filtro) override;
+
+    // The messages and error reports shown, in order.
+    std::vector<QString> Textos(Tipo qual) const;
+
+    std::vector<Chamada> Chamadas;  // every dialog asked for, in order
+    std::deque<QString> Arquivos;   // names the file dialogs answer; none left means cancel
+    std::deque<bool> Respostas;     // answers to the questions; none left means no
+};
+
+// A fresh main window, shown offscreen, with helpers that act as a user does: choices through
+// the list's pop-up, clicks with the mouse, typing with the keyboard.
+class JanelaTeste : public ::testing::Test {
+  protected:
+    static constexpr uint32_t Semente = 2024;
+
+    void SetUp() override { CriaJanela(','); }
+    void TearDown() override;
+    // Replaces the window by a new one whose numbers use the decimal separator `separador`.
+    void CriaJanela(char separador);
+
+    // The control named `nome`; fails the test when there is none.
+    template <typename T>
+    T* Controle(const char* nome) const {
+        T* controle = Janela->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(controle, nullptr) << nome;
+        return controle;
+    }
+    QComboBox* Lista(const char* nome) const;
+    QPushButton* Botao(const char* nome) const;
+    QLineEdit* Caixa(const char* nome) const;
+    QRadioButton* Radio(int camadas) const;
+    QAction* Menu(const char* nome) const;
+    // Panel1 to Panel40.
+    CelulaGrade* Celula(int numero) const;
+
+    // Chooses the item at `posicao` as a user does: opens the list and presses Enter on it.
+    void Escolhe(const char* lista, int posicao);
+    // Chooses the item whose text is `texto`.
+    void EscolheTexto(const char* lista, const QString& texto);
+    void Clica(QWidget* controle);
+    void Clica(const char* botao);
+    // Types `texto` into the box after emptying it, key by key.
+    void Digita(const char* caixa, const QString& texto);
+    // Replaces the box's whole text by pasting `texto`.
+    void Cola(const char* caixa, const QString& texto);
+    // Clicks the cells of the grid from cell `primeira` (0 or 20) that differ from `desenho`.
+    void Desenha(int primeira, const TEntrada& desenho);
+    // The grid from cell `primeira` as its colours show it.
+    TEntrada Grade(int primeira) const;
+
+    // Names the network and gives it the hidden layers `nos` (node counts, one to four).
+    void CriaRede(const QString& nome, const std::vector<int>& nos);
+    // Chooses the five training parameters by their texts.
+    void DefineParametros(int numPadroes, const QString& momento, const QString& aprendizado,
+                          const QString& taxaErro, const QString& rodadas);
+    // Draws and associates the digits 0 to `num` - 1.
+    void AssociaDigitos(int num);
+    // Shows the window and makes it the active one, as shortcuts need.
+    void Ativa();
+
+    Rede& RedeAtual() const;
+
+    DialogosRoteiro Dialogos;
+    std::unique_ptr<TFormPrincipal> Janela;
+};
