@@ -55,10 +55,17 @@ bool Executa(const std::vector<std::string>& argumentos, const std::string& said
 
 Medida Mede(int32_t paralelo, int repeticoes, const std::string& saida) {
     const std::string fixtures = LUMIVARTA_FIXTURES;
-    const std::vector<std::string> argumentos = {
-        "experimento", "--camadas",  "10",        "--treino", fixtures + "/lote/W1.Treino",
-        "--padroes",   fixtures + "/lote/Digitos.Padrao", "--sementes", "1-32", "--paralelo",
-        FormataInteiro(paralelo)};
+    const std::vector<std::string> argumentos = {"experimento",
+                                                 "--camadas",
+                                                 "10",
+                                                 "--treino",
+                                                 fixtures + "/lote/W1.Treino",
+                                                 "--padroes",
+                                                 fixtures + "/lote/Digitos.Padrao",
+                                                 "--sementes",
+                                                 "1-32",
+                                                 "--paralelo",
+                                                 FormataInteiro(paralelo)};
     Medida medida;
     for (int r = 0; r < repeticoes; ++r) {
         const auto inicio = std::chrono::steady_clock::now();
@@ -103,10 +110,11 @@ int main(int argc, char** argv) {
     const bool iguais = sozinho.Tabela == juntos.Tabela && !sozinho.Tabela.empty();
     const std::string texto =
         "experimento W1, 32 sementes, 20-10-4, 2000 rodadas\n"
-        "  --paralelo 1:  " + FormataFixo(sozinho.Segundos, 3, '.') + " s\n" +
-        "  --paralelo " + FormataInteiro(nucleos) + ": " + FormataFixo(juntos.Segundos, 3, '.') +
-        " s\n" + "  razão: " + FormataFixo(razao, 2, '.') + " (meta: " +
-        FormataFixo(meta, 1, '.') + " = 0.6 x " + FormataInteiro(nucleos) + " núcleos; " +
+        "  --paralelo 1:  " +
+        FormataFixo(sozinho.Segundos, 3, '.') + " s\n" + "  --paralelo " + FormataInteiro(nucleos) +
+        ": " + FormataFixo(juntos.Segundos, 3, '.') + " s\n" +
+        "  razão: " + FormataFixo(razao, 2, '.') + " (meta: " + FormataFixo(meta, 1, '.') +
+        " = 0.6 x " + FormataInteiro(nucleos) + " núcleos; " +
         (razao >= meta ? "atingida" : "não atingida") + ")\n" +
         "  tabelas idênticas: " + (iguais ? "sim" : "NÃO") + "\n";
     std::fputs(texto.c_str(), stdout);

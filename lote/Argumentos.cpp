@@ -37,7 +37,8 @@ bool SoDigitos(const std::string& texto) {
 }
 
 // A whole number from `minimo` to `maximo` written in plain digits; `oQue` names it in the error.
-int32_t LeNumero(const std::string& texto, int32_t minimo, int32_t maximo, const std::string& oQue) {
+int32_t LeNumero(const std::string& texto, int32_t minimo, int32_t maximo,
+                 const std::string& oQue) {
     int32_t valor = 0;
     try {
         if (!SoDigitos(texto)) throw ErroConversao(texto);

@@ -30,19 +30,19 @@ enum class TipoPasso {
 // One step of the sequence with its arguments already checked.
 struct Passo {
     TipoPasso Tipo = TipoPasso::Treinar;
-    std::string Nome;                // the step's name as written: "criar-rede"
-    std::string Identificacao;       // criar-rede: the network's identification
-    std::vector<int32_t> Camadas;    // criar-rede: hidden layers' node counts, in order
-    std::string Arquivo;             // carregar-* and salvar-*: the file as given
-    TEntrada Entrada{};              // classificar: the drawing
-    int32_t K = 1;                   // testar: cells flipped in every variant
+    std::string Nome;              // the step's name as written: "criar-rede"
+    std::string Identificacao;     // criar-rede: the network's identification
+    std::vector<int32_t> Camadas;  // criar-rede: hidden layers' node counts, in order
+    std::string Arquivo;           // carregar-* and salvar-*: the file as given
+    TEntrada Entrada{};            // classificar: the drawing
+    int32_t K = 1;                 // testar: cells flipped in every variant
 };
 
 struct OpcoesGerais {
-    bool Json = false;                 // one JSON object per step on standard output
-    bool Continuar = false;            // a refused step does not end the run
-    char Separador = ',';              // decimal separator of files and texts
-    std::optional<uint32_t> Semente;   // fixed seed of the random source
+    bool Json = false;                // one JSON object per step on standard output
+    bool Continuar = false;           // a refused step does not end the run
+    char Separador = ',';             // decimal separator of files and texts
+    std::optional<uint32_t> Semente;  // fixed seed of the random source
 };
 
 struct OpcoesExperimento {
@@ -57,7 +57,7 @@ struct LinhaDeComando {
     bool Ajuda = false;            // --help: describe every step and stop
     bool ModoExperimento = false;  // the experimento subcommand instead of a sequence of steps
     OpcoesGerais Gerais;
-    std::vector<Passo> Passos;     // the sequence, in order
+    std::vector<Passo> Passos;      // the sequence, in order
     OpcoesExperimento Experimento;  // with ModoExperimento
 };
 

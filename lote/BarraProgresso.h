@@ -18,7 +18,7 @@ class BarraProgresso : public ObservadorTreinamento {
   private:
     void Desenha(const ProgressoTreinamento& progresso);
 
-    std::FILE* Terminal;                                 // where the line is drawn
+    std::FILE* Terminal;                                  // where the line is drawn
     std::chrono::steady_clock::time_point UltimoDesenho;  // a redraw at most every 1/20 s
     bool Desenhou = false;                                // whether the line is on screen
 };

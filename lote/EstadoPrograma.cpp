@@ -38,7 +38,7 @@ class ObservadorPainel : public ObservadorTreinamento {
 
   private:
     PainelTreinamento& Painel;
-    ObservadorTreinamento* Mostrador;     // the progress display, may be absent
+    ObservadorTreinamento* Mostrador;      // the progress display, may be absent
     ProgressoTreinamento UltimoProgresso;  // the last round reported
 };
 

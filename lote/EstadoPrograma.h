@@ -28,7 +28,8 @@ struct PainelTreinamento {
 };
 
 // The state one run of lumivarta-lote works on, as the main window holds it: the current network,
-// the random source of new weights, and the training panel. Every command goes through the shared rules and, when refused, changes nothing.
+// the random source of new weights, and the training panel. Every command goes through the shared
+// rules and, when refused, changes nothing.
 class EstadoPrograma {
   public:
     // A state without a network. `fonte` draws every new weight of the run; `separador` is the
@@ -58,8 +59,8 @@ class EstadoPrograma {
     char ObtemSeparador() const { return Separador; }
 
   private:
-    std::unique_ptr<Rede> RedeAtual;       // the current network, absent until the first one
+    std::unique_ptr<Rede> RedeAtual;        // the current network, absent until the first one
     std::shared_ptr<FonteAleatoria> Fonte;  // the random source of every network of the run
-    char Separador;                        // decimal separator of files and texts
-    PainelTreinamento Painel;              // the error box and the progress bar
+    char Separador;                         // decimal separator of files and texts
+    PainelTreinamento Painel;               // the error box and the progress bar
 };

@@ -67,8 +67,8 @@ std::string Alinha(const std::string& texto, std::size_t largura) {
     return colunas >= largura ? texto : std::string(largura - colunas, ' ') + texto;
 }
 
-void EscreveTexto(const std::vector<ResultadoExecucao>& execucoes,
-                  const ResumoExperimento& resumo, char separador, std::FILE* saida) {
+void EscreveTexto(const std::vector<ResultadoExecucao>& execucoes, const ResumoExperimento& resumo,
+                  char separador, std::FILE* saida) {
     std::string texto =
         "Semente        Erro médio  Rodadas    Certos  Acerto com 1 célula trocada\n";
     for (const ResultadoExecucao& execucao : execucoes) {
@@ -82,10 +82,9 @@ void EscreveTexto(const std::vector<ResultadoExecucao>& execucoes,
                  "  " + Alinha(TextoPercentual(teste.TaxaAcerto(), separador), 27) + "\n";
     }
     texto += "Execuções: " + FormataInteiro(resumo.Execucoes) + "\n";
-    texto += "Classificam todos os padrões certo: " + FormataInteiro(resumo.TodosCertos) +
-             " de " + FormataInteiro(resumo.Execucoes) + "\n";
-    texto += "Mediana do erro médio: " + FormataFixo(resumo.MedianaErroMedio, 14, separador) +
-             "\n";
+    texto += "Acertam todos os padrões: " + FormataInteiro(resumo.TodosCertos) + " de " +
+             FormataInteiro(resumo.Execucoes) + "\n";
+    texto += "Mediana do erro médio: " + FormataFixo(resumo.MedianaErroMedio, 14, separador) + "\n";
     texto += "Mediana do acerto com 1 célula trocada: " +
              TextoPercentual(resumo.MedianaTaxaAcerto, separador) + "\n";
     std::fputs(texto.c_str(), saida);
@@ -177,8 +176,7 @@ ResumoExperimento ResumeExperimento(const std::vector<ResultadoExecucao>& execuc
     return resumo;
 }
 
-int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida,
-                                 std::FILE* erros) {
+int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida, std::FILE* erros) {
     const OpcoesExperimento& opcoes = linha.Experimento;
     const bool emJson = linha.Gerais.Json;
     const char separador = linha.Gerais.Separador;
@@ -196,10 +194,10 @@ int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida,
     const std::string total = FormataInteiro(static_cast<int64_t>(opcoes.Sementes.size()));
     if (terminal)
         concluiu = [&](int64_t feitas) {
-            std::fputs(("\r\x1b[Kexperimento: " + FormataInteiro(feitas) + " de " + total +
-                        " sementes")
-                           .c_str(),
-                       erros);
+            std::fputs(
+                ("\r\x1b[Kexperimento: " + FormataInteiro(feitas) + " de " + total + " sementes")
+                    .c_str(),
+                erros);
             std::fflush(erros);
         };
     const std::vector<ResultadoExecucao> execucoes =

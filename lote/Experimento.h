@@ -28,9 +28,9 @@ struct ResultadoExecucao {
 
 // What the runs of an experiment say together.
 struct ResumoExperimento {
-    int64_t Execucoes = 0;           // runs made
-    int64_t TodosCertos = 0;         // runs that read every stored pattern right
-    long double MedianaErroMedio = 0;  // median of the final mean errors
+    int64_t Execucoes = 0;              // runs made
+    int64_t TodosCertos = 0;            // runs that read every stored pattern right
+    long double MedianaErroMedio = 0;   // median of the final mean errors
     long double MedianaTaxaAcerto = 0;  // median share right with one cell flipped
 };
 
@@ -51,5 +51,4 @@ ResumoExperimento ResumeExperimento(const std::vector<ResultadoExecucao>& execuc
 // The experimento subcommand: reads the files, makes the runs and writes the table and the
 // summary to `saida` (text or one JSON object per line). Returns the exit status: 0, or 1 when a
 // file is bad or a run was refused.
-int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida,
-                                 std::FILE* erros);
+int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida, std::FILE* erros);

@@ -47,8 +47,8 @@ void CarregaRede(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& rel
     relatorio.Json.Texto("arquivo", passo.Arquivo)
         .Texto("identificacao", descricao.Identificacao)
         .Inteiros("nos_por_camada", descricao.NosPorCamada);
-    relatorio.Texto = "Rede " + Aspas(descricao.Identificacao) + " carregada de " +
-                      passo.Arquivo + ": " + Topologia(descricao.NosPorCamada) + ".\n";
+    relatorio.Texto = "Rede " + Aspas(descricao.Identificacao) + " carregada de " + passo.Arquivo +
+                      ": " + Topologia(descricao.NosPorCamada) + ".\n";
 }
 
 void CarregaTreino(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio) {
@@ -128,8 +128,8 @@ void Classifica(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& rela
         .Textos("legendas", legendas)
         .Textos("dicas", dicas)
         .Reais("saidas", std::vector<long double>(saidas.begin(), saidas.end()));
-    relatorio.Texto = "Decimal: " + FormataInteiro(decimal) + "  Binário: " + binario +
-                      "  Hexa: " + hexa + "\n";
+    relatorio.Texto =
+        "Decimal: " + FormataInteiro(decimal) + "  Binário: " + binario + "  Hexa: " + hexa + "\n";
     for (std::size_t i = 0; i < legendas.size(); ++i)
         relatorio.Texto += (i > 0 ? "  " : "") + legendas[i];
     relatorio.Texto += "\n";
@@ -140,8 +140,8 @@ std::string Alinha(const std::string& texto, std::size_t largura) {
 }
 
 std::string TextoDoTeste(const ResultadoTeste& teste, char separador) {
-    const std::string trocadas = FormataInteiro(teste.K) +
-                                 (teste.K == 1 ? " célula trocada" : " células trocadas");
+    const std::string trocadas =
+        FormataInteiro(teste.K) + (teste.K == 1 ? " célula trocada" : " células trocadas");
     std::string texto = "Padrão  Lido  Certo";
     if (teste.K > 0) texto += "  Com " + trocadas;
     texto += "\n";
@@ -214,25 +214,41 @@ RelatorioPasso ExecutaPasso(EstadoPrograma& estado, const Passo& passo,
     relatorio.Json.Texto("passo", passo.Nome).Booleano("recusado", false);
     try {
         switch (passo.Tipo) {
-            case TipoPasso::CriarRede: CriaRede(estado, passo, relatorio); break;
-            case TipoPasso::CarregarRede: CarregaRede(estado, passo, relatorio); break;
-            case TipoPasso::CarregarTreino: CarregaTreino(estado, passo, relatorio); break;
-            case TipoPasso::CarregarPadroes: CarregaPadroes(estado, passo, relatorio); break;
-            case TipoPasso::Treinar: Treina(estado, relatorio, mostrador); break;
-            case TipoPasso::Classificar: Classifica(estado, passo, relatorio); break;
-            case TipoPasso::Testar: Testa(estado, passo, relatorio); break;
+            case TipoPasso::CriarRede:
+                CriaRede(estado, passo, relatorio);
+                break;
+            case TipoPasso::CarregarRede:
+                CarregaRede(estado, passo, relatorio);
+                break;
+            case TipoPasso::CarregarTreino:
+                CarregaTreino(estado, passo, relatorio);
+                break;
+            case TipoPasso::CarregarPadroes:
+                CarregaPadroes(estado, passo, relatorio);
+                break;
+            case TipoPasso::Treinar:
+                Treina(estado, relatorio, mostrador);
+                break;
+            case TipoPasso::Classificar:
+                Classifica(estado, passo, relatorio);
+                break;
+            case TipoPasso::Testar:
+                Testa(estado, passo, relatorio);
+                break;
             case TipoPasso::SalvarRede:
-                Salva(passo, ".Rede", "Rede gravada em",
-                      [&](const std::string& nome) { return estado.SalvaRede(nome); }, relatorio);
+                Salva(
+                    passo, ".Rede", "Rede gravada em",
+                    [&](const std::string& nome) { return estado.SalvaRede(nome); }, relatorio);
                 break;
             case TipoPasso::SalvarTreino:
-                Salva(passo, ".Treino", "Parâmetros gravados em",
-                      [&](const std::string& nome) { return estado.SalvaTreino(nome); }, relatorio);
+                Salva(
+                    passo, ".Treino", "Parâmetros gravados em",
+                    [&](const std::string& nome) { return estado.SalvaTreino(nome); }, relatorio);
                 break;
             case TipoPasso::SalvarPadroes:
-                Salva(passo, ".Padrao", "Padrões gravados em",
-                      [&](const std::string& nome) { return estado.SalvaPadroes(nome); },
-                      relatorio);
+                Salva(
+                    passo, ".Padrao", "Padrões gravados em",
+                    [&](const std::string& nome) { return estado.SalvaPadroes(nome); }, relatorio);
                 break;
         }
     } catch (const ErroArquivo& erro) {

@@ -12,10 +12,10 @@
 
 // What one step reports, for a script and for a person.
 struct RelatorioPasso {
-    ObjetoJson Json;                     // "passo" and "recusado" first, then the step's keys
-    std::string Texto;                   // lines for a person, each ending in "\n"
-    std::optional<std::string> Recusa;   // a refusal, a bad file or a failed write; then the step
-                                         // changed nothing
+    ObjetoJson Json;                    // "passo" and "recusado" first, then the step's keys
+    std::string Texto;                  // lines for a person, each ending in "\n"
+    std::optional<std::string> Recusa;  // a refusal, a bad file or a failed write; then the step
+                                        // changed nothing
 };
 
 // Runs one step on `estado`, its training rounds also shown on `mostrador` when given. A

@@ -5,8 +5,7 @@
 
 long double ResultadoTeste::TaxaAcerto() const {
     if (K == 0)
-        return Padroes.empty() ? 0.0L
-                               : static_cast<long double>(PadroesCertos) / Padroes.size();
+        return Padroes.empty() ? 0.0L : static_cast<long double>(PadroesCertos) / Padroes.size();
     return Variantes == 0 ? 0.0L : static_cast<long double>(VariantesCertas) / Variantes;
 }
 

@@ -183,9 +183,7 @@ TEST(Recusas, CadaComandoPedeOQueLheFalta) {
         {"falta padrão", faltaPadrao.get(), nada, nada, associados, associados, nada},
         {"completa", completa.get(), nada, nada, nada, nada, nada},
     };
-    const auto texto = [](const std::optional<std::string>& recusa) {
-        return recusa.value_or("");
-    };
+    const auto texto = [](const std::optional<std::string>& recusa) { return recusa.value_or(""); };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         EXPECT_EQ(texto(RecusaSalvarRede(caso.rede)), caso.salvarRede);
@@ -236,8 +234,7 @@ TEST(CriaRedeConectada, ConstroiComoOPainelDeTopologia) {
     painel.Conecta();
     EXPECT_EQ(rede->MontaPesos().Pesos, painel.MontaPesos().Pesos);
 
-    EXPECT_THROW(CriaRedeConectada("R", {21}, std::make_shared<FonteAleatoria>(1)),
-                 std::exception);
+    EXPECT_THROW(CriaRedeConectada("R", {21}, std::make_shared<FonteAleatoria>(1)), std::exception);
 }
 
 TEST(CriaRedeDoArquivo, TemOsPesosDoArquivoESemTreinamento) {

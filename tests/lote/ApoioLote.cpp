@@ -1,6 +1,7 @@
 #include "tests/lote/ApoioLote.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,8 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "plataforma/TextoNumero.h"
 #include "tests/apoio/PastaTemporaria.h"
@@ -121,13 +120,14 @@ class LeitorJson {
 
   private:
     [[noreturn]] void Falha(const std::string& motivo) const {
-        throw std::runtime_error("JSON inválido na posição " + FormataInteiro(static_cast<int64_t>(Posicao)) + ": " +
-                                 motivo + " em " + std::string(Texto));
+        throw std::runtime_error("JSON inválido na posição " +
+                                 FormataInteiro(static_cast<int64_t>(Posicao)) + ": " + motivo +
+                                 " em " + std::string(Texto));
     }
 
     void Espacos() {
-        while (Posicao < Texto.size() && std::string_view(" \t\r\n").find(Texto[Posicao]) !=
-                                             std::string_view::npos)
+        while (Posicao < Texto.size() &&
+               std::string_view(" \t\r\n").find(Texto[Posicao]) != std::string_view::npos)
             ++Posicao;
     }
 
@@ -271,14 +271,30 @@ class LeitorJson {
             const char escape = Atual();
             ++Posicao;
             switch (escape) {
-                case '"': texto += '"'; break;
-                case '\\': texto += '\\'; break;
-                case '/': texto += '/'; break;
-                case 'b': texto += '\b'; break;
-                case 'f': texto += '\f'; break;
-                case 'n': texto += '\n'; break;
-                case 'r': texto += '\r'; break;
-                case 't': texto += '\t'; break;
+                case '"':
+                    texto += '"';
+                    break;
+                case '\\':
+                    texto += '\\';
+                    break;
+                case '/':
+                    texto += '/';
+                    break;
+                case 'b':
+                    texto += '\b';
+                    break;
+                case 'f':
+                    texto += '\f';
+                    break;
+                case 'n':
+                    texto += '\n';
+                    break;
+                case 'r':
+                    texto += '\r';
+                    break;
+                case 't':
+                    texto += '\t';
+                    break;
                 case 'u': {
                     uint32_t ponto = LeHexa4();
                     if (ponto >= 0xD800 && ponto < 0xDC00) {
@@ -290,7 +306,8 @@ class LeitorJson {
                     AcrescentaUtf8(texto, ponto);
                     break;
                 }
-                default: Falha("escape desconhecido");
+                default:
+                    Falha("escape desconhecido");
             }
         }
     }
@@ -308,7 +325,8 @@ std::vector<ValorJson> LeLinhasJson(const std::string& saida) {
     std::size_t inicio = 0;
     while (inicio < saida.size()) {
         std::size_t fim = saida.find('\n', inicio);
-        if (fim == std::string::npos) throw std::runtime_error("última linha JSON sem fim de linha");
+        if (fim == std::string::npos)
+            throw std::runtime_error("última linha JSON sem fim de linha");
         valores.push_back(LeJson(std::string_view(saida).substr(inicio, fim - inicio)));
         if (valores.back().Tipo != TipoJson::Objeto)
             throw std::runtime_error("linha JSON que não é um objeto");

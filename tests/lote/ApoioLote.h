@@ -7,9 +7,9 @@
 
 // What one run of lumivarta-lote left behind.
 struct Execucao {
-    int Status = -1;     // the exit status; -1 when the program did not exit normally
-    std::string Saida;   // standard output
-    std::string Erros;   // standard error
+    int Status = -1;    // the exit status; -1 when the program did not exit normally
+    std::string Saida;  // standard output
+    std::string Erros;  // standard error
 };
 
 // Runs the built lumivarta-lote in `pasta` with `argumentos`, standard output and standard error

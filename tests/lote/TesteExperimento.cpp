@@ -23,10 +23,9 @@ class LoteExperimento : public ::testing::Test {
 
     Execucao Experimento(const std::string& treino, const std::string& paralelo,
                          const std::vector<std::string>& mais = {}) {
-        std::vector<std::string> argumentos = {"experimento", "--camadas", "6",
-                                               "--treino",    treino,      "--padroes",
-                                               "Digitos.Padrao", "--sementes", "1-9,20",
-                                               "--paralelo",  paralelo};
+        std::vector<std::string> argumentos = {
+            "experimento",    "--camadas",  "6",      "--treino",   treino,  "--padroes",
+            "Digitos.Padrao", "--sementes", "1-9,20", "--paralelo", paralelo};
         argumentos.insert(argumentos.end(), mais.begin(), mais.end());
         return ExecutaLote(Pasta.Caminho, argumentos);
     }
@@ -84,10 +83,10 @@ TEST_F(LoteExperimento, CadaSementeDaOMesmoQueUmaSequenciaComAMesmaSemente) {
     }
     for (const int semente : {1, 20}) {
         SCOPED_TRACE(semente);
-        const Execucao sequencia = ExecutaLote(
-            Pasta.Caminho, {"--json", "--semente", FormataInteiro(semente), "criar-rede", "X", "6",
-                            "carregar-treino", "Curto.Treino", "carregar-padroes",
-                            "Digitos.Padrao", "treinar", "testar"});
+        const Execucao sequencia =
+            ExecutaLote(Pasta.Caminho, {"--json", "--semente", FormataInteiro(semente),
+                                        "criar-rede", "X", "6", "carregar-treino", "Curto.Treino",
+                                        "carregar-padroes", "Digitos.Padrao", "treinar", "testar"});
         ASSERT_EQ(sequencia.Status, 0) << sequencia.Erros;
         const std::vector<ValorJson> passos = LeLinhasJson(sequencia.Saida);
         ASSERT_EQ(passos.size(), 5u);
@@ -110,9 +109,9 @@ TEST_F(LoteExperimento, CadaSementeDaOMesmoQueUmaSequenciaComAMesmaSemente) {
 }
 
 TEST_F(LoteExperimento, RecusaQuandoOsPadroesNaoCompletamOTreinamento) {
-    const Execucao execucao = ExecutaLote(
-        Pasta.Caminho, {"experimento", "--camadas", "3", "--treino", "Curto.Treino", "--padroes",
-                        "Tres.Padrao", "--sementes", "1-3"});
+    const Execucao execucao =
+        ExecutaLote(Pasta.Caminho, {"experimento", "--camadas", "3", "--treino", "Curto.Treino",
+                                    "--padroes", "Tres.Padrao", "--sementes", "1-3"});
     EXPECT_EQ(execucao.Status, 1);
     EXPECT_EQ(execucao.Saida, "");
     EXPECT_NE(execucao.Erros.find("Nem todos os padrões estão associados"), std::string::npos)

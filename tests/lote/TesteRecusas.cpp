@@ -28,8 +28,8 @@ class LoteRecusas : public ::testing::Test {
 };
 
 const std::vector<std::string> Rede = {"--semente", "4", "criar-rede", "R", "6"};
-const std::vector<std::string> ComTreino = {"--semente",       "4",           "criar-rede", "R",
-                                            "6",               "carregar-treino", "Curto.Treino"};
+const std::vector<std::string> ComTreino = {
+    "--semente", "4", "criar-rede", "R", "6", "carregar-treino", "Curto.Treino"};
 
 }  // namespace
 
@@ -54,20 +54,22 @@ TEST_F(LoteRecusas, CadaPassoRecusadoParaASequenciaComStatus1) {
          treinamento},
         {"salvar-treino sem parâmetros", Com(Rede, {"salvar-treino", "X"}), treinamento},
         {"treinar sem parâmetros", Com(Rede, {"treinar"}), treinamento},
-        {"treinar com padrões faltando", Com(ComTreino, {"carregar-padroes", "Tres.Padrao", "treinar"}),
-         associados},
-        {"testar com padrões faltando", Com(ComTreino, {"carregar-padroes", "Tres.Padrao", "testar"}),
-         associados},
+        {"treinar com padrões faltando",
+         Com(ComTreino, {"carregar-padroes", "Tres.Padrao", "treinar"}), associados},
+        {"testar com padrões faltando",
+         Com(ComTreino, {"carregar-padroes", "Tres.Padrao", "testar"}), associados},
         {"salvar-padroes com padrões faltando",
          Com(ComTreino, {"carregar-padroes", "Tres.Padrao", "salvar-padroes", "X"}), associados},
         {"identificação vazia", {"criar-rede", "", "5"}, "Informe a Identificação da Rede"},
-        {"arquivo que não existe", Com(Rede, {"carregar-treino", "Nenhum.Treino"}), "Nenhum.Treino"},
+        {"arquivo que não existe", Com(Rede, {"carregar-treino", "Nenhum.Treino"}),
+         "Nenhum.Treino"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         // A step after the refused one must not run: it would write Depois.Rede.
-        const Execucao execucao = ExecutaLote(
-            Pasta.Caminho, Com(caso.passos, {"criar-rede", "Depois", "3", "salvar-rede", "Depois"}));
+        const Execucao execucao =
+            ExecutaLote(Pasta.Caminho,
+                        Com(caso.passos, {"criar-rede", "Depois", "3", "salvar-rede", "Depois"}));
         EXPECT_EQ(execucao.Status, 1);
         EXPECT_NE(execucao.Erros.find(caso.mensagem), std::string::npos) << execucao.Erros;
         EXPECT_EQ(execucao.Erros.rfind("lumivarta-lote: ", 0), 0u) << execucao.Erros;
@@ -88,7 +90,8 @@ TEST_F(LoteRecusas, CadaPassoRecusadoParaASequenciaComStatus1) {
 
 TEST_F(LoteRecusas, ArquivoRuimNomeiaArquivoELinha) {
     GravaBytes(Pasta / "Ruim.Treino",
-               "Identifica\xe7\xe3o do Treinamento: R\r\nN\xfamero de Padr\xf5" "es: 16\r\n"
+               "Identifica\xe7\xe3o do Treinamento: R\r\nN\xfamero de Padr\xf5"
+               "es: 16\r\n"
                "Momento: abc\r\nTaxa de Aprendizado: 0,1\r\nTaxa de Erro: 0\r\n"
                "N\xfamero de Rodadas: 10\r\n");
     const Execucao execucao =
@@ -158,8 +161,7 @@ TEST_F(LoteRecusas, DesenhoComOuSemSeparadoresEntreAsLinhas) {
     };
     std::string primeira;
     for (const std::string& desenho : desenhos) {
-        const Execucao execucao =
-            ExecutaLote(Pasta.Caminho, Com(Rede, {"classificar", desenho}));
+        const Execucao execucao = ExecutaLote(Pasta.Caminho, Com(Rede, {"classificar", desenho}));
         ASSERT_EQ(execucao.Status, 0) << desenho << execucao.Erros;
         if (primeira.empty()) primeira = execucao.Saida;
         EXPECT_EQ(execucao.Saida, primeira) << desenho;
@@ -182,20 +184,29 @@ TEST_F(LoteRecusas, ContinuarMantemOEstadoComoEstava) {
     GravaBytes(Pasta / "Ruim.Rede", inteira.substr(0, inteira.size() / 2));
     GravaBytes(Pasta / "Ruim.Treino", "s\xf3 uma linha\r\n");
 
-    const std::vector<std::string> antes = {"salvar-rede", "A", "salvar-treino", "A",
+    const std::vector<std::string> antes = {"salvar-rede",    "A", "salvar-treino", "A",
                                             "salvar-padroes", "A"};
-    const std::vector<std::string> recusados = {
-        "carregar-padroes", "Ruim.Padrao", "carregar-rede", "Ruim.Rede",
-        "carregar-treino", "Ruim.Treino", "criar-rede", "", "5",
-        "criar-rede", "Outra\nlinha", "5", "carregar-rede", "Nenhuma.Rede"};
-    const std::vector<std::string> depois = {"salvar-rede", "B", "salvar-treino", "B",
-                                             "salvar-padroes", "B", "criar-rede", "Nova", "2"};
-    const Execucao execucao = ExecutaLote(
-        Pasta.Caminho,
-        Com(Com(Com(Com({"--continuar", "--json"}, ComTreino),
-                    {"carregar-padroes", "Digitos.Padrao", "treinar"}),
-                Com(antes, recusados)),
-            depois));
+    const std::vector<std::string> recusados = {"carregar-padroes",
+                                                "Ruim.Padrao",
+                                                "carregar-rede",
+                                                "Ruim.Rede",
+                                                "carregar-treino",
+                                                "Ruim.Treino",
+                                                "criar-rede",
+                                                "",
+                                                "5",
+                                                "criar-rede",
+                                                "Outra\nlinha",
+                                                "5",
+                                                "carregar-rede",
+                                                "Nenhuma.Rede"};
+    const std::vector<std::string> depois = {
+        "salvar-rede", "B", "salvar-treino", "B", "salvar-padroes", "B", "criar-rede", "Nova", "2"};
+    const Execucao execucao =
+        ExecutaLote(Pasta.Caminho, Com(Com(Com(Com({"--continuar", "--json"}, ComTreino),
+                                               {"carregar-padroes", "Digitos.Padrao", "treinar"}),
+                                           Com(antes, recusados)),
+                                       depois));
 
     EXPECT_EQ(execucao.Status, 1) << execucao.Erros;
     const std::vector<ValorJson> passos = LeLinhasJson(execucao.Saida);

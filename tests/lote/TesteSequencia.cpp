@@ -79,12 +79,28 @@ TEST(LoteSequencia, CriaCarregaTreinaClassificaTestaEGravaComoONucleo) {
     CopiaFixture(pasta.Caminho, "Curto.Treino");
     CopiaFixture(pasta.Caminho, "Digitos.Padrao");
     const TEntrada oito = Glifo(8);
-    const Execucao execucao =
-        ExecutaLote(pasta.Caminho, {"--json", "--separador", ",", "--semente", "42", "criar-rede",
-                                    "R1", "8,5", "carregar-treino", "Curto.Treino",
-                                    "carregar-padroes", "Digitos.Padrao", "treinar", "classificar",
-                                    Argumento(oito), "testar", "salvar-rede", "R1", "salvar-treino",
-                                    "R1.txt", "salvar-padroes", "R1"});
+    const Execucao execucao = ExecutaLote(pasta.Caminho, {"--json",
+                                                          "--separador",
+                                                          ",",
+                                                          "--semente",
+                                                          "42",
+                                                          "criar-rede",
+                                                          "R1",
+                                                          "8,5",
+                                                          "carregar-treino",
+                                                          "Curto.Treino",
+                                                          "carregar-padroes",
+                                                          "Digitos.Padrao",
+                                                          "treinar",
+                                                          "classificar",
+                                                          Argumento(oito),
+                                                          "testar",
+                                                          "salvar-rede",
+                                                          "R1",
+                                                          "salvar-treino",
+                                                          "R1.txt",
+                                                          "salvar-padroes",
+                                                          "R1"});
     ASSERT_EQ(execucao.Status, 0) << execucao.Erros;
     EXPECT_EQ(execucao.Erros, "");  // no progress bar: standard error is not a terminal
     const std::vector<ValorJson> passos = LeLinhasJson(execucao.Saida);
@@ -182,27 +198,31 @@ TEST(LoteSequencia, CriaCarregaTreinaClassificaTestaEGravaComoONucleo) {
 // = 0.4921881357207956: bits 0000.
 TEST(LoteSequencia, RedeDePesosZeroDaOsValoresCalculadosAMao) {
     PastaTemporaria pasta;
-    std::string rede = "Identificação da Rede: Zero\r\nNúmero de Camadas Ocultas: 1\r\n"
-                       "Identificação da Camada: C_ENT\r\nNúmero de Nós: 20\r\n";
+    std::string rede =
+        "Identificação da Rede: Zero\r\nNúmero de Camadas Ocultas: 1\r\n"
+        "Identificação da Camada: C_ENT\r\nNúmero de Nós: 20\r\n";
     for (int k = 1; k <= 20; ++k)
         rede += "Identificação do Nó: N" + FormataInteiro(k) +
                 "\r\nNúmero de Nós da Próxima Camada: 1\r\n"
                 "Pesos resultante da ligação com os Nós da Próxima Camada: \r\n0 \r\n";
-    rede += "Identificação da Camada: C1\r\nNúmero de Nós: 1\r\nIdentificação do Nó: N1\r\n"
-            "Número de Nós da Próxima Camada: 4\r\n"
-            "Pesos resultante da ligação com os Nós da Próxima Camada: \r\n0 0 0 0 \r\n"
-            "Identificação da Camada: C_SAI\r\nNúmero de Nós: 4\r\n";
+    rede +=
+        "Identificação da Camada: C1\r\nNúmero de Nós: 1\r\nIdentificação do Nó: N1\r\n"
+        "Número de Nós da Próxima Camada: 4\r\n"
+        "Pesos resultante da ligação com os Nós da Próxima Camada: \r\n0 0 0 0 \r\n"
+        "Identificação da Camada: C_SAI\r\nNúmero de Nós: 4\r\n";
     for (int k = 1; k <= 4; ++k) rede += "Identificação do Nó: N" + FormataInteiro(k) + "\r\n";
     GravaBytes(pasta / "Zero.Rede", ConverteParaWindows1252(rede));
-    GravaBytes(pasta / "Um.Treino",
-               ConverteParaWindows1252("Identificação do Treinamento: Um\r\nNúmero de Padrões: 1\r\n"
-                                       "Momento: 0\r\nTaxa de Aprendizado: 0,5\r\n"
-                                       "Taxa de Erro: 0\r\nNúmero de Rodadas: 1\r\n"));
-    GravaBytes(pasta / "Um.Padrao",
-               ConverteParaWindows1252("Identificação do Treinamento: Um\r\nNúmero de padrões: 1\r\n"
-                                       "Identificação do Padrão: Um 0\r\nEntrada: \r\n"
-                                       "+1+1+1+1\r\n+1-1-1+1\r\n+1-1-1+1\r\n+1-1-1+1\r\n+1+1+1+1\r\n"
-                                       "Saída: 00\r\n"));
+    GravaBytes(
+        pasta / "Um.Treino",
+        ConverteParaWindows1252("Identificação do Treinamento: Um\r\nNúmero de Padrões: 1\r\n"
+                                "Momento: 0\r\nTaxa de Aprendizado: 0,5\r\n"
+                                "Taxa de Erro: 0\r\nNúmero de Rodadas: 1\r\n"));
+    GravaBytes(
+        pasta / "Um.Padrao",
+        ConverteParaWindows1252("Identificação do Treinamento: Um\r\nNúmero de padrões: 1\r\n"
+                                "Identificação do Padrão: Um 0\r\nEntrada: \r\n"
+                                "+1+1+1+1\r\n+1-1-1+1\r\n+1-1-1+1\r\n+1-1-1+1\r\n+1+1+1+1\r\n"
+                                "Saída: 00\r\n"));
     const std::string desenho = "-1-1-1-1/-1-1-1-1/-1-1-1-1/-1-1-1-1/-1-1-1-1";
 
     const Execucao execucao = ExecutaLote(
@@ -242,8 +262,8 @@ TEST(LoteSequencia, RedeDePesosZeroDaOsValoresCalculadosAMao) {
 TEST(LoteSequencia, TextoParaUmaPessoaUsaOSeparadorDoAmbiente) {
     PastaTemporaria pasta;
     CopiaFixture(pasta.Caminho, "Quatro.Treino");
-    const std::vector<std::string> passos = {"--semente", "1", "criar-rede", "R", "3",
-                                             "carregar-treino", "Quatro.Treino"};
+    const std::vector<std::string> passos = {
+        "--semente", "1", "criar-rede", "R", "3", "carregar-treino", "Quatro.Treino"};
     const Execucao brasil = ExecutaLote(pasta.Caminho, passos, {"LC_ALL=pt_BR.UTF-8"});
     const Execucao ingles = ExecutaLote(pasta.Caminho, passos, {"LANG=en_US.UTF-8"});
     ASSERT_EQ(brasil.Status, 0) << brasil.Erros;
@@ -252,18 +272,17 @@ TEST(LoteSequencia, TextoParaUmaPessoaUsaOSeparadorDoAmbiente) {
               "Rede \"R\" criada: 20-3-4, com pesos aleatórios.\n"
               "Treinamento carregado de Quatro.Treino: 4 padrões, momento 0,5, aprendizado 0,5, "
               "taxa de erro desativada, 25 rodadas.\n");
-    EXPECT_NE(ingles.Saida.find("momento 0.5, aprendizado 0.5"), std::string::npos)
-        << ingles.Saida;
+    EXPECT_NE(ingles.Saida.find("momento 0.5, aprendizado 0.5"), std::string::npos) << ingles.Saida;
 }
 
 TEST(LoteSequencia, MaisPadroesNoArquivoQueNoTreinamentoAvisaEUsaOsPrimeiros) {
     PastaTemporaria pasta;
     CopiaFixture(pasta.Caminho, "Quatro.Treino");
     CopiaFixture(pasta.Caminho, "Digitos.Padrao");
-    const Execucao execucao = ExecutaLote(
-        pasta.Caminho, {"--json", "--semente", "3", "criar-rede", "R", "6", "carregar-treino",
-                        "Quatro.Treino", "carregar-padroes", "Digitos.Padrao", "salvar-padroes",
-                        "R"});
+    const Execucao execucao =
+        ExecutaLote(pasta.Caminho,
+                    {"--json", "--semente", "3", "criar-rede", "R", "6", "carregar-treino",
+                     "Quatro.Treino", "carregar-padroes", "Digitos.Padrao", "salvar-padroes", "R"});
     ASSERT_EQ(execucao.Status, 0) << execucao.Erros;
     const std::vector<ValorJson> passos = LeLinhasJson(execucao.Saida);
     ASSERT_EQ(passos.size(), 4u);
@@ -284,15 +303,20 @@ TEST(LoteSequencia, TreinarMostraABarraDeProgressoSoNumTerminal) {
     PastaTemporaria pasta;
     CopiaFixture(pasta.Caminho, "Quatro.Treino");
     CopiaFixture(pasta.Caminho, "Digitos.Padrao");
-    const std::vector<std::string> passos = {"--semente", "2",         "criar-rede",
-                                             "R",          "4",         "carregar-treino",
-                                             "Quatro.Treino", "carregar-padroes", "Digitos.Padrao",
+    const std::vector<std::string> passos = {"--semente",
+                                             "2",
+                                             "criar-rede",
+                                             "R",
+                                             "4",
+                                             "carregar-treino",
+                                             "Quatro.Treino",
+                                             "carregar-padroes",
+                                             "Digitos.Padrao",
                                              "treinar"};
     const Execucao terminal = ExecutaLoteNoTerminal(pasta.Caminho, passos);
     ASSERT_EQ(terminal.Status, 0) << terminal.Saida;
     EXPECT_NE(terminal.Saida.find("treinar ["), std::string::npos) << terminal.Saida;
-    EXPECT_NE(terminal.Saida.find("] 25 de 25  erro médio "), std::string::npos)
-        << terminal.Saida;
+    EXPECT_NE(terminal.Saida.find("] 25 de 25  erro médio "), std::string::npos) << terminal.Saida;
 
     const Execucao arquivo = ExecutaLote(pasta.Caminho, passos);
     ASSERT_EQ(arquivo.Status, 0) << arquivo.Erros;
@@ -324,8 +348,8 @@ TEST(LoteSequencia, TestarComKCelulasContaAsCombinacoes) {
 TEST(LoteSequencia, JsonEscapaNomesDeArquivoEOsTextosSaoUtf8) {
     PastaTemporaria pasta;
     const std::string nome = "a\"b\\c\td\xff";
-    const Execucao execucao = ExecutaLote(
-        pasta.Caminho, {"--json", "--semente", "1", "criar-rede", "Ação", "2", "salvar-rede", nome});
+    const Execucao execucao = ExecutaLote(pasta.Caminho, {"--json", "--semente", "1", "criar-rede",
+                                                          "Ação", "2", "salvar-rede", nome});
     ASSERT_EQ(execucao.Status, 0) << execucao.Erros;
     const std::vector<ValorJson> passos = LeLinhasJson(execucao.Saida);
     ASSERT_EQ(passos.size(), 2u);
@@ -339,11 +363,10 @@ TEST(LoteSequencia, AjudaDescreveCadaPassoComUmExemplo) {
     PastaTemporaria pasta;
     const Execucao execucao = ExecutaLote(pasta.Caminho, {"--help"});
     ASSERT_EQ(execucao.Status, 0);
-    for (const char* passo :
-         {"criar-rede", "carregar-rede", "carregar-treino", "carregar-padroes", "treinar",
-          "classificar", "testar", "salvar-rede", "salvar-treino", "salvar-padroes", "--json",
-          "--continuar", "--separador", "--semente", "--camadas", "--treino", "--padroes",
-          "--sementes", "--paralelo"}) {
+    for (const char* passo : {"criar-rede", "carregar-rede", "carregar-treino", "carregar-padroes",
+                              "treinar", "classificar", "testar", "salvar-rede", "salvar-treino",
+                              "salvar-padroes", "--json", "--continuar", "--separador", "--semente",
+                              "--camadas", "--treino", "--padroes", "--sementes", "--paralelo"}) {
         const std::size_t onde = execucao.Saida.find(std::string("  ") + passo);
         EXPECT_NE(onde, std::string::npos) << passo;
     }
