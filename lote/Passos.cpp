@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "arquivos/ArquivoPadroes.h"
@@ -51,7 +52,10 @@ void CarregaRede(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& rel
                       ": " + Topologia(descricao.NosPorCamada) + ".\n";
 }
 
+// The window checks before its file dialog opens, so a refused load touches no file.
 void CarregaTreino(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio) {
+    relatorio.Recusa = RecusaCarregarTreino(estado.ObtemRede());
+    if (relatorio.Recusa) return;
     const DescricaoTreino treino = LeArquivoTreino(passo.Arquivo);
     if (Recusou(estado.CarregaTreino(treino), relatorio)) return;
     relatorio.Json.Texto("arquivo", passo.Arquivo)
@@ -71,6 +75,8 @@ void CarregaTreino(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& r
 }
 
 void CarregaPadroes(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio) {
+    relatorio.Recusa = RecusaCarregarPadroes(estado.ObtemRede());
+    if (relatorio.Recusa) return;
     const DescricaoPadroes padroes = LeArquivoPadroes(passo.Arquivo);
     const ResultadoComando resultado = estado.CarregaPadroes(padroes);
     if (Recusou(resultado, relatorio)) return;

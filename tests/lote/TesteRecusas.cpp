@@ -50,6 +50,12 @@ TEST_F(LoteRecusas, CadaPassoRecusadoParaASequenciaComStatus1) {
         {"testar sem rede", {"testar"}, arquitetura},
         {"salvar-rede sem rede", {"salvar-rede", "X"}, arquitetura},
         {"carregar-treino sem rede", {"carregar-treino", "Curto.Treino"}, arquitetura},
+        // The refusal comes before the file is opened, as before the window's file dialog.
+        {"carregar-treino sem rede, de arquivo que não existe",
+         {"carregar-treino", "Nenhum.Treino"},
+         arquitetura},
+        {"carregar-padroes sem parâmetros, de arquivo que não existe",
+         Com(Rede, {"carregar-padroes", "Nenhum.Padrao"}), treinamento},
         {"carregar-padroes sem parâmetros", Com(Rede, {"carregar-padroes", "Digitos.Padrao"}),
          treinamento},
         {"salvar-treino sem parâmetros", Com(Rede, {"salvar-treino", "X"}), treinamento},
