@@ -27,13 +27,15 @@ bool TodosPadroesAssociados(const Rede* rede) {
 }
 
 std::optional<std::string> RecusaIdentificacaoRede(const std::string& identificacao) {
-    if (identificacao.empty()) return "Informe a Identificação da Rede";
+    if (identificacao.empty()) return "Informe a identificação da rede.";
+    // The identification is written into every file of the network, one line, in Windows-1252.
     if (identificacao.find_first_of("\r\n") != std::string::npos)
-        return "A Identificação da Rede não pode ter quebras de linha";
+        return "A identificação da rede não pode ter quebras de linha. Escolha outra "
+               "identificação.";
     const std::string fora = PrimeiroCaractereForaDoWindows1252(identificacao);
     if (!fora.empty())
-        return "A Identificação da Rede tem o caractere \"" + fora +
-               "\", que os arquivos da rede não podem guardar";
+        return "A identificação da rede contém o caractere \"" + fora +
+               "\", que os arquivos da rede não podem guardar. Escolha outra identificação.";
     return std::nullopt;
 }
 

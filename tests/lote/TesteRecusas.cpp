@@ -66,7 +66,7 @@ TEST_F(LoteRecusas, CadaPassoRecusadoParaASequenciaComStatus1) {
          Com(ComTreino, {"carregar-padroes", "Tres.Padrao", "testar"}), associados},
         {"salvar-padroes com padrões faltando",
          Com(ComTreino, {"carregar-padroes", "Tres.Padrao", "salvar-padroes", "X"}), associados},
-        {"identificação vazia", {"criar-rede", "", "5"}, "Informe a Identificação da Rede"},
+        {"identificação vazia", {"criar-rede", "", "5"}, "Informe a identificação da rede."},
         {"arquivo que não existe", Com(Rede, {"carregar-treino", "Nenhum.Treino"}),
          "Nenhum.Treino"},
     };
