@@ -12,9 +12,6 @@ constexpr std::size_t RotuloNumCamadas = 27;  // "Número de Camadas Ocultas: "
 constexpr std::size_t RotuloNumNos = 15;      // "Número de Nós: "
 constexpr std::size_t RotuloNumProxima = 33;  // "Número de Nós da Próxima Camada: "
 
-constexpr int32_t MaximoCamadasOcultas = 4;
-constexpr int32_t MaximoNosOcultos = 20;
-
 std::string NomeDaCamada(int32_t t, int32_t H) {
     if (t == 0) return "C_ENT";
     if (t == H + 1) return "C_SAI";

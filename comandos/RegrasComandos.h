@@ -24,8 +24,6 @@ inline constexpr char MensagemPadroesNaoAssociados[] = "Nem todos os padrões es
 
 // The pattern-count list offers 1 to 16; a training set with another count has no pattern list.
 constexpr int32_t MaximoPadroes = 16;
-constexpr int32_t MaximoCamadasOcultas = 4;
-constexpr int32_t MaximoNosOcultos = 20;
 
 // What a command that may be refused answers.
 struct ResultadoComando {

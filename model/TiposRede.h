@@ -14,6 +14,10 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 constexpr int32_t NosEntrada = 20;
 constexpr int32_t NosSaida = 4;
 
+// A network has 1 to MaximoCamadasOcultas hidden layers of 1 to MaximoNosOcultos nodes each.
+constexpr int32_t MaximoCamadasOcultas = 4;
+constexpr int32_t MaximoNosOcultos = 20;
+
 using TArrayDouble = std::vector<long double>;
 using TMatrizDouble = std::vector<TArrayDouble>;
 

@@ -9,9 +9,6 @@ namespace {
 
 std::string NomeDoNo(int32_t k) { return "N" + FormataInteiro(k + 1); }
 
-constexpr int32_t MaximoCamadasOcultas = 4;
-constexpr int32_t MaximoNosOcultos = 20;
-
 }  // namespace
 
 Rede::Rede(std::string identificacao, std::shared_ptr<FonteAleatoria> fonte,
