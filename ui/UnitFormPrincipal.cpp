@@ -47,7 +47,7 @@ TFormPrincipal::TFormPrincipal(Dialogos& dialogos, char separador,
     CriaPainelEntrada();
     CriaPainelResultado();
     DefineOrdemTabulacao();
-    DefineAjuda();
+    DefineAtalhos();
     AboutBox = new TAboutBox(this);
 }
 
@@ -124,11 +124,11 @@ void TFormPrincipal::DefineOrdemTabulacao() {
         CBTx_Erro,      TxtNum_Rod,     CBNum_Padrao,   CBPadrao,       BtnAssociar, BtnTreinar,
         TxtErroMed,     BtnClass,       TxtDec,         TxtBin,         TxtHexa};
     for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
-    // Ctrl+C and the other menu shortcuts win over an edit box's own copy.
-    for (QLineEdit* caixa : findChildren<QLineEdit*>()) caixa->installEventFilter(this);
 }
 
-void TFormPrincipal::DefineAjuda() {
+void TFormPrincipal::DefineAtalhos() {
+    // Ctrl+C and the other menu shortcuts win over an edit box's own copy.
+    for (QLineEdit* caixa : findChildren<QLineEdit*>()) caixa->installEventFilter(this);
     auto* contexto = new QAction(this);
     contexto->setObjectName(QStringLiteral("AjudaContexto"));
     contexto->setShortcut(Qt::Key_F1);

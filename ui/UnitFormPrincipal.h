@@ -87,7 +87,8 @@ class TFormPrincipal : public QMainWindow {
     void CriaPainelEntrada();
     void CriaPainelResultado();
     void DefineOrdemTabulacao();
-    void DefineAjuda();
+    // The menu shortcuts over the edit boxes, and F1.
+    void DefineAtalhos();
     // Connects `sinal` of `emissor` to `tratador`, run through Executa.
     template <typename Emissor, typename Sinal>
     void Liga(Emissor* emissor, Sinal sinal, void (TFormPrincipal::*tratador)()) {

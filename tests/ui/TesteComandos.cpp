@@ -153,9 +153,23 @@ TEST_F(Comandos, SobreNaoModalUmaSoCaixaEOkEsconde) {
     EXPECT_TRUE(sobre->isVisible());
 }
 
-TEST_F(Comandos, SairFechaAJanela) {
-    Menu("mnuSobre")->trigger();
-    Menu("MnuSair")->trigger();
+TEST_F(Comandos, SairEncerraOProgramaMesmoComOSobreAberto) {
+    // The event loop runs here as in the program: closing the main window must end it.
+    bool esgotado = false;
+    QTimer::singleShot(0, [this] {
+        Menu("mnuSobre")->trigger();
+        ASSERT_TRUE(Janela->ObtemAboutBox()->isVisible());
+        Menu("MnuSair")->trigger();
+    });
+    QTimer guarda;
+    guarda.setSingleShot(true);
+    QObject::connect(&guarda, &QTimer::timeout, [&esgotado] {
+        esgotado = true;
+        QCoreApplication::exit(1);
+    });
+    guarda.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(esgotado);
     EXPECT_FALSE(Janela->isVisible());
 }
 
