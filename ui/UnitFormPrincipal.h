@@ -129,6 +129,8 @@ class TFormPrincipal : public QMainWindow {
     double MomentoMostrado() const;
     double AprendizadoMostrado() const;
     double TaxaErroMostrada() const;
+    // The rounds the box shows, or -1 when it is empty or beyond a count's range.
+    int32_t RodadasMostradas() const;
 
     // Cell grids and pattern panel.
     void Panel1Click();

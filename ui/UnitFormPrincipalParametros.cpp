@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/UnitFormPrincipal.h"
@@ -155,6 +156,17 @@ double TFormPrincipal::AprendizadoMostrado() const {
     return static_cast<double>(LeReal(CBAprendizado->currentText().toStdString()));
 }
 
+int32_t TFormPrincipal::RodadasMostradas() const {
+    const QString texto = TxtNum_Rod->text();
+    if (texto.isEmpty()) return -1;
+    try {
+        return LeInteiro(texto.toStdString());
+    } catch (const ErroConversao&) {
+        // Out of range: reported when it was written, and held by no training set.
+        return -1;
+    }
+}
+
 double TFormPrincipal::TaxaErroMostrada() const {
     const int posicao = CBTx_Erro->currentIndex();
     if (posicao == 0) return 0.1;
@@ -169,8 +181,7 @@ void TFormPrincipal::AlinhaTreinamentoComPainel() {
     const int32_t num = CBNum_Padrao->currentIndex() + 1;
     if (algumValor) {
         RedeCorrente().DefineTreinamento(
-            num > 0 ? num : -1,
-            TxtNum_Rod->text().isEmpty() ? -1 : LeInteiro(TxtNum_Rod->text().toStdString()),
+            num > 0 ? num : -1, RodadasMostradas(),
             CBMomento->currentIndex() >= 0 ? MomentoMostrado() : -1,
             CBAprendizado->currentIndex() >= 0 ? AprendizadoMostrado() : -1,
             CBTx_Erro->currentIndex() >= 0 ? TaxaErroMostrada() : -1);

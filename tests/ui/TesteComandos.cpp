@@ -26,6 +26,13 @@ TEST_F(Comandos, ErroNumTratadorEMostradoEAJanelaSegue) {
     EXPECT_EQ(Caixa("TxtNum_Rod")->text(), "99999999999");
     EXPECT_EQ(RedeAtual().ObtemTreinamento()->ObtemNumRodadas(), 25);
 
+    // A new identification is not refused for it: the new network takes no count from the box.
+    Clica("BtnId_Rede");
+    EXPECT_EQ(Dialogos.Textos(Tipo::Erro).size(), 1u);
+    EXPECT_EQ(RedeAtual().ObtemTreinamento()->ObtemNumRodadas(), 0);
+    Clica(Radio(1));
+    Escolhe("Nos1", 3);
+
     // The window goes on: the next edit and the next choices work.
     Digita("TxtNum_Rod", "30");
     EXPECT_EQ(RedeAtual().ObtemTreinamento()->ObtemNumRodadas(), 30);
