@@ -110,6 +110,8 @@ class TFormPrincipal : public QMainWindow {
     void Nos4Select();
     void CamadaRadioClick(int32_t numCamadas);
     void NosSelect(int32_t camada);
+    // A refused identification: the box turns red, the layers stay closed, nothing else changes.
+    void RecusaIdentificacao();
     void PintaIdentificacao(bool recusada);
     // A new network is in the created state: no layer chosen, nothing that needs a connected
     // network enabled.

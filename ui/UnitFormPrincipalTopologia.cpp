@@ -69,15 +69,13 @@ void TFormPrincipal::CriaPainelTopologia() {
 void TFormPrincipal::BtnId_RedeClick() {
     const QString texto = TxtId_Rede->text();
     if (texto.isEmpty()) {
-        PintaIdentificacao(true);
-        CamadasNos->setEnabled(false);
+        RecusaIdentificacao();
         return;
     }
     // The identification is written into every file of the network, which holds Windows-1252.
     const std::string invalido = PrimeiroCaractereForaDoWindows1252(texto.toStdString());
     if (!invalido.empty()) {
-        PintaIdentificacao(true);
-        CamadasNos->setEnabled(false);
+        RecusaIdentificacao();
         MostraMensagem("A identificação da rede contém o caractere \"" + invalido +
                        "\", que os arquivos da rede não podem guardar. Escolha outra "
                        "identificação.");
@@ -91,6 +89,11 @@ void TFormPrincipal::BtnId_RedeClick() {
     CamadasNos->setEnabled(true);
     LimpaTopologia();
     AlinhaTreinamentoComPainel();
+}
+
+void TFormPrincipal::RecusaIdentificacao() {
+    PintaIdentificacao(true);
+    CamadasNos->setEnabled(false);
 }
 
 void TFormPrincipal::PintaIdentificacao(bool recusada) {
