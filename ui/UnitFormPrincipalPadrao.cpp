@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "comandos/RegrasComandos.h"
 #include "ui/CelulaGrade.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/UnitFormPrincipal.h"
@@ -151,7 +152,7 @@ bool TFormPrincipal::ValidaListaPadrao() const {
     for (int32_t i = 0; i < num; ++i) {
         TEntrada entrada{};
         RedeAtual->ObtemPadrao(i, entrada);
-        if (entrada[0] == 0) return false;
+        if (!PadraoAssociado(entrada)) return false;
     }
     return true;
 }

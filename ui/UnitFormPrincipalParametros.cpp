@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "comandos/RegrasComandos.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 #include "ui/ConstrucaoJanela.h"
@@ -43,7 +44,7 @@ void TFormPrincipal::CriaPainelParametros() {
         return combo;
     };
     QStringList padroes;
-    for (int n = 1; n <= 16; ++n) padroes << QString::fromStdString(FormataInteiro(n));
+    for (int n = 1; n <= MaximoPadroes; ++n) padroes << QString::fromStdString(FormataInteiro(n));
     const QStringList decimos = {"0",   "0,1", "0,2", "0,3", "0,4",
                                  "0,5", "0,6", "0,7", "0,8", "0,9"};
 

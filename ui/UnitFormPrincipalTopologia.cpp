@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "comandos/RegrasComandos.h"
 #include "plataforma/TextoNumero.h"
-#include "plataforma/Windows1252.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/UnitFormPrincipal.h"
 
@@ -69,16 +69,13 @@ void TFormPrincipal::CriaPainelTopologia() {
 void TFormPrincipal::BtnId_RedeClick() {
     const QString texto = TxtId_Rede->text();
     if (texto.isEmpty()) {
-        RecusaIdentificacao();
+        RecusaIdentificacao();  // silently: the red box says it
         return;
     }
-    // The identification is written into every file of the network, which holds Windows-1252.
-    const std::string invalido = PrimeiroCaractereForaDoWindows1252(texto.toStdString());
-    if (!invalido.empty()) {
+    // The identification is written into every file of the network, one line in Windows-1252.
+    if (const auto recusa = RecusaIdentificacaoRede(texto.toStdString())) {
         RecusaIdentificacao();
-        MostraMensagem("A identificação da rede contém o caractere \"" + invalido +
-                       "\", que os arquivos da rede não podem guardar. Escolha outra "
-                       "identificação.");
+        MostraMensagem(*recusa);
         return;
     }
     PintaIdentificacao(false);
