@@ -1,6 +1,7 @@
 #include "ui/Dialogos.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -22,20 +23,32 @@ bool DialogosQt::Pergunta(QWidget* pai, const QString& texto) {
     return caixa.exec() == QMessageBox::Yes;
 }
 
+namespace {
+
+// The file the user accepted in `dialogo`, or empty; `pasta` becomes its folder.
+QString ArquivoAceito(QFileDialog& dialogo, QString& pasta) {
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
+    const QString nome = dialogo.selectedFiles().constFirst();
+    pasta = QFileInfo(nome).absolutePath();
+    return nome;
+}
+
+}  // namespace
+
 QString DialogosQt::EscolheArquivoSalvar(QWidget* pai, const QString& filtro,
                                          const QString& extensao, const QString& nomeProposto) {
-    QFileDialog dialogo(pai, TituloAplicacao, nomeProposto, filtro);
+    QFileDialog dialogo(pai, QStringLiteral("Salvar como"), Pasta, filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite);
     dialogo.setDefaultSuffix(extensao.startsWith('.') ? extensao.mid(1) : extensao);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
-    return dialogo.selectedFiles().constFirst();
+    dialogo.selectFile(nomeProposto);
+    return ArquivoAceito(dialogo, Pasta);
 }
 
 QString DialogosQt::EscolheArquivoAbrir(QWidget* pai, const QString& filtro) {
-    QFileDialog dialogo(pai, TituloAplicacao, QString(), filtro);
+    QFileDialog dialogo(pai, QStringLiteral("Abrir"), Pasta, filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::AnyFile);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
-    return dialogo.selectedFiles().constFirst();
+    return ArquivoAceito(dialogo, Pasta);
 }

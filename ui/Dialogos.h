@@ -16,12 +16,15 @@ class Dialogos {
     virtual void MostraErro(QWidget* pai, const QString& texto) = 0;
     // A yes-or-no question; true for yes.
     virtual bool Pergunta(QWidget* pai, const QString& texto) = 0;
-    // The save dialog with the filter `filtro` ("Arquivo de Rede (*.Rede)"), proposing
-    // `nomeProposto`; asks before overwriting. The chosen name, or empty when cancelled.
+    // The save dialog with the filter `filtro` ("Arquivo de Rede (*.Rede)") and the default
+    // extension `extensao` (".Rede"), proposing the file name `nomeProposto` (a name without a
+    // folder) in the folder last used. It does not ask before overwriting: the command asks about
+    // the name it writes, once its extension is forced on. The chosen name, or empty when
+    // cancelled.
     virtual QString EscolheArquivoSalvar(QWidget* pai, const QString& filtro,
                                          const QString& extensao, const QString& nomeProposto) = 0;
-    // The open dialog with the filter `filtro`; the chosen file need not exist. The chosen
-    // name, or empty when cancelled.
+    // The open dialog with the filter `filtro` and no file name, in the folder last used; the
+    // chosen file need not exist. The chosen name, or empty when cancelled.
     virtual QString EscolheArquivoAbrir(QWidget* pai, const QString& filtro) = 0;
 };
 
@@ -34,6 +37,9 @@ class DialogosQt : public Dialogos {
     QString EscolheArquivoSalvar(QWidget* pai, const QString& filtro, const QString& extensao,
                                  const QString& nomeProposto) override;
     QString EscolheArquivoAbrir(QWidget* pai, const QString& filtro) override;
+
+  private:
+    QString Pasta;  // the folder of the last file chosen in either dialog; empty at first
 };
 
 // The title of the program's windows and of every message box.

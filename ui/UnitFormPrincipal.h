@@ -21,6 +21,8 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class TAboutBox;
+struct DescricaoRede;
+struct DescricaoTreino;
 
 // The decimal separator of the user's regional settings as Qt reads them (LANG, LC_NUMERIC).
 char SeparadorDecimalDoSistema();
@@ -197,6 +199,14 @@ class TFormPrincipal : public QMainWindow {
     void mnuSobreClick();
     void MnuDocAjudaClick();
     void MnuSairClick();
+    // The name a save command writes: the save dialog's choice with `extensao` (".Rede") forced
+    // on it, once the user has agreed to replace a file of that name; empty when cancelled.
+    QString EscolheArquivoParaGravar(const QString& filtro, const QString& extensao);
+    // First pass of loading a network: the file's identification, layer count and node counts
+    // through the topology panel's own actions, which release the current network.
+    void ReproduzTopologia(const DescricaoRede& descricao);
+    // Puts the values of a parameter file into the panel's lists and rounds box.
+    void MostraTreino(const DescricaoTreino& treino);
     // F1: the help topic of the focused control or of its nearest enclosing one.
     void MostraAjudaContexto();
 

@@ -1,9 +1,18 @@
 // The file commands of the menu: the network, its training parameters and its patterns. Each
-// command checks what it needs before any dialog opens; a refused command changes nothing.
+// command checks what it needs before any dialog opens, and reads and checks a whole file before
+// it changes anything: a refused command or a refused file leaves everything as it was.
 
 #include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QRadioButton>
 
+#include "arquivos/ArquivoPadroes.h"
+#include "arquivos/ArquivoRede.h"
+#include "arquivos/ArquivoTreino.h"
+#include "comandos/RegrasComandos.h"
+#include "plataforma/TextoNumero.h"
 #include "ui/Dialogos.h"
 #include "ui/UnitFormPrincipal.h"
 
@@ -13,68 +22,154 @@ const QString FiltroRede = QStringLiteral("Arquivo de Rede (*.Rede)");
 const QString FiltroTreino = QStringLiteral("Arquivo de Treinamento (*.Treino)");
 const QString FiltroPadroes = QStringLiteral("Arquivo de Padrões (*.Padrao)");
 
-// Reading and writing the three file kinds comes with the file layer; until then a chosen
-// file is answered plainly rather than ignored.
-const char* const ArquivosIndisponiveis =
-    "A leitura e a gravação de arquivos ainda não estão disponíveis nesta versão.";
+// The identification as a file name in the dialog's own folder: a path separator in it, or a
+// name that is a folder's (".", ".."), would point the dialog elsewhere.
+QString NomeProposto(const std::string& identificacao) {
+    QString nome = QString::fromStdString(identificacao);
+    nome.replace(u'/', u'_').replace(u'\\', u'_');
+    if (nome == QLatin1String(".") || nome == QLatin1String("..")) nome.fill(u'_');
+    return nome;
+}
+
+// The list position `posicao`, or no selection when the value has none in the list.
+void SelecionaPosicao(QComboBox* lista, std::optional<int32_t> posicao) {
+    lista->setCurrentIndex(posicao && *posicao < lista->count() ? *posicao : -1);
+}
 
 }  // namespace
 
+QString TFormPrincipal::EscolheArquivoParaGravar(const QString& filtro, const QString& extensao) {
+    const QString proposto = NomeProposto(RedeCorrente().ObtemIdentificacao());
+    for (;;) {
+        const QString escolhido = Dialogo.EscolheArquivoSalvar(this, filtro, extensao, proposto);
+        if (escolhido.isEmpty()) return {};
+        const QString nome =
+            QString::fromStdString(ComExtensao(escolhido.toStdString(), extensao.toStdString()));
+        // Asked here, about the name written: "R1.txt" may be new while R1.Padrao exists.
+        if (!QFileInfo::exists(nome) ||
+            Dialogo.Pergunta(this, QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo?")
+                                       .arg(QFileInfo(nome).fileName())))
+            return nome;
+    }
+}
+
 void TFormPrincipal::MnuSalvarClick() {
-    const Rede& rede = RedeCorrente();
-    if (!rede.EstaConectada()) return;  // the item is enabled only while it is
-    const QString nome =
-        Dialogo.EscolheArquivoSalvar(this, FiltroRede, QStringLiteral(".Rede"),
-                                     QString::fromStdString(rede.ObtemIdentificacao()));
+    if (const auto recusa = RecusaSalvarRede(RedeAtual.get())) {
+        MostraMensagem(*recusa);
+        return;
+    }
+    const QString nome = EscolheArquivoParaGravar(FiltroRede, QStringLiteral(".Rede"));
     if (nome.isEmpty()) return;
-    MostraMensagem(ArquivosIndisponiveis);
+    RedeAtual->Grava(nome.toStdString(), Separador);
 }
 
 void TFormPrincipal::MnuCarregarClick() {
     const QString nome = Dialogo.EscolheArquivoAbrir(this, FiltroRede);
     if (nome.isEmpty()) return;
-    MostraMensagem(ArquivosIndisponiveis);
+    const DescricaoRede descricao = LeArquivoRede(nome.toStdString());
+    // Checked here too, so "Ok" cannot refuse it once the replay below has begun.
+    if (const auto recusa = RecusaIdentificacaoRede(descricao.Identificacao)) {
+        MostraMensagem(*recusa);
+        return;
+    }
+    ReproduzTopologia(descricao);
+    // Second pass: the file's weights; loading never draws random ones.
+    RedeCorrente().CarregaPesos(descricao);
+    const bool ligada = ValidaLigacao();
+    MnuSalvar->setEnabled(ligada);
+    HabilitaTreinamento(ligada);
+    HabilitaClassificacao(ligada);
+    AlinhaTreinamentoComPainel();
+}
+
+void TFormPrincipal::ReproduzTopologia(const DescricaoRede& descricao) {
+    TxtId_Rede->setText(QString::fromStdString(descricao.Identificacao));
+    BtnId_RedeClick();
+    // "Ok" left every radio button deselected, so selecting one from here runs its click.
+    const int32_t numCamadas = descricao.NumCamadasOcultas;
+    CamadaRadio[numCamadas - 1]->setChecked(true);
+    for (int32_t i = 0; i < numCamadas; ++i) {
+        const int32_t num = descricao.NosPorCamada[i + 1];
+        Nos[0]->setFocus();
+        // Set from here, the list's choice handler does not run: nothing is connected.
+        Nos[i]->setCurrentIndex(num - 1);
+        RedeCorrente().DefineNosCamadaOculta(num, i);
+    }
 }
 
 void TFormPrincipal::MnuSalvarTreiClick() {
     MnuSalvarTrei->setEnabled(false);
     if (!ValidaTreinamento()) return;
     MnuSalvarTrei->setEnabled(true);
-    const QString nome =
-        Dialogo.EscolheArquivoSalvar(this, FiltroTreino, QStringLiteral(".Treino"),
-                                     QString::fromStdString(RedeCorrente().ObtemIdentificacao()));
+    if (const auto recusa = RecusaSalvarTreino(RedeAtual.get())) {
+        MostraMensagem(*recusa);
+        return;
+    }
+    const QString nome = EscolheArquivoParaGravar(FiltroTreino, QStringLiteral(".Treino"));
     if (nome.isEmpty()) return;
-    MostraMensagem(ArquivosIndisponiveis);
+    RedeAtual->GravaTreinamento(nome.toStdString(), Separador);
 }
 
 void TFormPrincipal::MnuCarregarTreiClick() {
     if (!TxtNum_Rod->isEnabled()) {
-        MostraMensagem("Defina a Arquitetura da Rede Primeiro");
+        MostraMensagem(MensagemDefinaArquitetura);
         return;
     }
     const QString nome = Dialogo.EscolheArquivoAbrir(this, FiltroTreino);
     if (nome.isEmpty()) return;
-    MostraMensagem(ArquivosIndisponiveis);
+    const DescricaoTreino treino = LeArquivoTreino(nome.toStdString());
+    // The training set takes the five values as read before the panel shows them, so a refusal
+    // leaves the panel as it was; the rounds box's handler then hands over the same count.
+    const ResultadoComando resultado = AplicaTreino(RedeAtual.get(), treino);
+    if (resultado.Recusado()) {
+        MostraMensagem(*resultado.Recusa);
+        return;
+    }
+    MostraTreino(treino);
+    // Items only for a count the list shows: a count it cannot show opens no pattern slots.
+    MontaListaPadrao(CBNum_Padrao->currentIndex() + 1);
+    PassoHabilitacao();
+    AvaliaTreinar();
+}
+
+void TFormPrincipal::MostraTreino(const DescricaoTreino& treino) {
+    const int32_t num = treino.NumPadroes;
+    SelecionaPosicao(CBNum_Padrao,
+                     num >= 1 && num <= MaximoPadroes ? std::optional(num - 1) : std::nullopt);
+    // From the digits as written, so "0,3", "0,6" and "0,7" select themselves.
+    SelecionaPosicao(CBMomento, PosicaoDoMomento(treino.TextoMomento));
+    SelecionaPosicao(CBAprendizado, PosicaoDoAprendizado(treino.TextoAprendizado));
+    SelecionaPosicao(CBTx_Erro, PosicaoDaTaxaErro(treino.TaxaErro));
+    // A changed text runs the box's change handler, with the four lists already set.
+    TxtNum_Rod->setText(QString::fromStdString(FormataInteiro(treino.NumRodadas)));
 }
 
 void TFormPrincipal::MnuSalvarPadraoClick() {
     if (!ValidaListaPadrao()) {
-        MostraMensagem("Nem todos os padrões estão associados");
+        MostraMensagem(MensagemPadroesNaoAssociados);
         return;
     }
-    const QString nome =
-        Dialogo.EscolheArquivoSalvar(this, FiltroPadroes, QStringLiteral(".Padrao"),
-                                     QString::fromStdString(RedeCorrente().ObtemIdentificacao()));
+    if (const auto recusa = RecusaSalvarPadroes(RedeAtual.get())) {
+        MostraMensagem(*recusa);
+        return;
+    }
+    const QString nome = EscolheArquivoParaGravar(FiltroPadroes, QStringLiteral(".Padrao"));
     if (nome.isEmpty()) return;
-    MostraMensagem(ArquivosIndisponiveis);
+    RedeAtual->GravaPadroes(nome.toStdString());
 }
 
 void TFormPrincipal::MnuCarregarPadraoClick() {
     if (!ValidaTreinamento()) {
-        MostraMensagem("Defina o Treinamento da Rede Primeiro");
+        MostraMensagem(MensagemDefinaTreinamento);
         return;
     }
     const QString nome = Dialogo.EscolheArquivoAbrir(this, FiltroPadroes);
-    if (!nome.isEmpty()) MostraMensagem(ArquivosIndisponiveis);
+    if (!nome.isEmpty()) {
+        const DescricaoPadroes padroes = LeArquivoPadroes(nome.toStdString());
+        // All patterns or none; beyond the selected count, the first ones with a warning.
+        const ResultadoComando resultado = AplicaPadroes(RedeAtual.get(), padroes);
+        if (resultado.Aviso) MostraMensagem(*resultado.Aviso);
+        if (resultado.Recusa) MostraMensagem(*resultado.Recusa);
+    }
     AvaliaTreinar();
 }

@@ -8,24 +8,25 @@
 #include "tests/learning/Digitos.h"
 
 void DialogosRoteiro::MostraMensagem(QWidget*, const QString& texto) {
-    Chamadas.push_back({Tipo::Mensagem, texto});
+    Chamadas.push_back({Tipo::Mensagem, texto, {}, {}});
 }
 
 void DialogosRoteiro::MostraErro(QWidget*, const QString& texto) {
-    Chamadas.push_back({Tipo::Erro, texto});
+    Chamadas.push_back({Tipo::Erro, texto, {}, {}});
 }
 
 bool DialogosRoteiro::Pergunta(QWidget*, const QString& texto) {
-    Chamadas.push_back({Tipo::Pergunta, texto});
+    Chamadas.push_back({Tipo::Pergunta, texto, {}, {}});
     if (Respostas.empty()) return false;
     const bool resposta = Respostas.front();
     Respostas.pop_front();
     return resposta;
 }
 
-QString DialogosRoteiro::EscolheArquivoSalvar(QWidget*, const QString& filtro, const QString&,
-                                              const QString&) {
-    Chamadas.push_back({Tipo::Salvar, filtro});
+QString DialogosRoteiro::EscolheArquivoSalvar(QWidget*, const QString& filtro,
+                                              const QString& extensao,
+                                              const QString& nomeProposto) {
+    Chamadas.push_back({Tipo::Salvar, filtro, extensao, nomeProposto});
     if (Arquivos.empty()) return {};
     QString nome = Arquivos.front();
     Arquivos.pop_front();
@@ -33,7 +34,7 @@ QString DialogosRoteiro::EscolheArquivoSalvar(QWidget*, const QString& filtro, c
 }
 
 QString DialogosRoteiro::EscolheArquivoAbrir(QWidget*, const QString& filtro) {
-    Chamadas.push_back({Tipo::Abrir, filtro});
+    Chamadas.push_back({Tipo::Abrir, filtro, {}, {}});
     if (Arquivos.empty()) return {};
     QString nome = Arquivos.front();
     Arquivos.pop_front();

@@ -27,14 +27,16 @@ class DialogosRoteiro : public Dialogos {
     enum class Tipo { Mensagem, Erro, Pergunta, Salvar, Abrir };
     struct Chamada {
         Tipo Qual;
-        QString Texto;  // the message, or the file dialog's filter
+        QString Texto;         // the message, or the file dialog's filter
+        QString Extensao;      // the save dialog's default extension
+        QString NomeProposto;  // the save dialog's proposed file name
     };
 
     void MostraMensagem(QWidget*, const QString& texto) override;
     void MostraErro(QWidget*, const QString& texto) override;
     bool Pergunta(QWidget*, const QString& texto) override;
-    QString EscolheArquivoSalvar(QWidget*, const QString& filtro, const QString&,
-                                 const QString&) override;
+    QString EscolheArquivoSalvar(QWidget*, const QString& filtro, const QString& extensao,
+                                 const QString& nomeProposto) override;
     QString EscolheArquivoAbrir(QWidget*, const QString& filtro) override;
 
     // The messages and error reports shown, in order.

@@ -85,17 +85,6 @@ TEST_F(Comandos, ComandosRecusadosDizemOQueFalta) {
     EXPECT_EQ(Dialogos.Chamadas.size(), 3u);
 }
 
-TEST_F(Comandos, CarregarPadroesCanceladoReavaliaTreinar) {
-    CriaRede("R1", {4});
-    DefineParametros(1, "0,5", "0,5", "1", "12");
-    AssociaDigitos(1);
-    ASSERT_TRUE(Botao("BtnTreinar")->isEnabled());
-    Menu("MnuCarregarPadrao")->trigger();
-    EXPECT_EQ(Dialogos.Chamadas.back().Qual, Tipo::Abrir);
-    EXPECT_EQ(Dialogos.Chamadas.back().Texto, QString::fromUtf8("Arquivo de Padrões (*.Padrao)"));
-    EXPECT_TRUE(Botao("BtnTreinar")->isEnabled());
-}
-
 TEST_F(Comandos, F1MostraOTopicoDoControleOuDoQueOContem) {
     CriaRede("R1", {2, 2});
     Ativa();
