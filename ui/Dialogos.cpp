@@ -1,7 +1,6 @@
 #include "ui/Dialogos.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -25,30 +24,44 @@ bool DialogosQt::Pergunta(QWidget* pai, const QString& texto) {
 
 namespace {
 
-// The file the user accepted in `dialogo`, or empty; `pasta` becomes its folder.
-QString ArquivoAceito(QFileDialog& dialogo, QString& pasta) {
+// The labels a user reads in a file dialog, in Portuguese also where Qt's own translations are
+// not installed.
+void RotulaDialogo(QFileDialog& dialogo, const QString& pasta, const QString& tipo,
+                   const QString& botao) {
+    dialogo.setLabelText(QFileDialog::LookIn, pasta);
+    dialogo.setLabelText(QFileDialog::FileName, QStringLiteral("&Nome do arquivo:"));
+    dialogo.setLabelText(QFileDialog::FileType, tipo);
+    dialogo.setLabelText(QFileDialog::Accept, botao);
+    dialogo.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+}
+
+// The file the user accepted in `dialogo`, or empty.
+QString ArquivoAceito(QFileDialog& dialogo) {
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
-    const QString nome = dialogo.selectedFiles().constFirst();
-    pasta = QFileInfo(nome).absolutePath();
-    return nome;
+    return dialogo.selectedFiles().constFirst();
 }
 
 }  // namespace
 
 QString DialogosQt::EscolheArquivoSalvar(QWidget* pai, const QString& filtro,
                                          const QString& extensao, const QString& nomeProposto) {
-    QFileDialog dialogo(pai, QStringLiteral("Salvar como"), Pasta, filtro);
+    // With no folder given, Qt opens the one last used in either dialog.
+    QFileDialog dialogo(pai, QStringLiteral("Salvar como"), QString(), filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
     dialogo.setOption(QFileDialog::DontConfirmOverwrite);
     dialogo.setDefaultSuffix(extensao.startsWith('.') ? extensao.mid(1) : extensao);
+    RotulaDialogo(dialogo, QStringLiteral("Salvar em:"), QStringLiteral("Salvar como tipo:"),
+                  QStringLiteral("&Salvar"));
     dialogo.selectFile(nomeProposto);
-    return ArquivoAceito(dialogo, Pasta);
+    return ArquivoAceito(dialogo);
 }
 
 QString DialogosQt::EscolheArquivoAbrir(QWidget* pai, const QString& filtro) {
-    QFileDialog dialogo(pai, QStringLiteral("Abrir"), Pasta, filtro);
+    QFileDialog dialogo(pai, QStringLiteral("Abrir"), QString(), filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::AnyFile);
-    return ArquivoAceito(dialogo, Pasta);
+    RotulaDialogo(dialogo, QStringLiteral("Examinar:"), QStringLiteral("Arquivos do tipo:"),
+                  QStringLiteral("&Abrir"));
+    return ArquivoAceito(dialogo);
 }

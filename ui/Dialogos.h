@@ -37,9 +37,6 @@ class DialogosQt : public Dialogos {
     QString EscolheArquivoSalvar(QWidget* pai, const QString& filtro, const QString& extensao,
                                  const QString& nomeProposto) override;
     QString EscolheArquivoAbrir(QWidget* pai, const QString& filtro) override;
-
-  private:
-    QString Pasta;  // the folder of the last file chosen in either dialog; empty at first
 };
 
 // The title of the program's windows and of every message box.

@@ -1,6 +1,9 @@
 // The program entry: the application, the main window, the event loop.
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "ui/Dialogos.h"
 #include "ui/Logotipo.h"
@@ -38,6 +41,12 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(TituloAplicacao);
     QGuiApplication::setDesktopFileName(QStringLiteral("lumivarta"));
     QApplication::setWindowIcon(QIcon(DesenhaLogotipo(QSize(64, 64))));
+    // Qt's own texts (the file dialogs' columns, the edit boxes' context menu) in Portuguese,
+    // where Qt's translations are installed.
+    QTranslator traducaoQt;
+    if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traducaoQt);
     TFormPrincipal janela(dialogos, SeparadorDecimalDoSistema());
     janela.show();
     return QApplication::exec();

@@ -4,7 +4,10 @@
 
 #include <sys/resource.h>
 
-#include <QFileInfo>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -842,6 +845,78 @@ TEST_F(Arquivos, DepoisDeCarregarUmaRedeOsComandosAgemNoTreinamentoDela) {
     Clica("BtnTreinar");
     EXPECT_TRUE(Dialogos.Textos(Tipo::Erro).empty());
     EXPECT_FALSE(Caixa("TxtErroMed")->text().isEmpty());
+}
+
+// The file dialogs on screen: in Portuguese, in the folder last used, proposing a bare name,
+// and leaving the question about replacing a file to the command.
+TEST(DialogosNaTela, DialogosDeArquivoNaUltimaPastaComONomeProposto) {
+    PastaTemporaria pasta;
+    const QString nova = QString::fromStdString(pasta / "nova.Rede");
+    const QString existente = QString::fromStdString(pasta / "R1.Rede");
+    GravaBytes(existente.toStdString(), "antigo");
+    struct Visto {
+        QString Titulo, Pasta, Nome, Rotulos;
+        bool PerguntaAoSubstituir;
+    };
+    std::vector<Visto> vistos;
+    int perguntasDoDialogo = 0;
+    std::deque<QString> respostas = {nova, QString(), existente};
+    QTimer responde;
+    responde.setInterval(10);
+    QObject::connect(&responde, &QTimer::timeout, [&] {
+        // A question of the dialog's own is counted and answered, so the test cannot hang.
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++perguntasDoDialogo;
+            caixa->button(QMessageBox::Yes)->click();
+            return;
+        }
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialogo || respostas.empty()) return;
+        const auto* nome = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        vistos.push_back({dialogo->windowTitle(), dialogo->directory().absolutePath(),
+                          nome ? nome->text() : QStringLiteral("?"),
+                          QStringList{dialogo->labelText(QFileDialog::LookIn),
+                                      dialogo->labelText(QFileDialog::FileName),
+                                      dialogo->labelText(QFileDialog::FileType),
+                                      dialogo->labelText(QFileDialog::Accept),
+                                      dialogo->labelText(QFileDialog::Reject)}
+                              .join('|'),
+                          !dialogo->testOption(QFileDialog::DontConfirmOverwrite)});
+        const QString resposta = respostas.front();
+        respostas.pop_front();
+        if (resposta.isEmpty()) {
+            dialogo->reject();
+        } else {
+            dialogo->selectFile(resposta);
+            // Queued, so a question the dialog asks meets this timer again.
+            QMetaObject::invokeMethod(dialogo, "accept", Qt::QueuedConnection);
+        }
+    });
+    responde.start();
+
+    DialogosQt dialogos;
+    // The chosen file need not exist.
+    EXPECT_EQ(dialogos.EscolheArquivoAbrir(nullptr, "Arquivo de Rede (*.Rede)"), nova);
+    EXPECT_EQ(dialogos.EscolheArquivoSalvar(nullptr, "Arquivo de Rede (*.Rede)", ".Rede", "R1"),
+              QString());
+    EXPECT_EQ(dialogos.EscolheArquivoSalvar(nullptr, "Arquivo de Rede (*.Rede)", ".Rede", "R1"),
+              existente);
+    ASSERT_EQ(vistos.size(), 3u);
+    EXPECT_EQ(vistos[0].Titulo, "Abrir");
+    EXPECT_EQ(vistos[0].Nome, "");
+    EXPECT_EQ(vistos[0].Rotulos, "Examinar:|&Nome do arquivo:|Arquivos do tipo:|&Abrir|Cancelar");
+    const QString pastaUsada = QString::fromStdString(pasta.Caminho.string());
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(vistos[i].Titulo, "Salvar como") << i;
+        EXPECT_EQ(vistos[i].Pasta, pastaUsada) << i;
+        EXPECT_EQ(vistos[i].Nome, "R1") << i;
+        EXPECT_EQ(vistos[i].Rotulos,
+                  "Salvar em:|&Nome do arquivo:|Salvar como tipo:|&Salvar|Cancelar")
+            << i;
+        EXPECT_FALSE(vistos[i].PerguntaAoSubstituir) << i;
+    }
+    EXPECT_EQ(perguntasDoDialogo, 0);
+    EXPECT_EQ(LeBytes(existente.toStdString()), "antigo");
 }
 
 }  // namespace
