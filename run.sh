@@ -7,6 +7,7 @@ cd "$(dirname "$0")"
 # The build folder is the one ./test.sh uses, configured the same way, so the two share it; the
 # test and benchmark libraries are needed to configure it even though only the window is built.
 pacotes=(cmake make g++ qt6-base-dev libqt6opengl6-dev libxkbcommon-dev fonts-liberation
+         qt6-translations-l10n
          libgtest-dev libgmock-dev libbenchmark-dev libfann-dev)
 
 . ferramentas/instala-pacotes.sh

@@ -12,13 +12,14 @@ namespace {
 // Lengths of the labels, in bytes of the file; the labels themselves are never compared.
 constexpr std::size_t RotuloIdTreinamento = 30;  // "Identificação do Treinamento: "
 constexpr std::size_t RotuloNumPadroes = 19;     // "Número de Padrões: "
-constexpr std::size_t RotuloMomento = 9;         // "Momento: "
-constexpr std::size_t RotuloAprendizado = 21;    // "Taxa de Aprendizado: "
-constexpr std::size_t RotuloTaxaErro = 14;       // "Taxa de Erro: "
-constexpr std::size_t RotuloNumRodadas = 19;     // "Número de Rodadas: "
+constexpr int32_t MaximoSlotsDoArquivo = 65536;
+constexpr std::size_t RotuloMomento = 9;       // "Momento: "
+constexpr std::size_t RotuloAprendizado = 21;  // "Taxa de Aprendizado: "
+constexpr std::size_t RotuloTaxaErro = 14;     // "Taxa de Erro: "
+constexpr std::size_t RotuloNumRodadas = 19;   // "Número de Rodadas: "
 
 int32_t LeInteiroDaLinha(ArquivoEntrada& arquivo, std::size_t rotulo, const std::string& esperado,
-                         int32_t minimo) {
+                         int32_t minimo, int32_t maximo = std::numeric_limits<int32_t>::max()) {
     const std::string texto = arquivo.LeValor(rotulo, esperado);
     int32_t valor = 0;
     try {
@@ -26,7 +27,7 @@ int32_t LeInteiroDaLinha(ArquivoEntrada& arquivo, std::size_t rotulo, const std:
     } catch (const ErroConversao&) {
         arquivo.Recusa(esperado, texto);
     }
-    if (valor < minimo) arquivo.Recusa(esperado, texto);
+    if (valor < minimo || valor > maximo) arquivo.Recusa(esperado, texto);
     return valor;
 }
 
@@ -49,9 +50,12 @@ DescricaoTreino LeTreino(ArquivoEntrada& arquivo) {
     DescricaoTreino treino;
     std::string escrito;
     treino.Identificacao = arquivo.LeValor(RotuloIdTreinamento, "a identificação do treinamento");
-    treino.NumPadroes =
-        LeInteiroDaLinha(arquivo, RotuloNumPadroes, "o número de padrões, um número inteiro",
-                         std::numeric_limits<int32_t>::min());
+    // A count the pattern list cannot show is still handed over as read, but the training set
+    // makes one slot per pattern at once, so a count such as 2147483647 would exhaust memory.
+    treino.NumPadroes = LeInteiroDaLinha(arquivo, RotuloNumPadroes,
+                                         "o número de padrões, um número inteiro de no máximo " +
+                                             FormataInteiro(MaximoSlotsDoArquivo),
+                                         std::numeric_limits<int32_t>::min(), MaximoSlotsDoArquivo);
     treino.Momento =
         LeRealDaLinha(arquivo, RotuloMomento, "o momento, um número real", treino.TextoMomento);
     treino.Aprendizado =

@@ -167,8 +167,12 @@ TEST(LeArquivoTreino, RecusaArquivoMalFormadoNomeandoALinha) {
         {2,
          "N\xfamero de Padr\xf5"
          "es: dez",
-         "o número de padrões, um número inteiro; "
+         "o número de padrões, um número inteiro de no máximo 65536; "
          "encontrou-se \"dez\""},
+        {2,
+         "N\xfamero de Padr\xf5"
+         "es: 2147483647",
+         "de no máximo 65536; encontrou-se \"2147483647\""},
         {3, "Momento: ", "o momento, um número real; encontrou-se um texto vazio"},
         {3, "Momento: 0;3", "\"0;3\""},
         {4, "Taxa de Aprendizado: 1E400", "de tamanho razoável"},
