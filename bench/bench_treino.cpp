@@ -86,18 +86,39 @@ void Fann(benchmark::State& estado) {
         static_cast<double>(carga.NumRodadas) * estado.iterations(), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(Nosso)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(Literal)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(Fann)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Five repetitions each, run in random interleaved order, so that a slow spell of the machine
+// weighs on every variant alike; the ratios use the medians.
+BENCHMARK(Nosso)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(Literal)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(Fann)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-// Keeps the rounds per second of every run to print the ratios at the end.
+// Keeps the median rounds per second of every benchmark to print the ratios at the end.
 class Relator : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> RodadasPorSegundo;
     void ReportRuns(const std::vector<Run>& execucoes) override {
         for (const Run& execucao : execucoes)
-            RodadasPorSegundo[execucao.run_name.function_name + "/" + execucao.run_name.args] =
-                execucao.counters.at("rodadas/s").value;
+            if (execucao.run_type == Run::RT_Aggregate && execucao.aggregate_name == "median")
+                RodadasPorSegundo[execucao.run_name.function_name + "/" + execucao.run_name.args] =
+                    execucao.counters.at("rodadas/s").value;
         ConsoleReporter::ReportRuns(execucoes);
     }
 };
@@ -105,10 +126,14 @@ class Relator : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> argumentos(argv, argv + argc);
+    char intercalado[] = "--benchmark_enable_random_interleaving=true";
+    argumentos.insert(argumentos.begin() + 1, intercalado);
+    int numArgumentos = static_cast<int>(argumentos.size());
+    benchmark::Initialize(&numArgumentos, argumentos.data());
     Relator relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
-    std::printf("\nRodadas por segundo, razões medidas nesta execução (um núcleo):\n");
+    std::printf("\nRodadas por segundo (medianas), razões medidas nesta execução (um núcleo):\n");
     for (const char* w : {"1", "2"}) {
         auto valor = [&](const char* nome) {
             const auto it = relator.RodadasPorSegundo.find(std::string(nome) + "/" + w);

@@ -93,13 +93,28 @@ int32_t BinarioParaInteiro(const std::string& texto) {
 
 namespace {
 
+// An 80-bit value held as two doubles, whose two loads cost far less than one 80-bit load. A
+// node's output almost always splits exactly; a layer with one that does not (an output below
+// about 1E-300) is read from its 80-bit values instead.
+struct ParDeDoubles {
+    double Alto, Baixo;
+    operator long double() const { return static_cast<long double>(Alto) + Baixo; }
+};
+
+// Splits `valor` into a ParDeDoubles; returns whether the pair gives `valor` back exactly.
+bool Divide(long double valor, ParDeDoubles& par) {
+    par.Alto = static_cast<double>(valor);
+    par.Baixo = static_cast<double>(valor - par.Alto);
+    return static_cast<long double>(par) == valor;
+}
+
 // The working state of one training run. Every matrix m of the network is held as one contiguous
 // block (n[m], n[m+1]) in the same [k][j] order as TPesosRede, and the arithmetic and the order of
 // every sum are exactly those of the algorithm. 80-bit loads and stores dominate the run, so each
 // weight is loaded and stored once per pattern: the update of a weight also adds it, already
 // changed, into the next pattern's forward pass, which the algorithm would only make afterwards.
 class ExecucaoTreino {
-public:
+  public:
     ExecucaoTreino(const TNosPorCamada& nos, const TPesosRede& pesos, double momento,
                    double aprendizado)
         : L(static_cast<int32_t>(nos.size())),
@@ -110,6 +125,10 @@ public:
           DeltaW(L - 1),
           Saida(L),
           SaidaProxima(L),
+          Pares(L),
+          ParesProxima(L),
+          Exatos(L, false),
+          ExatosProxima(L, false),
           Delta(L),
           TaxaVezesDelta(L) {
         for (int32_t m = 0; m + 1 < L; ++m) {
@@ -121,6 +140,8 @@ public:
         for (int32_t m = 0; m < L; ++m) {
             Saida[m].assign(n[m], 0.0L);
             SaidaProxima[m].assign(n[m], 0.0L);
+            Pares[m].resize(n[m]);
+            ParesProxima[m].resize(n[m]);
             Delta[m].assign(n[m], 0.0L);
             TaxaVezesDelta[m].assign(n[m], 0.0L);
         }
@@ -142,11 +163,17 @@ public:
         for (int32_t m = 0; m + 1 < L; ++m) {
             if (m == 0)
                 AtualizaMatriz(0, Entrada.data(), EntradaProxima.data());
+            else if (Exatos[m] && ExatosProxima[m])
+                AtualizaMatriz(m, Pares[m].data(), ParesProxima[m].data());
             else
                 AtualizaMatriz(m, Saida[m].data(), SaidaProxima[m].data());
+            if (m + 2 < L)
+                ExatosProxima[m + 1] = DividePares(SaidaProxima[m + 1], ParesProxima[m + 1]);
         }
         Entrada = EntradaProxima;
         std::swap(Saida, SaidaProxima);
+        std::swap(Pares, ParesProxima);
+        std::swap(Exatos, ExatosProxima);
         return erro;
     }
 
@@ -156,7 +183,13 @@ public:
                 for (int32_t j = 0; j < n[m + 1]; ++j) pesos[m][k][j] = W[m][k * n[m + 1] + j];
     }
 
-private:
+  private:
+    static bool DividePares(const TArrayDouble& valores, std::vector<ParDeDoubles>& pares) {
+        bool exatos = true;
+        for (size_t k = 0; k < valores.size(); ++k) exatos = Divide(valores[k], pares[k]) && exatos;
+        return exatos;
+    }
+
     static long double Ativacao(long double net) { return 1.0L / (1.0L + std::exp(-2.0L * net)); }
 
     // net(m)[j] = Σ from k = 0 of x(k) · W(m-1)[k][j], then o(m)[j] = 1 / (1 + e^(-2 net)).
@@ -170,6 +203,7 @@ private:
                     net += (m == 1 ? Entrada[k] : Saida[m - 1][k]) * w[k * nj + j];
                 Saida[m][j] = Ativacao(net);
             }
+            Exatos[m] = DividePares(Saida[m], Pares[m]);
         }
     }
 
@@ -276,7 +310,9 @@ private:
     TEntrada Entrada{}, EntradaProxima{};    // inputs of the pattern presented and the next
     std::vector<TArrayDouble> Saida;         // (L, n[m]) outputs of the pattern presented
     std::vector<TArrayDouble> SaidaProxima;  // (L, n[m]) outputs of the next pattern, as made
-    std::vector<TArrayDouble> Delta;         // (L, n[m]) deltas; layer 0 unused
+    std::vector<std::vector<ParDeDoubles>> Pares, ParesProxima;  // (L, n[m]) the outputs split
+    std::vector<bool> Exatos, ExatosProxima;   // (L) whether layer m's pairs are exact
+    std::vector<TArrayDouble> Delta;           // (L, n[m]) deltas; layer 0 unused
     std::vector<TArrayDouble> TaxaVezesDelta;  // (L, n[m]) Aprendizado · δ, per update
 };
 

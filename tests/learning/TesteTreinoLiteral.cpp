@@ -33,3 +33,39 @@ TEST(TreinoLiteral, TreinadorIgualAoUltimoBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hidden node driven far below zero gives outputs near 1E-348, which two doubles cannot hold:
+// those layers must fall back to 80-bit values, and the bits must still agree.
+TEST(TreinoLiteral, SaidasMinusculasContinuamIguaisAoUltimoBit) {
+    Carga carga = CargaW2();
+    carga.Ocultas = {3, 5};
+    carga.NumRodadas = 30;
+    Rede rede = RedeDaCarga(carga);
+    TEntrada todasMarcadas, umaEmBranco;
+    todasMarcadas.fill(1);
+    umaEmBranco = todasMarcadas;
+    umaEmBranco[19] = -1;
+    rede.DefineTreinamento(2, -1, -1, -1, -1);
+    rede.AssociaPadrao(0, todasMarcadas);
+    rede.AssociaPadrao(1, umaEmBranco);
+    PesosMontados montados = rede.MontaPesos();
+    for (TArrayDouble& linha : montados.Pesos[0])
+        linha[0] = -40;  // net of node 1 of C1: -800, -720
+    for (TArrayDouble& linha : montados.Pesos[1]) linha[2] = -300;  // node 3 of C2 also tiny
+    // The weights leaving them start at 0, where a tiny change stays visible.
+    for (long double& peso : montados.Pesos[1][0]) peso = 0;
+    for (long double& peso : montados.Pesos[2][2]) peso = 0;
+    rede.DevolvePesos(montados.Pesos);
+    const std::vector<TEntrada> padroes{todasMarcadas, umaEmBranco};
+    const std::vector<long double> literal =
+        TreinaLiteral(montados.NosPorCamada, montados.Pesos, padroes,
+                      {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas});
+    Erros erros;
+    rede.Treina(erros, ',');
+    EXPECT_EQ(erros.Medias, literal);
+    EXPECT_EQ(rede.MontaPesos().Pesos, montados.Pesos);
+}
+
+}  // namespace
