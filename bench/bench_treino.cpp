@@ -88,27 +88,13 @@ void Fann(benchmark::State& estado) {
 
 // Five repetitions each, run in random interleaved order, so that a slow spell of the machine
 // weighs on every variant alike; the ratios use the medians.
-BENCHMARK(Nosso)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(Literal)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(Fann)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+void Configura(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
+    b->ReportAggregatesOnly(true);
+}
+BENCHMARK(Nosso)->Apply(Configura);
+BENCHMARK(Literal)->Apply(Configura);
+BENCHMARK(Fann)->Apply(Configura);
 
 // Keeps the median rounds per second of every benchmark to print the ratios at the end.
 class Relator : public benchmark::ConsoleReporter {

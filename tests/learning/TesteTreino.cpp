@@ -4,6 +4,7 @@
 
 #include "model/UnitClasseRede.h"
 #include "plataforma/Erros.h"
+#include "tests/apoio/RedeDeTeste.h"
 #include "tests/learning/Digitos.h"
 
 namespace {
@@ -18,14 +19,7 @@ struct Registro : ObservadorTreinamento {
 };
 
 Rede CriaRede(const std::vector<int32_t>& ocultas, uint32_t semente = 7) {
-    Rede rede("teste", std::make_shared<FonteAleatoria>(semente));
-    rede.DefineNumCamadasOcultas("teste", static_cast<int32_t>(ocultas.size()));
-    for (int32_t i = 0; i < static_cast<int32_t>(ocultas.size()); ++i) {
-        rede.CriaCamadaOculta("C" + std::to_string(i + 1), i);
-        rede.DefineNosCamadaOculta(ocultas[i], i);
-    }
-    rede.Conecta();
-    return rede;
+    return CriaRedeDeTeste(ocultas, semente);
 }
 
 // Gives every weight the value `valor`, or values of both signs drawn from `fonte`.

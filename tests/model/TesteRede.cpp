@@ -5,19 +5,12 @@
 
 #include "model/UnitClasseRede.h"
 #include "plataforma/Erros.h"
+#include "tests/apoio/RedeDeTeste.h"
 
 namespace {
 
-// A network of the given hidden node counts, built in the order the topology panel uses.
 Rede CriaRede(const std::vector<int32_t>& ocultas, uint32_t semente = 1) {
-    Rede rede("teste", std::make_shared<FonteAleatoria>(semente));
-    rede.DefineNumCamadasOcultas("teste", static_cast<int32_t>(ocultas.size()));
-    for (int32_t i = 0; i < static_cast<int32_t>(ocultas.size()); ++i) {
-        rede.CriaCamadaOculta("C" + std::to_string(i + 1), i);
-        rede.DefineNosCamadaOculta(ocultas[i], i);
-    }
-    rede.Conecta();
-    return rede;
+    return CriaRedeDeTeste(ocultas, semente);
 }
 
 std::vector<long double> TodosOsPesos(const Rede& rede) {
