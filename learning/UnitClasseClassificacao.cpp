@@ -10,10 +10,9 @@ Classificacao::Classificacao(std::string identificacao) : Identificacao(std::mov
 void Classificacao::Classifica(const TEntrada& entrada, int32_t numCamadas,
                                const TNosPorCamada& nos, const TPesosRede& pesos) {
     const int32_t L = numCamadas;
-    // Rows 0 to L-2 hold layers 1 to L-1: net sums and activations.
-    TMatrizDouble somas(L - 1), ativacoes(L - 1);
+    // Rows 0 to L-2 hold the activations of layers 1 to L-1.
+    TMatrizDouble ativacoes(L - 1);
     for (int32_t i = 1; i < L; ++i) {
-        somas[i - 1].assign(nos[i], 0.0L);
         ativacoes[i - 1].assign(nos[i], 0.0L);
     }
     Saidas.assign(nos[L - 1], 0.0L);
@@ -26,7 +25,6 @@ void Classificacao::Classifica(const TEntrada& entrada, int32_t numCamadas,
                     i == 1 ? static_cast<long double>(entrada[k]) : ativacoes[i - 2][k];
                 net = net + x * pesos[i - 1][k][j];
             }
-            somas[i - 1][j] = net;
             ativacoes[i - 1][j] = 1.0L / (1.0L + std::exp(-2.0L * net));
             if (i == L - 1) {
                 Saidas[j] = ativacoes[i - 1][j];

@@ -23,7 +23,7 @@ std::string Topologia(const TNosPorCamada& nos) {
     return texto;
 }
 
-TNosPorCamada NosDaRede(const Rede& rede) { return rede.MontaPesos().NosPorCamada; }
+TNosPorCamada NosDaRede(const Rede& rede) { return rede.ObtemNosPorCamada(); }
 
 std::string Aspas(const std::string& texto) { return "\"" + texto + "\""; }
 

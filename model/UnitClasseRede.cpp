@@ -78,6 +78,12 @@ void Rede::Conecta() {
         CamadasOcultas[h - 1]->CriaPesos(NosDaCamada(h + 1), *Fonte);
 }
 
+TNosPorCamada Rede::ObtemNosPorCamada() const {
+    TNosPorCamada nos(NumCamadasOcultas + 2);
+    for (int32_t t = 0; t <= NumCamadasOcultas + 1; ++t) nos[t] = NosDaCamada(t);
+    return nos;
+}
+
 bool Rede::EstaConectada() const {
     if (NumCamadasOcultas < 1) return false;
     for (int32_t t = 0; t <= NumCamadasOcultas + 1; ++t) {
@@ -105,9 +111,8 @@ PesosMontados Rede::MontaPesos() const {
     const int32_t H = NumCamadasOcultas;
     PesosMontados montados;
     montados.NumCamadas = H + 2;
-    montados.NosPorCamada.resize(H + 2);
+    montados.NosPorCamada = ObtemNosPorCamada();
     montados.Pesos.resize(H + 1);
-    for (int32_t t = 0; t <= H + 1; ++t) montados.NosPorCamada[t] = NosDaCamada(t);
     for (int32_t t = 0; t <= H; ++t) {
         TMatrizDouble& matriz = montados.Pesos[t];
         matriz.assign(NosDaCamada(t), TArrayDouble(NosDaCamada(t + 1)));
@@ -227,11 +232,8 @@ void Rede::GravaPadroes(const std::string& nomeArquivo) const {
 }
 
 void Rede::Treina(ObservadorTreinamento& observador, char separador) {
-    if (!EstaConectada())
-        throw ErroPrecondicao(
-            "A rede não está conectada: escolha o número de nós de todas as camadas ocultas.");
+    PesosMontados montados = MontaPesos();  // refuses a network that is not connected
     const Treinamento& treinamento = TreinamentoExistente();
-    PesosMontados montados = MontaPesos();
     treinamento.Treina(montados.NumCamadas, montados.NosPorCamada, montados.Pesos, observador,
                        separador);
     DevolvePesos(montados.Pesos);

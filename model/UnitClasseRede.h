@@ -43,6 +43,8 @@ class Rede {
     // as the next layer has nodes: the state in which the network may be saved, trained or used.
     bool EstaConectada() const;
 
+    // The node count of every layer, 20 first and 4 last; 0 for a hidden layer not yet made.
+    TNosPorCamada ObtemNosPorCamada() const;
     // Copies every weight out with the shapes; the network must be connected.
     PesosMontados MontaPesos() const;
     // Writes weights laid out as MontaPesos gives them back into the nodes.
