@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/Cargas.h"
-#include "bench/TreinoLiteral.h"
+#include "learning/TreinoLiteral.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bench/Cargas.h"
-#include "bench/TreinoLiteral.h"
+#include "learning/TreinoLiteral.h"
 
 namespace {
 

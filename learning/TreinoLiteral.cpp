@@ -1,4 +1,4 @@
-#include "bench/TreinoLiteral.h"
+#include "learning/TreinoLiteral.h"
 
 #include <cmath>
 
