@@ -1,6 +1,6 @@
 #include "learning/TreinoLiteral.h"
 
-#include <cmath>
+#include "learning/Ativacao.h"
 
 std::vector<long double> TreinaLiteral(const TNosPorCamada& n, TPesosRede& W,
                                        const std::vector<TEntrada>& entradas,
@@ -35,7 +35,7 @@ std::vector<long double> TreinaLiteral(const TNosPorCamada& n, TPesosRede& W,
                             m == 1 ? static_cast<long double>(entradas[p][k]) : o[m - 1][k];
                         net[m][j] = net[m][j] + x * W[m - 1][k][j];
                     }
-                    o[m][j] = 1 / (1 + std::exp(-2 * net[m][j]));
+                    o[m][j] = Ativacao(net[m][j]);
                 }
             long double E = 0;
             for (int32_t i = 0; i < 4; ++i) {

@@ -11,7 +11,7 @@
 //   deltas, the hidden deltas from the last hidden layer back, the update with momentum of every
 //   weight, each a nested loop over the TPesosRede in that order, every sum formed from index 0
 //   upward starting at 0, and after each round the mean error and the stop test;
-// - 80-bit arithmetic throughout;
+// - 80-bit arithmetic throughout, with the one Ativacao of the trainer and the classifier;
 // - nothing fused, reordered or kept between patterns beyond what the algorithm keeps: it is slow
 //   on purpose, so that it can be read against the algorithm line by line.
 // The trainer orders its work for speed and must still equal it bit for bit, in every weight and

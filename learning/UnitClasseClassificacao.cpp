@@ -1,7 +1,6 @@
 #include "learning/UnitClasseClassificacao.h"
 
-#include <cmath>
-
+#include "learning/Ativacao.h"
 #include "learning/UnitClasseTreinamento.h"
 #include "plataforma/TextoNumero.h"
 
@@ -25,7 +24,7 @@ void Classificacao::Classifica(const TEntrada& entrada, int32_t numCamadas,
                     i == 1 ? static_cast<long double>(entrada[k]) : ativacoes[i - 2][k];
                 net = net + x * pesos[i - 1][k][j];
             }
-            ativacoes[i - 1][j] = 1.0L / (1.0L + std::exp(-2.0L * net));
+            ativacoes[i - 1][j] = Ativacao(net);
             if (i == L - 1) {
                 Saidas[j] = ativacoes[i - 1][j];
                 Binario += Saidas[j] >= 0.5L ? "1" : "0";

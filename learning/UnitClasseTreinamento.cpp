@@ -1,8 +1,8 @@
 #include "learning/UnitClasseTreinamento.h"
 
 #include <charconv>
-#include <cmath>
 
+#include "learning/Ativacao.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
@@ -189,8 +189,6 @@ class ExecucaoTreino {
         for (size_t k = 0; k < valores.size(); ++k) exatos = Divide(valores[k], pares[k]) && exatos;
         return exatos;
     }
-
-    static long double Ativacao(long double net) { return 1.0L / (1.0L + std::exp(-2.0L * net)); }
 
     // net(m)[j] = Σ from k = 0 of x(k) · W(m-1)[k][j], then o(m)[j] = 1 / (1 + e^(-2 net)).
     void PassoDireto() {
