@@ -3,19 +3,20 @@
 #include <cstdint>
 #include <string>
 
-// Where a training run is after one round, with the texts the window shows for it.
+// Where a training run is after one round.
 struct ProgressoTreinamento {
     long double ErroMedio = 0;   // mean error of the round just finished
     int32_t Rodada = 0;          // rounds finished, the progress bar's position
     int32_t NumRodadas = 0;      // rounds asked for, the progress bar's maximum
     bool TaxaAlcancada = false;  // the run stops here because the error fell below the rate
-    char Separador = ',';        // decimal separator of the texts
-
-    // The mean error in fixed notation with 14 decimals: "0,25000000000000".
-    std::string TextoErroMedio() const;
-    // The progress bar's hint: "7 de 300", or "Taxa de Erro alcançada em 7 de 300".
-    std::string Dica() const;
 };
+
+// The mean error of `progresso` in fixed notation with 14 decimals: "0,25000000000000" for the
+// separator ','. The error box shows it.
+std::string TextoErroMedio(const ProgressoTreinamento& progresso, char separador);
+// The progress bar's hint: "7 de 300", or "Taxa de Erro alcançada em 7 de 300". It holds no
+// decimal number, so it takes no separator.
+std::string DicaProgresso(const ProgressoTreinamento& progresso);
 
 // Receives the progress of a training run; the window binds it to the error box and the progress
 // bar, the command line to its own display. Called on the thread that runs the training.

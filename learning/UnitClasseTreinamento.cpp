@@ -341,7 +341,7 @@ void VerificaForma(int32_t numCamadas, const TNosPorCamada& nos, const TPesosRed
 }  // namespace
 
 void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
-                         ObservadorTreinamento& observador, char separador) const {
+                         ObservadorTreinamento& observador) const {
     VerificaForma(numCamadas, nos, pesos);
     if (NumPadroes < 1)
         throw ErroPrecondicao("O treinamento não tem padrões: escolha o número de padrões.");
@@ -370,7 +370,6 @@ void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRed
     const long double limite = static_cast<long double>(TaxaErro) / 100;
     ProgressoTreinamento progresso;
     progresso.NumRodadas = NumRodadas;
-    progresso.Separador = separador;
     // Rounds: every pattern in slot order, then the round's mean error and the stop test.
     for (int32_t r = 0; r < NumRodadas && !progresso.TaxaAlcancada;) {
         long double soma = 0;

@@ -29,11 +29,12 @@ class ObservadorPainel : public ObservadorTreinamento {
         if (Mostrador) Mostrador->TerminaRodada(progresso);
     }
 
-    // Writes the texts of the last finished round, if any, into the panel.
-    void EscreveTextos() {
+    // Writes the texts of the last finished round, if any, into the panel, the mean error with
+    // the decimal separator `separador`.
+    void EscreveTextos(char separador) {
         if (UltimoProgresso.Rodada == 0) return;
-        Painel.TextoErroMedio = UltimoProgresso.TextoErroMedio();
-        Painel.Dica = UltimoProgresso.Dica();
+        Painel.TextoErroMedio = TextoErroMedio(UltimoProgresso, separador);
+        Painel.Dica = DicaProgresso(UltimoProgresso);
     }
 
   private:
@@ -100,8 +101,8 @@ ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador) {
     painel.Posicao = 0;
     painel.TaxaAlcancada = false;
     ObservadorPainel observador(painel, mostrador);
-    RedeAtual->Treina(observador, Separador);
-    observador.EscreveTextos();
+    RedeAtual->Treina(observador);
+    observador.EscreveTextos(Separador);
     Painel = std::move(painel);
     return resultado;
 }

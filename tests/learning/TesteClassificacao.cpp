@@ -116,7 +116,7 @@ TEST(Classificacao, SaidasIguaisAsDoTreinoAoUltimoBit) {
     } treino;
     for (int d = 0; d < 16; ++d) {
         rede.AssociaPadrao(0, Digito(d));  // slot 0: every target is 0
-        rede.Treina(treino, ',');
+        rede.Treina(treino);
         const Resultado r = Classifica(rede, Digito(d));
         long double erro = 0;
         for (long double o : r.saidas) erro += (0 - o) * (0 - o);

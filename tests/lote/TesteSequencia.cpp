@@ -117,7 +117,7 @@ TEST(LoteSequencia, CriaCarregaTreinaClassificaTestaEGravaComoONucleo) {
     rede.DefineTreinamento(16, 40, 0.9, 0.3, 0);
     for (int i = 0; i < 16; ++i) rede.AssociaPadrao(i, Glifo(i));
     UltimaRodada observador;
-    rede.Treina(observador, ',');
+    rede.Treina(observador);
     rede.Classifica(oito);
     std::string binario, hexa;
     int32_t decimal = 0;
@@ -129,7 +129,7 @@ TEST(LoteSequencia, CriaCarregaTreinaClassificaTestaEGravaComoONucleo) {
     EXPECT_EQ(Passo(passos, 2, "carregar-padroes")["padroes_usados"].Numero, 16);
 
     const ValorJson& treinar = Passo(passos, 3, "treinar");
-    EXPECT_EQ(treinar["erro_medio"].Texto, observador.Ultimo.TextoErroMedio());
+    EXPECT_EQ(treinar["erro_medio"].Texto, TextoErroMedio(observador.Ultimo, ','));
     EXPECT_EQ(treinar["dica"].Texto, "40 de 40");
     EXPECT_EQ(treinar["posicao"].Numero, 40);
     EXPECT_EQ(treinar["maximo"].Numero, 40);
