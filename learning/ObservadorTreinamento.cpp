@@ -11,3 +11,12 @@ std::string DicaProgresso(const ProgressoTreinamento& progresso) {
         FormataInteiro(progresso.Rodada) + " de " + FormataInteiro(progresso.NumRodadas);
     return progresso.TaxaAlcancada ? "Taxa de Erro alcançada em " + contagem : contagem;
 }
+
+void ListaObservadores::IniciaTreinamento(int32_t numRodadas) {
+    for (ObservadorTreinamento* observador : Observadores)
+        observador->IniciaTreinamento(numRodadas);
+}
+
+void ListaObservadores::TerminaRodada(const ProgressoTreinamento& progresso) {
+    for (ObservadorTreinamento* observador : Observadores) observador->TerminaRodada(progresso);
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Where a training run is after one round.
 struct ProgressoTreinamento {
@@ -27,4 +28,19 @@ class ObservadorTreinamento {
     virtual void IniciaTreinamento(int32_t numRodadas) = 0;
     // After every round, in order.
     virtual void TerminaRodada(const ProgressoTreinamento& progresso) = 0;
+};
+
+// Passes every report of a run to each of its observers in the order they were added, so that
+// several views (the error box, a curve, a log) watch one run. Owns none of them: each must
+// outlive the run. An observer that throws ends the run before those after it hear the round.
+class ListaObservadores : public ObservadorTreinamento {
+  public:
+    // Adds `observador` after those already in the list.
+    void Adiciona(ObservadorTreinamento& observador) { Observadores.push_back(&observador); }
+
+    void IniciaTreinamento(int32_t numRodadas) override;
+    void TerminaRodada(const ProgressoTreinamento& progresso) override;
+
+  private:
+    std::vector<ObservadorTreinamento*> Observadores;  // in the order added, not owned
 };

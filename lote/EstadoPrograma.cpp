@@ -6,17 +6,12 @@
 
 namespace {
 
-// Keeps the panel as the window's error box and progress bar show a run, and passes every round
-// on to the display.
+// Keeps the panel as the window's error box and progress bar show a run.
 class ObservadorPainel : public ObservadorTreinamento {
   public:
-    ObservadorPainel(PainelTreinamento& painel, ObservadorTreinamento* mostrador)
-        : Painel(painel), Mostrador(mostrador) {}
+    explicit ObservadorPainel(PainelTreinamento& painel) : Painel(painel) {}
 
-    void IniciaTreinamento(int32_t numRodadas) override {
-        Painel.Maximo = numRodadas;
-        if (Mostrador) Mostrador->IniciaTreinamento(numRodadas);
-    }
+    void IniciaTreinamento(int32_t numRodadas) override { Painel.Maximo = numRodadas; }
 
     void TerminaRodada(const ProgressoTreinamento& progresso) override {
         Painel.ErroMedio = progresso.ErroMedio;
@@ -26,7 +21,6 @@ class ObservadorPainel : public ObservadorTreinamento {
         // Only the last round's texts are kept; building them every round would cost as much as
         // a small network's round.
         UltimoProgresso = progresso;
-        if (Mostrador) Mostrador->TerminaRodada(progresso);
     }
 
     // Writes the texts of the last finished round, if any, into the panel, the mean error with
@@ -38,8 +32,7 @@ class ObservadorPainel : public ObservadorTreinamento {
     }
 
   private:
-    PainelTreinamento& Painel;
-    ObservadorTreinamento* Mostrador;      // the progress display, may be absent
+    PainelTreinamento& Painel;             // the panel of the run, written every round
     ProgressoTreinamento UltimoProgresso;  // the last round reported
 };
 
@@ -100,9 +93,12 @@ ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador) {
     PainelTreinamento painel = Painel;
     painel.Posicao = 0;
     painel.TaxaAlcancada = false;
-    ObservadorPainel observador(painel, mostrador);
-    RedeAtual->Treina(observador);
-    observador.EscreveTextos(Separador);
+    ObservadorPainel observadorPainel(painel);
+    ListaObservadores observadores;
+    observadores.Adiciona(observadorPainel);
+    if (mostrador) observadores.Adiciona(*mostrador);
+    RedeAtual->Treina(observadores);
+    observadorPainel.EscreveTextos(Separador);
     Painel = std::move(painel);
     return resultado;
 }

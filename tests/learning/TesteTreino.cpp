@@ -255,4 +255,41 @@ TEST(Treino, TextosDoProgresso) {
     EXPECT_EQ(DicaProgresso(p), "Taxa de Erro alcançada em 7 de 300");
 }
 
+// Two views of one run: each hears every report, the first added first, and both the same rounds
+// as a run watched alone.
+TEST(Treino, ListaPassaCadaRelatorioACadaObservadorEmOrdem) {
+    struct Diario : ObservadorTreinamento {
+        Diario(const char* nome, std::vector<std::string>& linhas) : Nome(nome), Linhas(linhas) {}
+        void IniciaTreinamento(int32_t numRodadas) override {
+            Linhas.push_back(Nome + " inicia " + std::to_string(numRodadas));
+        }
+        void TerminaRodada(const ProgressoTreinamento& p) override {
+            Linhas.push_back(Nome + " " + std::to_string(p.Rodada));
+            Erros.push_back(p.ErroMedio);
+        }
+        std::string Nome;
+        std::vector<std::string>& Linhas;
+        std::vector<long double> Erros;
+    };
+    std::vector<std::string> linhas;
+    Diario erro("erro", linhas), curva("curva", linhas);
+    ListaObservadores lista;
+    lista.Adiciona(erro);
+    lista.Adiciona(curva);
+    Rede rede = CriaRede({5});
+    DefinePadroes(rede, 4, 3, 0.9, 0.3, 0);
+    const TPesosRede inicio = rede.MontaPesos().Pesos;
+    rede.Treina(lista);
+    EXPECT_EQ(linhas,
+              (std::vector<std::string>{"erro inicia 3", "curva inicia 3", "erro 1", "curva 1",
+                                        "erro 2", "curva 2", "erro 3", "curva 3"}));
+
+    Registro sozinho;
+    rede.DevolvePesos(inicio);
+    rede.Treina(sozinho);
+    ASSERT_EQ(sozinho.Rodadas.size(), 3u);
+    for (size_t r = 0; r < 3; ++r) EXPECT_EQ(erro.Erros[r], sozinho.Rodadas[r].ErroMedio);
+    EXPECT_EQ(curva.Erros, erro.Erros);
+}
+
 }  // namespace
