@@ -12,6 +12,8 @@
 //   weight, each a nested loop over the TPesosRede in that order, every sum formed from index 0
 //   upward starting at 0, and after each round the mean error and the stop test;
 // - 80-bit arithmetic throughout, with the one Ativacao of the trainer and the classifier;
+// - the index letters of TPesosRede: t the matrix from layer t to layer t+1, k a node of layer t,
+//   j a node of layer t+1;
 // - nothing fused, reordered or kept between patterns beyond what the algorithm keeps: it is slow
 //   on purpose, so that it can be read against the algorithm line by line.
 // The trainer orders its work for speed and must still equal it bit for bit, in every weight and
