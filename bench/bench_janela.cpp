@@ -94,7 +94,7 @@ void Nucleo(benchmark::State& estado) {
         estado.PauseTiming();
         Rede rede = RedeDaCarga(CargaW1());
         estado.ResumeTiming();
-        rede.Treina(observador, ',');
+        rede.Treina(observador);
         benchmark::DoNotOptimize(rede);
     }
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/Cargas.h"
-#include "bench/TreinoLiteral.h"
+#include "learning/TreinoLiteral.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void Nosso(benchmark::State& estado) {
         estado.PauseTiming();
         Rede rede = RedeDaCarga(carga);
         estado.ResumeTiming();
-        rede.Treina(observador, ',');
+        rede.Treina(observador);
         benchmark::DoNotOptimize(rede);
     }
     estado.counters["rodadas/s"] = benchmark::Counter(

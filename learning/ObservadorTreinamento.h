@@ -2,20 +2,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// Where a training run is after one round, with the texts the window shows for it.
+// Where a training run is after one round.
 struct ProgressoTreinamento {
     long double ErroMedio = 0;   // mean error of the round just finished
     int32_t Rodada = 0;          // rounds finished, the progress bar's position
     int32_t NumRodadas = 0;      // rounds asked for, the progress bar's maximum
     bool TaxaAlcancada = false;  // the run stops here because the error fell below the rate
-    char Separador = ',';        // decimal separator of the texts
-
-    // The mean error in fixed notation with 14 decimals: "0,25000000000000".
-    std::string TextoErroMedio() const;
-    // The progress bar's hint: "7 de 300", or "Taxa de Erro alcançada em 7 de 300".
-    std::string Dica() const;
 };
+
+// The mean error of `progresso` in fixed notation with 14 decimals: "0,25000000000000" for the
+// separator ','. The error box shows it.
+std::string TextoErroMedio(const ProgressoTreinamento& progresso, char separador);
+// The progress bar's hint: "7 de 300", or "Taxa de Erro alcançada em 7 de 300". It holds no
+// decimal number, so it takes no separator.
+std::string DicaProgresso(const ProgressoTreinamento& progresso);
 
 // Receives the progress of a training run; the window binds it to the error box and the progress
 // bar, the command line to its own display. Called on the thread that runs the training.
@@ -26,4 +28,19 @@ class ObservadorTreinamento {
     virtual void IniciaTreinamento(int32_t numRodadas) = 0;
     // After every round, in order.
     virtual void TerminaRodada(const ProgressoTreinamento& progresso) = 0;
+};
+
+// Passes every report of a run to each of its observers in the order they were added, so that
+// several views (the error box, a curve, a log) watch one run. Owns none of them: each must
+// outlive the run. An observer that throws ends the run before those after it hear the round.
+class ListaObservadores : public ObservadorTreinamento {
+  public:
+    // Adds `observador` after those already in the list.
+    void Adiciona(ObservadorTreinamento& observador) { Observadores.push_back(&observador); }
+
+    void IniciaTreinamento(int32_t numRodadas) override;
+    void TerminaRodada(const ProgressoTreinamento& progresso) override;
+
+  private:
+    std::vector<ObservadorTreinamento*> Observadores;  // in the order added, not owned
 };

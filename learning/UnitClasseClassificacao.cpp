@@ -1,7 +1,6 @@
 #include "learning/UnitClasseClassificacao.h"
 
-#include <cmath>
-
+#include "learning/Ativacao.h"
 #include "learning/UnitClasseTreinamento.h"
 #include "plataforma/TextoNumero.h"
 
@@ -10,24 +9,25 @@ Classificacao::Classificacao(std::string identificacao) : Identificacao(std::mov
 void Classificacao::Classifica(const TEntrada& entrada, int32_t numCamadas,
                                const TNosPorCamada& nos, const TPesosRede& pesos) {
     const int32_t L = numCamadas;
-    // Rows 0 to L-2 hold the activations of layers 1 to L-1.
+    // Row t holds the outputs of layer t+1, which matrix t feeds.
     TMatrizDouble ativacoes(L - 1);
-    for (int32_t i = 1; i < L; ++i) {
-        ativacoes[i - 1].assign(nos[i], 0.0L);
+    for (int32_t t = 0; t + 1 < L; ++t) {
+        ativacoes[t].assign(nos[t + 1], 0.0L);
     }
     Saidas.assign(nos[L - 1], 0.0L);
 
-    for (int32_t i = 1; i < L; ++i) {
-        for (int32_t j = 0; j < nos[i]; ++j) {
+    // Matrix t from layer t to layer t+1: net = Σ from k = 0 of x(k) · W(t)[k][j].
+    for (int32_t t = 0; t + 1 < L; ++t) {
+        for (int32_t j = 0; j < nos[t + 1]; ++j) {
             long double net = 0;
-            for (int32_t k = 0; k < nos[i - 1]; ++k) {
+            for (int32_t k = 0; k < nos[t]; ++k) {
                 const long double x =
-                    i == 1 ? static_cast<long double>(entrada[k]) : ativacoes[i - 2][k];
-                net = net + x * pesos[i - 1][k][j];
+                    t == 0 ? static_cast<long double>(entrada[k]) : ativacoes[t - 1][k];
+                net = net + x * pesos[t][k][j];
             }
-            ativacoes[i - 1][j] = 1.0L / (1.0L + std::exp(-2.0L * net));
-            if (i == L - 1) {
-                Saidas[j] = ativacoes[i - 1][j];
+            ativacoes[t][j] = Ativacao(net);
+            if (t == L - 2) {
+                Saidas[j] = ativacoes[t][j];
                 Binario += Saidas[j] >= 0.5L ? "1" : "0";
             }
         }

@@ -1,8 +1,8 @@
 #include "learning/UnitClasseTreinamento.h"
 
 #include <charconv>
-#include <cmath>
 
+#include "learning/Ativacao.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
@@ -108,11 +108,22 @@ bool Divide(long double valor, ParDeDoubles& par) {
     return static_cast<long double>(par) == valor;
 }
 
-// The working state of one training run. Every matrix m of the network is held as one contiguous
-// block (n[m], n[m+1]) in the same [k][j] order as TPesosRede, and the arithmetic and the order of
-// every sum are exactly those of the algorithm. 80-bit loads and stores dominate the run, so each
-// weight is loaded and stored once per pattern: the update of a weight also adds it, already
-// changed, into the next pattern's forward pass, which the algorithm would only make afterwards.
+// The working state of one training run, the algorithm of TreinaLiteral (learning/TreinoLiteral.h)
+// with its work fused for speed. Every matrix t of the network is held as one contiguous block
+// (n[t], n[t+1]) in the same [k][j] order as TPesosRede: k a node of layer t, j a node of layer
+// t+1, as in every loop below. The arithmetic and the order of every sum are exactly those of the
+// algorithm. 80-bit loads and stores dominate the run, so each weight is loaded and stored once
+// per pattern: the update of a weight also adds it, already changed, into the next pattern's
+// forward pass, which the algorithm would only make afterwards.
+//
+// Where each step of one pattern p happens:
+// 1. forward pass: PassoDireto for the run's first pattern (IniciaCom); for every later one,
+//    AtualizaMatriz while presenting pattern p - 1, into SaidaProxima;
+// 2. output deltas and ½ Σ (alvo - o)²: DeltasDeSaida;
+// 3. hidden deltas, last hidden layer first: DeltasOcultos;
+// 4. update with momentum, matrix 0 first: AtualizaMatriz, which also forms pattern p + 1's
+//    forward pass of layer t+1 (step 1);
+// 5. mean error and stop test: the round loop of Treinamento::Treina.
 class ExecucaoTreino {
   public:
     ExecucaoTreino(const TNosPorCamada& nos, const TPesosRede& pesos, double momento,
@@ -131,19 +142,19 @@ class ExecucaoTreino {
           ExatosProxima(L, false),
           Delta(L),
           TaxaVezesDelta(L) {
-        for (int32_t m = 0; m + 1 < L; ++m) {
-            W[m].resize(static_cast<size_t>(n[m]) * n[m + 1]);
-            DeltaW[m].assign(W[m].size(), 0.0L);
-            for (int32_t k = 0; k < n[m]; ++k)
-                for (int32_t j = 0; j < n[m + 1]; ++j) W[m][k * n[m + 1] + j] = pesos[m][k][j];
+        for (int32_t t = 0; t + 1 < L; ++t) {
+            W[t].resize(static_cast<size_t>(n[t]) * n[t + 1]);
+            DeltaW[t].assign(W[t].size(), 0.0L);
+            for (int32_t k = 0; k < n[t]; ++k)
+                for (int32_t j = 0; j < n[t + 1]; ++j) W[t][k * n[t + 1] + j] = pesos[t][k][j];
         }
-        for (int32_t m = 0; m < L; ++m) {
-            Saida[m].assign(n[m], 0.0L);
-            SaidaProxima[m].assign(n[m], 0.0L);
-            Pares[m].resize(n[m]);
-            ParesProxima[m].resize(n[m]);
-            Delta[m].assign(n[m], 0.0L);
-            TaxaVezesDelta[m].assign(n[m], 0.0L);
+        for (int32_t t = 0; t < L; ++t) {
+            Saida[t].assign(n[t], 0.0L);
+            SaidaProxima[t].assign(n[t], 0.0L);
+            Pares[t].resize(n[t]);
+            ParesProxima[t].resize(n[t]);
+            Delta[t].assign(n[t], 0.0L);
+            TaxaVezesDelta[t].assign(n[t], 0.0L);
         }
     }
 
@@ -154,21 +165,21 @@ class ExecucaoTreino {
     }
 
     // Presents the pattern whose forward pass is done: output deltas, hidden deltas backwards,
-    // update with momentum together with the forward pass of `proxima`. Returns ½ Σ (t - o)².
+    // update with momentum together with the forward pass of `proxima`. Returns ½ Σ (alvo - o)².
     long double ApresentaPadrao(const std::array<long double, NosSaida>& alvo,
                                 const TEntrada& proxima) {
         const long double erro = DeltasDeSaida(alvo);
         DeltasOcultos();
         EntradaProxima = proxima;
-        for (int32_t m = 0; m + 1 < L; ++m) {
-            if (m == 0)
+        for (int32_t t = 0; t + 1 < L; ++t) {
+            if (t == 0)
                 AtualizaMatriz(0, Entrada.data(), EntradaProxima.data());
-            else if (Exatos[m] && ExatosProxima[m])
-                AtualizaMatriz(m, Pares[m].data(), ParesProxima[m].data());
+            else if (Exatos[t] && ExatosProxima[t])
+                AtualizaMatriz(t, Pares[t].data(), ParesProxima[t].data());
             else
-                AtualizaMatriz(m, Saida[m].data(), SaidaProxima[m].data());
-            if (m + 2 < L)
-                ExatosProxima[m + 1] = DividePares(SaidaProxima[m + 1], ParesProxima[m + 1]);
+                AtualizaMatriz(t, Saida[t].data(), SaidaProxima[t].data());
+            if (t + 2 < L)
+                ExatosProxima[t + 1] = DividePares(SaidaProxima[t + 1], ParesProxima[t + 1]);
         }
         Entrada = EntradaProxima;
         std::swap(Saida, SaidaProxima);
@@ -178,9 +189,9 @@ class ExecucaoTreino {
     }
 
     void DevolveEm(TPesosRede& pesos) const {
-        for (int32_t m = 0; m + 1 < L; ++m)
-            for (int32_t k = 0; k < n[m]; ++k)
-                for (int32_t j = 0; j < n[m + 1]; ++j) pesos[m][k][j] = W[m][k * n[m + 1] + j];
+        for (int32_t t = 0; t + 1 < L; ++t)
+            for (int32_t k = 0; k < n[t]; ++k)
+                for (int32_t j = 0; j < n[t + 1]; ++j) pesos[t][k][j] = W[t][k * n[t + 1] + j];
     }
 
   private:
@@ -190,85 +201,84 @@ class ExecucaoTreino {
         return exatos;
     }
 
-    static long double Ativacao(long double net) { return 1.0L / (1.0L + std::exp(-2.0L * net)); }
-
-    // net(m)[j] = Σ from k = 0 of x(k) · W(m-1)[k][j], then o(m)[j] = 1 / (1 + e^(-2 net)).
+    // net(t+1)[j] = Σ from k = 0 of x(k) · W(t)[k][j], then o(t+1)[j] = Ativacao(net), where x is
+    // layer t's output (the inputs themselves for t = 0).
     void PassoDireto() {
-        for (int32_t m = 1; m < L; ++m) {
-            const int32_t nk = n[m - 1], nj = n[m];
-            const long double* w = W[m - 1].data();
+        for (int32_t t = 0; t + 1 < L; ++t) {
+            const int32_t nk = n[t], nj = n[t + 1];
+            const long double* w = W[t].data();
             for (int32_t j = 0; j < nj; ++j) {
                 long double net = 0;
                 for (int32_t k = 0; k < nk; ++k)
-                    net += (m == 1 ? Entrada[k] : Saida[m - 1][k]) * w[k * nj + j];
-                Saida[m][j] = Ativacao(net);
+                    net += (t == 0 ? Entrada[k] : Saida[t][k]) * w[k * nj + j];
+                Saida[t + 1][j] = Ativacao(net);
             }
-            Exatos[m] = DividePares(Saida[m], Pares[m]);
+            Exatos[t + 1] = DividePares(Saida[t + 1], Pares[t + 1]);
         }
     }
 
-    // δ(L-1)[i] = o (1 - o) (t - o); returns ½ Σ (t - o)².
+    // δ(L-1)[j] = o (1 - o) (alvo - o) for each output node j; returns ½ Σ (alvo - o)².
     long double DeltasDeSaida(const std::array<long double, NosSaida>& alvo) {
         long double erro = 0;
         const long double* o = Saida[L - 1].data();
-        for (int32_t i = 0; i < NosSaida; ++i) {
-            Delta[L - 1][i] = o[i] * (1 - o[i]) * (alvo[i] - o[i]);
-            erro += (alvo[i] - o[i]) * (alvo[i] - o[i]);
+        for (int32_t j = 0; j < NosSaida; ++j) {
+            Delta[L - 1][j] = o[j] * (1 - o[j]) * (alvo[j] - o[j]);
+            erro += (alvo[j] - o[j]) * (alvo[j] - o[j]);
         }
         return erro * 0.5L;
     }
 
-    // From the last hidden layer back: δ(m)[j] = o (1 - o) · Σ from k = 0 of W(m)[j][k] δ(m+1)[k],
-    // with the weights in force before this pattern's update. Four rows j side by side.
+    // From the last hidden layer back: δ(t)[k] = o (1 - o) · Σ from j = 0 of W(t)[k][j] δ(t+1)[j],
+    // with the weights in force before this pattern's update. Four rows k side by side.
     void DeltasOcultos() {
-        for (int32_t m = L - 2; m >= 1; --m) {
-            const long double* w = W[m].data();
-            const long double* d = Delta[m + 1].data();
-            const long double* o = Saida[m].data();
-            long double* delta = Delta[m].data();
-            const int32_t nj = n[m], nk = n[m + 1];
-            int32_t j = 0;
-            for (; j + 4 <= nj; j += 4) {
-                const long double* r0 = w + j * nk;
-                const long double *r1 = r0 + nk, *r2 = r1 + nk, *r3 = r2 + nk;
+        for (int32_t t = L - 2; t >= 1; --t) {
+            const long double* w = W[t].data();
+            const long double* d = Delta[t + 1].data();
+            const long double* o = Saida[t].data();
+            long double* delta = Delta[t].data();
+            const int32_t nk = n[t], nj = n[t + 1];
+            int32_t k = 0;
+            for (; k + 4 <= nk; k += 4) {
+                const long double* r0 = w + k * nj;
+                const long double *r1 = r0 + nj, *r2 = r1 + nj, *r3 = r2 + nj;
                 long double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-                for (int32_t k = 0; k < nk; ++k) {
-                    const long double dk = d[k];
-                    s0 += r0[k] * dk;
-                    s1 += r1[k] * dk;
-                    s2 += r2[k] * dk;
-                    s3 += r3[k] * dk;
+                for (int32_t j = 0; j < nj; ++j) {
+                    const long double dj = d[j];
+                    s0 += r0[j] * dj;
+                    s1 += r1[j] * dj;
+                    s2 += r2[j] * dj;
+                    s3 += r3[j] * dj;
                 }
-                delta[j] = o[j] * (1 - o[j]) * s0;
-                delta[j + 1] = o[j + 1] * (1 - o[j + 1]) * s1;
-                delta[j + 2] = o[j + 2] * (1 - o[j + 2]) * s2;
-                delta[j + 3] = o[j + 3] * (1 - o[j + 3]) * s3;
+                delta[k] = o[k] * (1 - o[k]) * s0;
+                delta[k + 1] = o[k + 1] * (1 - o[k + 1]) * s1;
+                delta[k + 2] = o[k + 2] * (1 - o[k + 2]) * s2;
+                delta[k + 3] = o[k + 3] * (1 - o[k + 3]) * s3;
             }
-            for (; j < nj; ++j) {
-                const long double* r = w + j * nk;
+            for (; k < nk; ++k) {
+                const long double* r = w + k * nj;
                 long double s = 0;
-                for (int32_t k = 0; k < nk; ++k) s += r[k] * d[k];
-                delta[j] = o[j] * (1 - o[j]) * s;
+                for (int32_t j = 0; j < nj; ++j) s += r[j] * d[j];
+                delta[k] = o[k] * (1 - o[k]) * s;
             }
         }
     }
 
-    // Δw(m)[k][j] = Momento · Δw(m)[k][j] + Aprendizado · δ(m+1)[j] · x(k); W += Δw; and with each
-    // changed weight the next pattern's net(m+1)[j] = Σ from k = 0 of y(k) · W(m)[k][j], where x
-    // and y are layer m's values for this pattern and the next (the inputs themselves for m = 0).
+    // Δw(t)[k][j] = Momento · Δw(t)[k][j] + Aprendizado · δ(t+1)[j] · x(k); W += Δw; and with each
+    // changed weight the next pattern's net(t+1)[j] = Σ from k = 0 of y(k) · W(t)[k][j], where x
+    // and y are layer t's values for this pattern and the next (the inputs themselves for t = 0).
     // Two nodes j side by side, which keeps everything of the inner loop in the x87 registers.
     template <typename Valor>
-    void AtualizaMatriz(int32_t m, const Valor* x, const Valor* y) {
-        const int32_t nk = n[m], nj = n[m + 1];
+    void AtualizaMatriz(int32_t t, const Valor* x, const Valor* y) {
+        const int32_t nk = n[t], nj = n[t + 1];
         const long double momento = Momento;
-        long double* taxaDelta = TaxaVezesDelta[m + 1].data();
-        for (int32_t j = 0; j < nj; ++j) taxaDelta[j] = Aprendizado * Delta[m + 1][j];
-        long double* proxima = SaidaProxima[m + 1].data();
+        long double* taxaDelta = TaxaVezesDelta[t + 1].data();
+        for (int32_t j = 0; j < nj; ++j) taxaDelta[j] = Aprendizado * Delta[t + 1][j];
+        long double* proxima = SaidaProxima[t + 1].data();
         int32_t j = 0;
         for (; j + 2 <= nj; j += 2) {
             const long double a0 = taxaDelta[j], a1 = taxaDelta[j + 1];
-            long double* w = W[m].data() + j;
-            long double* dw = DeltaW[m].data() + j;
+            long double* w = W[t].data() + j;
+            long double* dw = DeltaW[t].data() + j;
             long double s0 = 0, s1 = 0;
             for (int32_t k = 0; k < nk; ++k, w += nj, dw += nj) {
                 const long double xk = x[k], yk = y[k];
@@ -288,8 +298,8 @@ class ExecucaoTreino {
         }
         for (; j < nj; ++j) {
             const long double a = taxaDelta[j];
-            long double* w = W[m].data() + j;
-            long double* dw = DeltaW[m].data() + j;
+            long double* w = W[t].data() + j;
+            long double* dw = DeltaW[t].data() + j;
             long double s = 0;
             for (int32_t k = 0; k < nk; ++k, w += nj, dw += nj) {
                 const long double d = momento * dw[0] + a * x[k];
@@ -305,25 +315,25 @@ class ExecucaoTreino {
     const int32_t L;                         // layers, 3 to 6
     const TNosPorCamada& n;                  // (L) node counts
     const double Momento, Aprendizado;       // the run's parameters
-    std::vector<TArrayDouble> W;             // (L-1, n[m] * n[m+1]) weights, [k][j] order
-    std::vector<TArrayDouble> DeltaW;        // (L-1, n[m] * n[m+1]) previous weight changes
+    std::vector<TArrayDouble> W;             // (L-1, n[t] * n[t+1]) weights, [k][j] order
+    std::vector<TArrayDouble> DeltaW;        // (L-1, n[t] * n[t+1]) previous weight changes
     TEntrada Entrada{}, EntradaProxima{};    // inputs of the pattern presented and the next
-    std::vector<TArrayDouble> Saida;         // (L, n[m]) outputs of the pattern presented
-    std::vector<TArrayDouble> SaidaProxima;  // (L, n[m]) outputs of the next pattern, as made
-    std::vector<std::vector<ParDeDoubles>> Pares, ParesProxima;  // (L, n[m]) the outputs split
-    std::vector<bool> Exatos, ExatosProxima;   // (L) whether layer m's pairs are exact
-    std::vector<TArrayDouble> Delta;           // (L, n[m]) deltas; layer 0 unused
-    std::vector<TArrayDouble> TaxaVezesDelta;  // (L, n[m]) Aprendizado · δ, per update
+    std::vector<TArrayDouble> Saida;         // (L, n[t]) outputs of the pattern presented
+    std::vector<TArrayDouble> SaidaProxima;  // (L, n[t]) outputs of the next pattern, as made
+    std::vector<std::vector<ParDeDoubles>> Pares, ParesProxima;  // (L, n[t]) the outputs split
+    std::vector<bool> Exatos, ExatosProxima;   // (L) whether layer t's pairs are exact
+    std::vector<TArrayDouble> Delta;           // (L, n[t]) deltas; layer 0 unused
+    std::vector<TArrayDouble> TaxaVezesDelta;  // (L, n[t]) Aprendizado · δ, per update
 };
 
 void VerificaForma(int32_t numCamadas, const TNosPorCamada& nos, const TPesosRede& pesos) {
     bool certa = numCamadas >= 3 && numCamadas <= 6 &&
                  static_cast<int32_t>(nos.size()) == numCamadas && nos.front() == NosEntrada &&
                  nos.back() == NosSaida && static_cast<int32_t>(pesos.size()) == numCamadas - 1;
-    for (int32_t m = 0; certa && m + 1 < numCamadas; ++m) {
-        certa = nos[m] > 0 && static_cast<int32_t>(pesos[m].size()) == nos[m];
-        for (const TArrayDouble& linha : pesos[m])
-            certa = certa && static_cast<int32_t>(linha.size()) == nos[m + 1];
+    for (int32_t t = 0; certa && t + 1 < numCamadas; ++t) {
+        certa = nos[t] > 0 && static_cast<int32_t>(pesos[t].size()) == nos[t];
+        for (const TArrayDouble& linha : pesos[t])
+            certa = certa && static_cast<int32_t>(linha.size()) == nos[t + 1];
     }
     if (!certa) throw ErroPrecondicao("Os pesos entregues ao treinamento não formam uma rede.");
 }
@@ -331,7 +341,7 @@ void VerificaForma(int32_t numCamadas, const TNosPorCamada& nos, const TPesosRed
 }  // namespace
 
 void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
-                         ObservadorTreinamento& observador, char separador) const {
+                         ObservadorTreinamento& observador) const {
     VerificaForma(numCamadas, nos, pesos);
     if (NumPadroes < 1)
         throw ErroPrecondicao("O treinamento não tem padrões: escolha o número de padrões.");
@@ -351,7 +361,7 @@ void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRed
         if (saida.empty() || lido.ec != std::errc() || lido.ptr != saida.data() + saida.size())
             throw ErroConversao("'" + saida + "' não é um número hexadecimal válido.");
         const std::string bits = InteiroParaBinario(numero, 3);
-        for (int32_t i = 0; i < NosSaida; ++i) alvos[p][i] = bits[i] == '1' ? 1.0L : 0.0L;
+        for (int32_t j = 0; j < NosSaida; ++j) alvos[p][j] = bits[j] == '1' ? 1.0L : 0.0L;
     }
     observador.IniciaTreinamento(NumRodadas);
 
@@ -360,7 +370,7 @@ void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRed
     const long double limite = static_cast<long double>(TaxaErro) / 100;
     ProgressoTreinamento progresso;
     progresso.NumRodadas = NumRodadas;
-    progresso.Separador = separador;
+    // Rounds: every pattern in slot order, then the round's mean error and the stop test.
     for (int32_t r = 0; r < NumRodadas && !progresso.TaxaAlcancada;) {
         long double soma = 0;
         for (int32_t p = 0; p < NumPadroes; ++p)

@@ -33,11 +33,11 @@ class Treinamento {
     void GravaPadroes(const std::string& nomeArquivo) const;
 
     // One training run over the weights `pesos` of a network of `numCamadas` layers with the
-    // node counts `nos`, changed in place; reports every round to `observador`. Throws
-    // ErroPrecondicao, before touching anything, when the set has no slots or an empty slot, or
-    // when the shapes disagree.
+    // node counts `nos`, changed in place, bit for bit as TreinaLiteral (learning/TreinoLiteral.h)
+    // changes them; reports every round to `observador`. Throws ErroPrecondicao, before touching
+    // anything, when the set has no slots or an empty slot, or when the shapes disagree.
     void Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
-                ObservadorTreinamento& observador, char separador) const;
+                ObservadorTreinamento& observador) const;
 
     double ObtemAprendizado() const { return Aprendizado; }
     double ObtemTaxaErro() const { return TaxaErro; }

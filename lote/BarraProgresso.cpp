@@ -2,7 +2,8 @@
 
 #include <string>
 
-BarraProgresso::BarraProgresso(std::FILE* terminal) : Terminal(terminal) {}
+BarraProgresso::BarraProgresso(std::FILE* terminal, char separador)
+    : Terminal(terminal), Separador(separador) {}
 
 void BarraProgresso::IniciaTreinamento(int32_t) { Desenhou = false; }
 
@@ -24,8 +25,8 @@ void BarraProgresso::Desenha(const ProgressoTreinamento& progresso) {
                                               progresso.NumRodadas)
                            : Largura;
     const std::string linha = "\r\x1b[Ktreinar [" + std::string(cheios, '#') +
-                              std::string(Largura - cheios, '.') + "] " + progresso.Dica() +
-                              "  erro médio " + progresso.TextoErroMedio();
+                              std::string(Largura - cheios, '.') + "] " + DicaProgresso(progresso) +
+                              "  erro médio " + TextoErroMedio(progresso, Separador);
     std::fputs(linha.c_str(), Terminal);
     Desenhou = true;
 }

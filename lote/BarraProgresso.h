@@ -9,8 +9,9 @@
 // hint and the mean error, as the window's training panel shows them.
 class BarraProgresso : public ObservadorTreinamento {
   public:
-    // Draws on `terminal`, which should be a terminal (the caller checks with isatty).
-    explicit BarraProgresso(std::FILE* terminal);
+    // Draws on `terminal`, which should be a terminal (the caller checks with isatty), the mean
+    // error with the decimal separator `separador`.
+    BarraProgresso(std::FILE* terminal, char separador);
 
     void IniciaTreinamento(int32_t numRodadas) override;
     void TerminaRodada(const ProgressoTreinamento& progresso) override;
@@ -19,6 +20,7 @@ class BarraProgresso : public ObservadorTreinamento {
     void Desenha(const ProgressoTreinamento& progresso);
 
     std::FILE* Terminal;                                  // where the line is drawn
+    char Separador;                                       // decimal separator of the mean error
     std::chrono::steady_clock::time_point UltimoDesenho;  // a redraw at most every 1/20 s
     bool Desenhou = false;                                // whether the line is on screen
 };

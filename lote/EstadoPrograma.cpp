@@ -6,17 +6,12 @@
 
 namespace {
 
-// Keeps the panel as the window's error box and progress bar show a run, and passes every round
-// on to the display.
+// Keeps the panel as the window's error box and progress bar show a run.
 class ObservadorPainel : public ObservadorTreinamento {
   public:
-    ObservadorPainel(PainelTreinamento& painel, ObservadorTreinamento* mostrador)
-        : Painel(painel), Mostrador(mostrador) {}
+    explicit ObservadorPainel(PainelTreinamento& painel) : Painel(painel) {}
 
-    void IniciaTreinamento(int32_t numRodadas) override {
-        Painel.Maximo = numRodadas;
-        if (Mostrador) Mostrador->IniciaTreinamento(numRodadas);
-    }
+    void IniciaTreinamento(int32_t numRodadas) override { Painel.Maximo = numRodadas; }
 
     void TerminaRodada(const ProgressoTreinamento& progresso) override {
         Painel.ErroMedio = progresso.ErroMedio;
@@ -26,19 +21,18 @@ class ObservadorPainel : public ObservadorTreinamento {
         // Only the last round's texts are kept; building them every round would cost as much as
         // a small network's round.
         UltimoProgresso = progresso;
-        if (Mostrador) Mostrador->TerminaRodada(progresso);
     }
 
-    // Writes the texts of the last finished round, if any, into the panel.
-    void EscreveTextos() {
+    // Writes the texts of the last finished round, if any, into the panel, the mean error with
+    // the decimal separator `separador`.
+    void EscreveTextos(char separador) {
         if (UltimoProgresso.Rodada == 0) return;
-        Painel.TextoErroMedio = UltimoProgresso.TextoErroMedio();
-        Painel.Dica = UltimoProgresso.Dica();
+        Painel.TextoErroMedio = TextoErroMedio(UltimoProgresso, separador);
+        Painel.Dica = DicaProgresso(UltimoProgresso);
     }
 
   private:
-    PainelTreinamento& Painel;
-    ObservadorTreinamento* Mostrador;      // the progress display, may be absent
+    PainelTreinamento& Painel;             // the panel of the run, written every round
     ProgressoTreinamento UltimoProgresso;  // the last round reported
 };
 
@@ -99,9 +93,12 @@ ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador) {
     PainelTreinamento painel = Painel;
     painel.Posicao = 0;
     painel.TaxaAlcancada = false;
-    ObservadorPainel observador(painel, mostrador);
-    RedeAtual->Treina(observador, Separador);
-    observador.EscreveTextos();
+    ObservadorPainel observadorPainel(painel);
+    ListaObservadores observadores;
+    observadores.Adiciona(observadorPainel);
+    if (mostrador) observadores.Adiciona(*mostrador);
+    RedeAtual->Treina(observadores);
+    observadorPainel.EscreveTextos(Separador);
     Painel = std::move(painel);
     return resultado;
 }

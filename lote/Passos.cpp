@@ -284,7 +284,7 @@ int ExecutaSequencia(const LinhaDeComando& linha, std::FILE* saida, std::FILE* e
                                 : std::make_shared<FonteAleatoria>();
     EstadoPrograma estado(std::move(fonte), opcoes.Separador);
     std::unique_ptr<BarraProgresso> barra;
-    if (isatty(fileno(erros))) barra = std::make_unique<BarraProgresso>(erros);
+    if (isatty(fileno(erros))) barra = std::make_unique<BarraProgresso>(erros, opcoes.Separador);
 
     int status = 0;
     for (const Passo& passo : linha.Passos) {

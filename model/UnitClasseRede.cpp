@@ -231,11 +231,10 @@ void Rede::GravaPadroes(const std::string& nomeArquivo) const {
     TreinamentoExistente().GravaPadroes(nomeArquivo);
 }
 
-void Rede::Treina(ObservadorTreinamento& observador, char separador) {
+void Rede::Treina(ObservadorTreinamento& observador) {
     PesosMontados montados = MontaPesos();  // refuses a network that is not connected
     const Treinamento& treinamento = TreinamentoExistente();
-    treinamento.Treina(montados.NumCamadas, montados.NosPorCamada, montados.Pesos, observador,
-                       separador);
+    treinamento.Treina(montados.NumCamadas, montados.NosPorCamada, montados.Pesos, observador);
     DevolvePesos(montados.Pesos);
 }
 

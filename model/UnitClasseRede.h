@@ -67,7 +67,7 @@ class Rede {
     // One training run: weights out, the trainer over them, weights back. Nothing is written
     // back when the run throws. Throws ErroPrecondicao when the network is not connected or has
     // no training set.
-    void Treina(ObservadorTreinamento& observador, char separador);
+    void Treina(ObservadorTreinamento& observador);
     // Classifies `entrada` with the current weights, replacing the last result. Throws
     // ErroPrecondicao when the network is not connected.
     void Classifica(const TEntrada& entrada);

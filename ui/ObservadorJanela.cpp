@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-ObservadorJanela::ObservadorJanela(QLineEdit* erroMedio, QProgressBar* progresso)
-    : TxtErroMed(erroMedio), ProgressBar(progresso) {}
+ObservadorJanela::ObservadorJanela(QLineEdit* erroMedio, QProgressBar* progresso, char separador)
+    : TxtErroMed(erroMedio), ProgressBar(progresso), Separador(separador) {}
 
 void ObservadorJanela::IniciaTreinamento(int32_t numRodadas) {
     // A bar of maximum 0 would become Qt's busy indicator; an empty range of one step shows
@@ -25,9 +25,9 @@ void ObservadorJanela::MostraUltimaRodada() {
 }
 
 void ObservadorJanela::Mostra() {
-    TxtErroMed->setText(QString::fromStdString(Ultima.TextoErroMedio()));
+    TxtErroMed->setText(QString::fromStdString(TextoErroMedio(Ultima, Separador)));
     ProgressBar->setValue(Ultima.Rodada);
-    ProgressBar->setToolTip(QString::fromStdString(Ultima.Dica()));
+    ProgressBar->setToolTip(QString::fromStdString(DicaProgresso(Ultima)));
     TxtErroMed->repaint();
     ProgressBar->repaint();
     Pendente = false;

@@ -14,7 +14,8 @@ class ObservadorJanela : public ObservadorTreinamento {
   public:
     static constexpr std::chrono::milliseconds IntervaloPintura{50};
 
-    ObservadorJanela(QLineEdit* erroMedio, QProgressBar* progresso);
+    // Shows the mean error with the decimal separator `separador`.
+    ObservadorJanela(QLineEdit* erroMedio, QProgressBar* progresso, char separador);
 
     void IniciaTreinamento(int32_t numRodadas) override;
     void TerminaRodada(const ProgressoTreinamento& progresso) override;
@@ -27,6 +28,7 @@ class ObservadorJanela : public ObservadorTreinamento {
 
     QLineEdit* TxtErroMed;        // shows the mean error of the last round painted
     QProgressBar* ProgressBar;    // position and hint of the last round painted
+    char Separador;               // decimal separator of the error box
     ProgressoTreinamento Ultima;  // the last finished round
     bool Pendente = false;        // Ultima is not on screen yet
     std::chrono::steady_clock::time_point UltimaPintura;  // when the screen was last painted

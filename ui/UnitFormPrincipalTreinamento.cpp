@@ -87,9 +87,9 @@ void TFormPrincipal::CriaPainelResultado() {
 
 void TFormPrincipal::BtnTreinarClick() {
     ProgressBar->setValue(0);
-    ObservadorJanela observador(TxtErroMed, ProgressBar);
+    ObservadorJanela observador(TxtErroMed, ProgressBar, Separador);
     try {
-        RedeCorrente().Treina(observador, Separador);
+        RedeCorrente().Treina(observador);
     } catch (...) {
         observador.MostraUltimaRodada();
         throw;

@@ -4,6 +4,7 @@
 
 #include "model/UnitClasseRede.h"
 #include "plataforma/Erros.h"
+#include "tests/apoio/RedeDeTeste.h"
 #include "tests/learning/Digitos.h"
 
 namespace {
@@ -95,6 +96,34 @@ TEST(Classificacao, NaoMudaARedeESubstituiOResultado) {
     EXPECT_EQ(rede.ObtemClassificacao()->ObtemIdentificacao(), "R");
     EXPECT_EQ(rede.MontaPesos().Pesos, antes);
     (void)primeira;
+}
+
+// A network classifies with exactly the function it was trained on: one round on one pattern with
+// learning rate 0 reports ½ Σ (t - o)² of the very outputs that the classifier gives.
+TEST(Classificacao, SaidasIguaisAsDoTreinoAoUltimoBit) {
+    Rede rede = CriaRedeDeTeste({7, 20, 1, 5}, 3);
+    FonteAleatoria fonte(17);
+    TPesosRede pesos = rede.MontaPesos().Pesos;
+    for (TMatrizDouble& matriz : pesos)
+        for (TArrayDouble& linha : matriz)
+            for (long double& peso : linha) peso = 4 * fonte.Proximo() - 2;
+    rede.DevolvePesos(pesos);
+    rede.DefineTreinamento(1, 1, 0.0, 0.0, 0.0);
+    struct UltimoErro : ObservadorTreinamento {
+        long double Erro = -1;
+        void IniciaTreinamento(int32_t) override {}
+        void TerminaRodada(const ProgressoTreinamento& p) override { Erro = p.ErroMedio; }
+    } treino;
+    for (int d = 0; d < 16; ++d) {
+        rede.AssociaPadrao(0, Digito(d));  // slot 0: every target is 0
+        rede.Treina(treino);
+        const Resultado r = Classifica(rede, Digito(d));
+        long double erro = 0;
+        for (long double o : r.saidas) erro += (0 - o) * (0 - o);
+        EXPECT_EQ(treino.Erro, erro * 0.5L) << "digit " << d;
+        EXPECT_GT(erro, 0.0L);
+    }
+    EXPECT_EQ(rede.MontaPesos().Pesos, pesos);
 }
 
 }  // namespace

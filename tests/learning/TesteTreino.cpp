@@ -86,7 +86,7 @@ TEST(Treino, PrimeirosPassosSeguemOGradienteEOMomento) {
     // One pattern, one round: a pure gradient step (the previous change is 0).
     Registro registro;
     DefinePadroes(rede, 1, 1, momento, aprendizado, 0);
-    rede.Treina(registro, ',');
+    rede.Treina(registro);
     const PesosMontados w1 = rede.MontaPesos();
     const TPesosRede passo1 = PassoEsperado(w0, Digito(0), 0, aprendizado);
     long double maior = 0;
@@ -103,7 +103,7 @@ TEST(Treino, PrimeirosPassosSeguemOGradienteEOMomento) {
     // Two patterns from w0: the second step adds Momento times the first change.
     rede.DevolvePesos(w0.Pesos);
     DefinePadroes(rede, 2, 1, momento, aprendizado, 0);
-    rede.Treina(registro, ',');
+    rede.Treina(registro);
     const PesosMontados w2 = rede.MontaPesos();
     const TPesosRede passo2 = PassoEsperado(w1, Digito(1), 1, aprendizado);
     for (size_t t = 0; t < passo2.size(); ++t)
@@ -135,16 +135,16 @@ TEST_P(Parada, TesteSoAPartirDaSegundaRodadaEEstrito) {
     DefinePesos(rede, nullptr, 0);
     DefinePadroes(rede, 3, caso.rodadas, 0.9, 0.0, caso.taxaErro);
     Registro registro;
-    rede.Treina(registro, ',');
+    rede.Treina(registro);
     EXPECT_EQ(registro.Maximo, caso.rodadas);
     ASSERT_EQ(static_cast<int32_t>(registro.Rodadas.size()), caso.rodadasFeitas);
     for (size_t r = 0; r < registro.Rodadas.size(); ++r) {
         EXPECT_EQ(registro.Rodadas[r].Rodada, static_cast<int32_t>(r + 1));
         EXPECT_EQ(registro.Rodadas[r].ErroMedio, 0.5L);
-        EXPECT_EQ(registro.Rodadas[r].TextoErroMedio(), "0,50000000000000");
+        EXPECT_EQ(TextoErroMedio(registro.Rodadas[r], ','), "0,50000000000000");
     }
     if (caso.rodadasFeitas > 0) {
-        EXPECT_EQ(registro.Rodadas.back().Dica(), caso.ultimaDica);
+        EXPECT_EQ(DicaProgresso(registro.Rodadas.back()), caso.ultimaDica);
     }
     // Learning rate 0 leaves every weight as it was.
     for (const TMatrizDouble& matriz : rede.MontaPesos().Pesos)
@@ -167,22 +167,22 @@ TEST(Treino, MomentoRecomecaACadaTreinoMasOsPesosFicam) {
     DefinePadroes(duasVezes, 4, 1, 0.9, 0.5, 0);
     const PesosMontados inicio = duasVezes.MontaPesos();
     Registro registro;
-    duasVezes.Treina(registro, ',');
+    duasVezes.Treina(registro);
     const PesosMontados depoisDoPrimeiro = duasVezes.MontaPesos();
-    duasVezes.Treina(registro, ',');
+    duasVezes.Treina(registro);
 
     // A network that starts the second run fresh from the first run's weights ends alike.
     Rede nova = CriaRede({6}, 99);
     nova.DevolvePesos(depoisDoPrimeiro.Pesos);
     DefinePadroes(nova, 4, 1, 0.9, 0.5, 0);
-    nova.Treina(registro, ',');
+    nova.Treina(registro);
     EXPECT_EQ(nova.MontaPesos().Pesos, duasVezes.MontaPesos().Pesos);
 
     // One run of two rounds carries the momentum across the rounds, and so ends elsewhere.
     Rede umaVez = CriaRede({6}, 99);
     umaVez.DevolvePesos(inicio.Pesos);
     DefinePadroes(umaVez, 4, 2, 0.9, 0.5, 0);
-    umaVez.Treina(registro, ',');
+    umaVez.Treina(registro);
     EXPECT_NE(umaVez.MontaPesos().Pesos, duasVezes.MontaPesos().Pesos);
 }
 
@@ -190,7 +190,7 @@ TEST(Treino, AprendeOsDezesseisDigitos) {
     Rede rede = CriaRede({10}, 2024);
     DefinePadroes(rede, 16, 1000, 0.9, 0.1, 0);
     Registro registro;
-    rede.Treina(registro, '.');
+    rede.Treina(registro);
     ASSERT_EQ(registro.Rodadas.size(), 1000u);
     EXPECT_LT(registro.Rodadas.back().ErroMedio, registro.Rodadas.front().ErroMedio / 10);
     for (int32_t d = 0; d < 16; ++d) {
@@ -209,19 +209,19 @@ TEST(Treino, FaltasRecusadasSemMudarOsPesos) {
         Rede rede = CriaRede({4});
         rede.DefineNosCamadaOculta(4, 0);  // no longer connected
         rede.DefineTreinamento(1, 5, 0, 0.5, 0);
-        EXPECT_THROW(rede.Treina(registro, ','), ErroPrecondicao);
+        EXPECT_THROW(rede.Treina(registro), ErroPrecondicao);
         EXPECT_THROW(rede.Classifica(Digito(0)), ErroPrecondicao);
     }
     Rede rede = CriaRede({4});
     const TPesosRede antes = rede.MontaPesos().Pesos;
-    EXPECT_THROW(rede.Treina(registro, ','), ErroPrecondicao);  // no training set
+    EXPECT_THROW(rede.Treina(registro), ErroPrecondicao);  // no training set
     rede.DefineTreinamento(0, 5, 0, 0.5, 0);
-    EXPECT_THROW(rede.Treina(registro, ','), ErroPrecondicao);  // no slots
+    EXPECT_THROW(rede.Treina(registro), ErroPrecondicao);  // no slots
     rede.DefineTreinamento(3, -1, -1, -1, -1);
     rede.AssociaPadrao(0, Digito(0));
     rede.AssociaPadrao(2, Digito(2));
     try {
-        rede.Treina(registro, ',');
+        rede.Treina(registro);
         ADD_FAILURE() << "an empty slot was trained";
     } catch (const ErroPrecondicao& erro) {
         EXPECT_NE(std::string(erro.what()).find("padrão 1"), std::string::npos) << erro.what();
@@ -235,9 +235,9 @@ TEST(Treino, FaltasRecusadasSemMudarOsPesos) {
         }
     } falha;
     rede.AssociaPadrao(1, Digito(1));
-    EXPECT_THROW(rede.Treina(falha, ','), std::runtime_error);
+    EXPECT_THROW(rede.Treina(falha), std::runtime_error);
     EXPECT_EQ(rede.MontaPesos().Pesos, antes);
-    rede.Treina(registro, ',');
+    rede.Treina(registro);
     EXPECT_NE(rede.MontaPesos().Pesos, antes);
 }
 
@@ -246,13 +246,50 @@ TEST(Treino, TextosDoProgresso) {
     p.ErroMedio = 0.25L;
     p.Rodada = 7;
     p.NumRodadas = 300;
-    EXPECT_EQ(p.TextoErroMedio(), "0,25000000000000");
-    EXPECT_EQ(p.Dica(), "7 de 300");
-    p.Separador = '.';
+    EXPECT_EQ(TextoErroMedio(p, ','), "0,25000000000000");
+    EXPECT_EQ(DicaProgresso(p), "7 de 300");
     p.ErroMedio = 1.0L / 3;
     p.TaxaAlcancada = true;
-    EXPECT_EQ(p.TextoErroMedio(), "0.33333333333333");
-    EXPECT_EQ(p.Dica(), "Taxa de Erro alcançada em 7 de 300");
+    EXPECT_EQ(TextoErroMedio(p, '.'), "0.33333333333333");
+    EXPECT_EQ(TextoErroMedio(p, '?'), "0?33333333333333");
+    EXPECT_EQ(DicaProgresso(p), "Taxa de Erro alcançada em 7 de 300");
+}
+
+// Two views of one run: each hears every report, the first added first, and both the same rounds
+// as a run watched alone.
+TEST(Treino, ListaPassaCadaRelatorioACadaObservadorEmOrdem) {
+    struct Diario : ObservadorTreinamento {
+        Diario(const char* nome, std::vector<std::string>& linhas) : Nome(nome), Linhas(linhas) {}
+        void IniciaTreinamento(int32_t numRodadas) override {
+            Linhas.push_back(Nome + " inicia " + std::to_string(numRodadas));
+        }
+        void TerminaRodada(const ProgressoTreinamento& p) override {
+            Linhas.push_back(Nome + " " + std::to_string(p.Rodada));
+            Erros.push_back(p.ErroMedio);
+        }
+        std::string Nome;
+        std::vector<std::string>& Linhas;
+        std::vector<long double> Erros;
+    };
+    std::vector<std::string> linhas;
+    Diario erro("erro", linhas), curva("curva", linhas);
+    ListaObservadores lista;
+    lista.Adiciona(erro);
+    lista.Adiciona(curva);
+    Rede rede = CriaRede({5});
+    DefinePadroes(rede, 4, 3, 0.9, 0.3, 0);
+    const TPesosRede inicio = rede.MontaPesos().Pesos;
+    rede.Treina(lista);
+    EXPECT_EQ(linhas,
+              (std::vector<std::string>{"erro inicia 3", "curva inicia 3", "erro 1", "curva 1",
+                                        "erro 2", "curva 2", "erro 3", "curva 3"}));
+
+    Registro sozinho;
+    rede.DevolvePesos(inicio);
+    rede.Treina(sozinho);
+    ASSERT_EQ(sozinho.Rodadas.size(), 3u);
+    for (size_t r = 0; r < 3; ++r) EXPECT_EQ(erro.Erros[r], sozinho.Rodadas[r].ErroMedio);
+    EXPECT_EQ(curva.Erros, erro.Erros);
 }
 
 }  // namespace

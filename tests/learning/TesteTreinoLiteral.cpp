@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bench/Cargas.h"
-#include "bench/TreinoLiteral.h"
+#include "learning/TreinoLiteral.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TEST(TreinoLiteral, TreinadorIgualAoUltimoBit) {
                 TreinaLiteral(montados.NosPorCamada, montados.Pesos, PadroesDaCarga(),
                               {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas});
             Erros erros;
-            rede.Treina(erros, ',');
+            rede.Treina(erros);
             EXPECT_EQ(erros.Medias, literal) << carga.Nome << " with " << ocultas.size();
             EXPECT_EQ(rede.MontaPesos().Pesos, montados.Pesos) << carga.Nome;
         }
@@ -63,7 +63,7 @@ TEST(TreinoLiteral, SaidasMinusculasContinuamIguaisAoUltimoBit) {
         TreinaLiteral(montados.NosPorCamada, montados.Pesos, padroes,
                       {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas});
     Erros erros;
-    rede.Treina(erros, ',');
+    rede.Treina(erros);
     EXPECT_EQ(erros.Medias, literal);
     EXPECT_EQ(rede.MontaPesos().Pesos, montados.Pesos);
 }

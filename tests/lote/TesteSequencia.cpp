@@ -117,7 +117,7 @@ TEST(LoteSequencia, CriaCarregaTreinaClassificaTestaEGravaComoONucleo) {
     rede.DefineTreinamento(16, 40, 0.9, 0.3, 0);
     for (int i = 0; i < 16; ++i) rede.AssociaPadrao(i, Glifo(i));
     UltimaRodada observador;
-    rede.Treina(observador, ',');
+    rede.Treina(observador);
     rede.Classifica(oito);
     std::string binario, hexa;
     int32_t decimal = 0;
@@ -129,7 +129,7 @@ TEST(LoteSequencia, CriaCarregaTreinaClassificaTestaEGravaComoONucleo) {
     EXPECT_EQ(Passo(passos, 2, "carregar-padroes")["padroes_usados"].Numero, 16);
 
     const ValorJson& treinar = Passo(passos, 3, "treinar");
-    EXPECT_EQ(treinar["erro_medio"].Texto, observador.Ultimo.TextoErroMedio());
+    EXPECT_EQ(treinar["erro_medio"].Texto, TextoErroMedio(observador.Ultimo, ','));
     EXPECT_EQ(treinar["dica"].Texto, "40 de 40");
     EXPECT_EQ(treinar["posicao"].Numero, 40);
     EXPECT_EQ(treinar["maximo"].Numero, 40);
@@ -305,6 +305,8 @@ TEST(LoteSequencia, TreinarMostraABarraDeProgressoSoNumTerminal) {
     CopiaFixture(pasta.Caminho, "Digitos.Padrao");
     const std::vector<std::string> passos = {"--semente",
                                              "2",
+                                             "--separador",
+                                             ",",
                                              "criar-rede",
                                              "R",
                                              "4",
@@ -316,7 +318,14 @@ TEST(LoteSequencia, TreinarMostraABarraDeProgressoSoNumTerminal) {
     const Execucao terminal = ExecutaLoteNoTerminal(pasta.Caminho, passos);
     ASSERT_EQ(terminal.Status, 0) << terminal.Saida;
     EXPECT_NE(terminal.Saida.find("treinar ["), std::string::npos) << terminal.Saida;
-    EXPECT_NE(terminal.Saida.find("] 25 de 25  erro médio "), std::string::npos) << terminal.Saida;
+    // The bar's last mean error is the one the step reports, with the same separator.
+    const std::string resumo = "25 de 25 rodadas, erro médio ";
+    const size_t inicio = terminal.Saida.find(resumo);
+    ASSERT_NE(inicio, std::string::npos) << terminal.Saida;
+    const std::string erro = terminal.Saida.substr(inicio + resumo.size(), 16);
+    EXPECT_EQ(erro.substr(0, 2), "0,") << terminal.Saida;
+    EXPECT_NE(terminal.Saida.find("] 25 de 25  erro médio " + erro), std::string::npos)
+        << terminal.Saida;
 
     const Execucao arquivo = ExecutaLote(pasta.Caminho, passos);
     ASSERT_EQ(arquivo.Status, 0) << arquivo.Erros;

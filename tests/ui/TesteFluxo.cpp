@@ -27,7 +27,7 @@ class Fluxo : public JanelaTeste {
         rede.Conecta();
         rede.DefineTreinamento(16, rodadas, 0.9, 0.1, 0);
         for (int32_t d = 0; d < 16; ++d) rede.AssociaPadrao(d, Digito(d));
-        rede.Treina(observador, ',');
+        rede.Treina(observador);
         return rede;
     }
 };
@@ -44,7 +44,7 @@ TEST_F(Fluxo, TreinaOsDezesseisDigitosEOsLeDeVoltaPelaGrade) {
     UltimaRodada referencia;
     Rede esperada = RedeDeReferencia(300, referencia);
     EXPECT_EQ(RedeAtual().MontaPesos().Pesos, esperada.MontaPesos().Pesos);
-    EXPECT_EQ(Caixa("TxtErroMed")->text().toStdString(), referencia.Ultima.TextoErroMedio());
+    EXPECT_EQ(Caixa("TxtErroMed")->text().toStdString(), TextoErroMedio(referencia.Ultima, ','));
     EXPECT_LT(referencia.Ultima.ErroMedio, 0.05L);
     auto* barra = Controle<QProgressBar>("ProgressBar");
     EXPECT_EQ(barra->maximum(), 300);
