@@ -52,6 +52,7 @@ TEST(TabelaPassos, CadaLinhaDaTabelaEstaNaAjudaAlinhadaEComExemplo) {
         while (i < ajuda.size() && ajuda[i].rfind(cabeca, 0) != 0) ++i;
         ASSERT_LT(i, ajuda.size()) << execucao.Saida;
         const std::size_t inicio = ajuda[i].find_first_not_of(' ', cabeca.size());
+        ASSERT_NE(inicio, std::string::npos) << "passo sem descrição";
         if (coluna == 0) coluna = inicio;
         EXPECT_EQ(inicio, coluna);
 
@@ -96,4 +97,44 @@ TEST(TabelaPassos, NomesUnicosEOExemploDeCadaPassoEhUmaLinhaValida) {
     }
     EXPECT_EQ(AchaPasso("voar"), nullptr);
     EXPECT_EQ(AchaPasso("experimento"), nullptr);  // a subcommand, not a step
+}
+
+TEST(TabelaPassos, CadaLeitorTomaSoOsSeusArgumentos) {
+    struct Caso {
+        const char* nome;
+        std::vector<std::string> argumentos;
+        std::string recusa;  // the ErroUso's text
+    };
+    const std::vector<Caso> casos = {
+        {"sem nada", {"criar-rede"}, "criar-rede precisa de a identificação da rede e as camadas"},
+        {"sem camadas",
+         {"criar-rede", "R"},
+         "criar-rede precisa de as camadas ocultas (10 ou 20,7,3)"},
+        {"uma opção não é o arquivo",
+         {"carregar-rede", "--json"},
+         "carregar-rede precisa de o nome do arquivo"},
+        {"salvar sem arquivo", {"salvar-padroes"}, "salvar-padroes precisa de o nome do arquivo"},
+        {"sem desenho", {"classificar"}, "classificar precisa de o desenho (+1-1-1+1/...)"},
+        {"K fora da faixa",
+         {"testar", "21"},
+         "o número de células trocadas de testar deve ir de 0 a 20, não 21"},
+        // testar takes only digits as its K; anything else is the next step.
+        {"K que não é número", {"testar", "x"}, "passo desconhecido: \"x\""},
+        {"treinar não leva argumento", {"treinar", "R1"}, "passo desconhecido: \"R1\""},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        try {
+            LeLinhaDeComando(caso.argumentos, ',', 1);
+            ADD_FAILURE() << "a linha foi aceita";
+        } catch (const ErroUso& erro) {
+            EXPECT_EQ(erro.what(), caso.recusa);
+        }
+    }
+
+    const LinhaDeComando linha = LeLinhaDeComando({"testar", "treinar", "testar", "0"}, ',', 1);
+    ASSERT_EQ(linha.Passos.size(), 3u);
+    EXPECT_EQ(linha.Passos[0].K, 1);
+    EXPECT_EQ(linha.Passos[1].Definicao, AchaPasso("treinar"));
+    EXPECT_EQ(linha.Passos[2].K, 0);
 }
