@@ -1,55 +1,17 @@
 #include "lote/Argumentos.h"
 
-#include <map>
-
 #include "comandos/RegrasComandos.h"
+#include "lote/Passos.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 
 namespace {
-
-struct DefinicaoPasso {
-    TipoPasso Tipo;
-    int NumArgumentos;  // the fixed arguments; testar's K is optional and read apart
-};
-
-const std::map<std::string, DefinicaoPasso>& Definicoes() {
-    static const std::map<std::string, DefinicaoPasso> definicoes = {
-        {"criar-rede", {TipoPasso::CriarRede, 2}},
-        {"carregar-rede", {TipoPasso::CarregarRede, 1}},
-        {"carregar-treino", {TipoPasso::CarregarTreino, 1}},
-        {"carregar-padroes", {TipoPasso::CarregarPadroes, 1}},
-        {"treinar", {TipoPasso::Treinar, 0}},
-        {"classificar", {TipoPasso::Classificar, 1}},
-        {"testar", {TipoPasso::Testar, 0}},
-        {"salvar-rede", {TipoPasso::SalvarRede, 1}},
-        {"salvar-treino", {TipoPasso::SalvarTreino, 1}},
-        {"salvar-padroes", {TipoPasso::SalvarPadroes, 1}},
-    };
-    return definicoes;
-}
 
 bool SoDigitos(const std::string& texto) {
     if (texto.empty()) return false;
     for (char c : texto)
         if (c < '0' || c > '9') return false;
     return true;
-}
-
-// A whole number from `minimo` to `maximo` written in plain digits; `oQue` names it in the error.
-int32_t LeNumero(const std::string& texto, int32_t minimo, int32_t maximo,
-                 const std::string& oQue) {
-    int32_t valor = 0;
-    try {
-        if (!SoDigitos(texto)) throw ErroConversao(texto);
-        valor = LeInteiro(texto);
-    } catch (const ErroConversao&) {
-        throw ErroUso(oQue + " deve ser um número inteiro, não \"" + texto + "\"");
-    }
-    if (valor < minimo || valor > maximo)
-        throw ErroUso(oQue + " deve ir de " + FormataInteiro(minimo) + " a " +
-                      FormataInteiro(maximo) + ", não " + texto);
-    return valor;
 }
 
 std::vector<std::string> Divide(const std::string& texto, char separador) {
@@ -148,38 +110,13 @@ class Leitor {
         }
     }
 
-    // The next argument of step `nome`, which must be there and not be an option.
-    const std::string& Argumento(const std::string& nome, const std::string& oQue) {
-        if (Posicao >= Argumentos.size() || EhOpcao(Argumentos[Posicao]))
-            throw ErroUso(nome + " precisa de " + oQue);
-        return Argumentos[Posicao++];
-    }
-
     void LePasso(const std::string& nome) {
-        const auto definicao = Definicoes().find(nome);
-        if (definicao == Definicoes().end()) throw ErroUso("passo desconhecido: \"" + nome + "\"");
+        const DefinicaoPasso* definicao = AchaPasso(nome);
+        if (!definicao) throw ErroUso("passo desconhecido: \"" + nome + "\"");
         Passo passo;
-        passo.Tipo = definicao->second.Tipo;
-        passo.Nome = nome;
-        switch (passo.Tipo) {
-            case TipoPasso::CriarRede:
-                passo.Identificacao = Argumento(nome, "a identificação da rede e as camadas");
-                passo.Camadas = LeCamadas(Argumento(nome, "as camadas ocultas (10 ou 20,7,3)"));
-                break;
-            case TipoPasso::Classificar:
-                passo.Entrada = LeDesenho(Argumento(nome, "o desenho (+1-1-1+1/...)"));
-                break;
-            case TipoPasso::Testar:
-                if (Posicao < Argumentos.size() && SoDigitos(Argumentos[Posicao]))
-                    passo.K = LeNumero(Argumentos[Posicao++], 0, NosEntrada,
-                                       "o número de células trocadas de testar");
-                break;
-            case TipoPasso::Treinar:
-                break;
-            default:
-                passo.Arquivo = Argumento(nome, "o nome do arquivo");
-                break;
-        }
+        passo.Definicao = definicao;
+        ArgumentosPasso argumentos(Argumentos, Posicao, nome);
+        definicao->Le(argumentos, passo);
         Linha.Passos.push_back(std::move(passo));
     }
 
@@ -206,7 +143,55 @@ class Leitor {
     std::vector<std::string> OpcoesDoExperimento;  // options that only experimento takes
 };
 
+// The steps' part of --help: each step's name and arguments, then its description and its
+// example in a column of their own.
+std::string TextoPassos() {
+    constexpr std::size_t Coluna = 26;  // where the descriptions begin
+    const std::string recuo(Coluna, ' ');
+    std::string texto;
+    for (const DefinicaoPasso& definicao : TabelaPassos()) {
+        std::string cabeca = "  " + std::string(definicao.Nome);
+        if (!definicao.Uso.empty()) cabeca += " " + std::string(definicao.Uso);
+        // A head too long for the column still gets two spaces; the help test refuses the row.
+        const std::size_t espacos = cabeca.size() + 2 <= Coluna ? Coluna - cabeca.size() : 2;
+        texto += cabeca + std::string(espacos, ' ');
+        for (char c : definicao.Ajuda) texto += c == '\n' ? "\n" + recuo : std::string(1, c);
+        texto += "\n" + recuo + "ex.: " + std::string(definicao.Exemplo) + "\n";
+    }
+    return texto;
+}
+
 }  // namespace
+
+ArgumentosPasso::ArgumentosPasso(const std::vector<std::string>& argumentos, std::size_t& posicao,
+                                 std::string_view nomePasso)
+    : Argumentos(argumentos), Posicao(posicao), NomePasso(nomePasso) {}
+
+const std::string& ArgumentosPasso::Obrigatorio(const std::string& oQue) {
+    if (Posicao >= Argumentos.size() || EhOpcao(Argumentos[Posicao]))
+        throw ErroUso(NomePasso + " precisa de " + oQue);
+    return Argumentos[Posicao++];
+}
+
+std::optional<std::string> ArgumentosPasso::ContagemOpcional() {
+    if (Posicao < Argumentos.size() && SoDigitos(Argumentos[Posicao])) return Argumentos[Posicao++];
+    return std::nullopt;
+}
+
+int32_t LeNumero(const std::string& texto, int32_t minimo, int32_t maximo,
+                 const std::string& oQue) {
+    int32_t valor = 0;
+    try {
+        if (!SoDigitos(texto)) throw ErroConversao(texto);
+        valor = LeInteiro(texto);
+    } catch (const ErroConversao&) {
+        throw ErroUso(oQue + " deve ser um número inteiro, não \"" + texto + "\"");
+    }
+    if (valor < minimo || valor > maximo)
+        throw ErroUso(oQue + " deve ir de " + FormataInteiro(minimo) + " a " +
+                      FormataInteiro(maximo) + ", não " + texto);
+    return valor;
+}
 
 LinhaDeComando LeLinhaDeComando(const std::vector<std::string>& argumentos, char separadorPadrao,
                                 int32_t nucleos) {
@@ -293,33 +278,8 @@ uso: lumivarta-lote [opções] PASSO [PASSO...]
      lumivarta-lote experimento --camadas C --treino T --padroes P --sementes S [--paralelo N]
 
 Passos:
-  criar-rede ID CAMADAS   nova rede ID com as camadas ocultas dadas pelo número de nós de cada
-                          uma, conectada com pesos aleatórios, como no painel de topologia.
-                          ex.: criar-rede R1 10        criar-rede R2 20,7,3
-  carregar-rede F         a rede do arquivo F substitui a atual (e começa sem treinamento).
-                          ex.: carregar-rede R1.Rede
-  carregar-treino F       os parâmetros de treinamento de F; exige uma rede conectada.
-                          ex.: carregar-treino R1.Treino
-  carregar-padroes F      os padrões de F nas posições 0 a n-1; exige os parâmetros. Com mais
-                          padrões no arquivo do que o treinamento pede, usa os primeiros.
-                          ex.: carregar-padroes R1.Padrao
-  treinar                 um clique em "Treinar": exige rede conectada e todos os padrões
-                          associados; mostra o progresso no terminal.
-                          ex.: treinar
-  classificar V           classifica o desenho V, linha a linha como no arquivo de padrões,
-                          20 valores +1/-1, com ou sem "/" ou "," entre as linhas.
-                          ex.: classificar +1+1+1+1/+1-1-1+1/+1-1-1+1/+1-1-1+1/+1+1+1+1
-  testar [K]              classifica cada padrão guardado e cada variante dele com K células
-                          trocadas (K = 1 se omitido, 0 para nenhuma) e dá a taxa de acerto.
-                          ex.: testar        testar 2
-  salvar-rede F           grava a rede em F (a extensão vira .Rede).
-                          ex.: salvar-rede R1
-  salvar-treino F         grava os parâmetros em F (a extensão vira .Treino).
-                          ex.: salvar-treino R1
-  salvar-padroes F        grava os padrões em F (a extensão vira .Padrao); exige todos
-                          associados.
-                          ex.: salvar-padroes R1
-
+)" + TextoPassos() +
+           R"(
 Opções:
   --json                  um objeto JSON por passo, um por linha, na saída padrão.
   --continuar             um passo recusado mostra a mensagem e a sequência segue sem mudar

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/TiposRede.h"
@@ -14,28 +15,38 @@ class ErroUso : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class TipoPasso {
-    CriarRede,
-    CarregarRede,
-    CarregarTreino,
-    CarregarPadroes,
-    Treinar,
-    Classificar,
-    Testar,
-    SalvarRede,
-    SalvarTreino,
-    SalvarPadroes,
-};
+struct DefinicaoPasso;
 
 // One step of the sequence with its arguments already checked.
 struct Passo {
-    TipoPasso Tipo = TipoPasso::Treinar;
-    std::string Nome;              // the step's name as written: "criar-rede"
-    std::string Identificacao;     // criar-rede: the network's identification
-    std::vector<int32_t> Camadas;  // criar-rede: hidden layers' node counts, in order
-    std::string Arquivo;           // carregar-* and salvar-*: the file as given
-    TEntrada Entrada{};            // classificar: the drawing
-    int32_t K = 1;                 // testar: cells flipped in every variant
+    const DefinicaoPasso* Definicao = nullptr;  // its row of the step table: name, reader, runner
+    std::string Identificacao;                  // criar-rede: the network's identification
+    std::vector<int32_t> Camadas;               // criar-rede: hidden layers' node counts, in order
+    std::string Arquivo;                        // carregar-* and salvar-*: the file as given
+    TEntrada Entrada{};                         // classificar: the drawing
+    int32_t K = 1;                              // testar: cells flipped in every variant
+};
+
+// The arguments that follow one step's name on the command line, handed to the step's reader,
+// which takes them in order.
+class ArgumentosPasso {
+  public:
+    // The arguments after `posicao` of `argumentos`, for the step `nomePasso`; each argument
+    // taken moves `posicao` past it.
+    ArgumentosPasso(const std::vector<std::string>& argumentos, std::size_t& posicao,
+                    std::string_view nomePasso);
+
+    // Takes the next argument, which must be there and not be an option; otherwise throws
+    // ErroUso "NOME precisa de `oQue`".
+    const std::string& Obrigatorio(const std::string& oQue);
+    // Takes the next argument when it is made of digits only (an optional count); otherwise takes
+    // nothing and gives nothing.
+    std::optional<std::string> ContagemOpcional();
+
+  private:
+    const std::vector<std::string>& Argumentos;  // the whole command line after the program's name
+    std::size_t& Posicao;                        // the next argument to read, shared with the line
+    std::string NomePasso;                       // the step whose arguments these are
 };
 
 struct OpcoesGerais {
@@ -68,9 +79,11 @@ LinhaDeComando LeLinhaDeComando(const std::vector<std::string>& argumentos, char
 
 // The few lines shown with a malformed command line.
 std::string TextoUso();
-// Every step and option, each with an example.
+// Every step of the step table and every option, each with an example.
 std::string TextoAjuda();
 
+// A whole number from `minimo` to `maximo` in plain digits; `oQue` names it in the ErroUso.
+int32_t LeNumero(const std::string& texto, int32_t minimo, int32_t maximo, const std::string& oQue);
 // A drawing written as in a pattern file, row by row: "+1-1-1+1" per row, 20 values in all, with
 // or without "/" or "," between the rows. Throws ErroUso.
 TEntrada LeDesenho(const std::string& texto);

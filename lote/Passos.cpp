@@ -34,7 +34,13 @@ bool Recusou(const ResultadoComando& resultado, RelatorioPasso& relatorio) {
     return true;
 }
 
-void CriaRede(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio) {
+void LeCriaRede(ArgumentosPasso& argumentos, Passo& passo) {
+    passo.Identificacao = argumentos.Obrigatorio("a identificação da rede e as camadas");
+    passo.Camadas = LeCamadas(argumentos.Obrigatorio("as camadas ocultas (10 ou 20,7,3)"));
+}
+
+void CriaRede(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
+    EstadoPrograma& estado = contexto.Estado;
     if (Recusou(estado.CriaRede(passo.Identificacao, passo.Camadas), relatorio)) return;
     const TNosPorCamada nos = NosDaRede(*estado.ObtemRede());
     relatorio.Json.Texto("identificacao", passo.Identificacao).Inteiros("nos_por_camada", nos);
@@ -42,7 +48,13 @@ void CriaRede(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relato
                       ", com pesos aleatórios.\n";
 }
 
-void CarregaRede(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio) {
+// The one argument of the steps that load or save a file: its name.
+void LeArquivo(ArgumentosPasso& argumentos, Passo& passo) {
+    passo.Arquivo = argumentos.Obrigatorio("o nome do arquivo");
+}
+
+void CarregaRede(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
+    EstadoPrograma& estado = contexto.Estado;
     const DescricaoRede descricao = LeArquivoRede(passo.Arquivo);
     if (Recusou(estado.CarregaRede(descricao), relatorio)) return;
     relatorio.Json.Texto("arquivo", passo.Arquivo)
@@ -53,7 +65,8 @@ void CarregaRede(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& rel
 }
 
 // The window checks before its file dialog opens, so a refused load touches no file.
-void CarregaTreino(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio) {
+void CarregaTreino(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
+    EstadoPrograma& estado = contexto.Estado;
     relatorio.Recusa = RecusaCarregarTreino(estado.ObtemRede());
     if (relatorio.Recusa) return;
     const DescricaoTreino treino = LeArquivoTreino(passo.Arquivo);
@@ -74,7 +87,8 @@ void CarregaTreino(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& r
                       ", " + FormataInteiro(treino.NumRodadas) + " rodadas.\n";
 }
 
-void CarregaPadroes(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio) {
+void CarregaPadroes(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
+    EstadoPrograma& estado = contexto.Estado;
     relatorio.Recusa = RecusaCarregarPadroes(estado.ObtemRede());
     if (relatorio.Recusa) return;
     const DescricaoPadroes padroes = LeArquivoPadroes(passo.Arquivo);
@@ -96,8 +110,12 @@ void CarregaPadroes(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& 
                               : std::string(MensagemPadroesNaoAssociados) + ".\n");
 }
 
-void Treina(EstadoPrograma& estado, RelatorioPasso& relatorio, ObservadorTreinamento* mostrador) {
-    if (Recusou(estado.Treina(mostrador), relatorio)) return;
+// Steps that take no argument.
+void LeNada(ArgumentosPasso&, Passo&) {}
+
+void Treina(ContextoPasso& contexto, const Passo&, RelatorioPasso& relatorio) {
+    EstadoPrograma& estado = contexto.Estado;
+    if (Recusou(estado.Treina(contexto.Mostrador), relatorio)) return;
     const PainelTreinamento& painel = estado.ObtemPainel();
     relatorio.Json.Texto("erro_medio", painel.TextoErroMedio)
         .Texto("dica", painel.Dica)
@@ -116,7 +134,12 @@ void Treina(EstadoPrograma& estado, RelatorioPasso& relatorio, ObservadorTreinam
             "Treinamento: " + painel.Dica + " rodadas, erro médio " + painel.TextoErroMedio + ".\n";
 }
 
-void Classifica(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio) {
+void LeClassifica(ArgumentosPasso& argumentos, Passo& passo) {
+    passo.Entrada = LeDesenho(argumentos.Obrigatorio("o desenho (+1-1-1+1/...)"));
+}
+
+void Classifica(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
+    EstadoPrograma& estado = contexto.Estado;
     if (Recusou(estado.Classifica(passo.Entrada), relatorio)) return;
     std::string binario, hexa;
     int32_t decimal = 0;
@@ -168,7 +191,13 @@ std::string TextoDoTeste(const ResultadoTeste& teste, char separador) {
     return texto + "\n";
 }
 
-void Testa(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio) {
+void LeTesta(ArgumentosPasso& argumentos, Passo& passo) {
+    if (const std::optional<std::string> k = argumentos.ContagemOpcional())
+        passo.K = LeNumero(*k, 0, NosEntrada, "o número de células trocadas de testar");
+}
+
+void Testa(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
+    EstadoPrograma& estado = contexto.Estado;
     relatorio.Recusa = RecusaTreinar(estado.ObtemRede());
     if (relatorio.Recusa) return;
     const ResultadoTeste teste = TestaPadroes(*estado.ObtemRede(), passo.K);
@@ -179,14 +208,67 @@ void Testa(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio
 
 // Saves through `salva` under the file name with `extensao` forced, as the window's save
 // commands do; `gravado` begins the line for a person ("Rede gravada em").
-template <typename Gravador>
-void Salva(const Passo& passo, const std::string& extensao, const std::string& gravado,
-           Gravador salva, RelatorioPasso& relatorio) {
+void Salva(const EstadoPrograma& estado, const Passo& passo, const std::string& extensao,
+           const std::string& gravado,
+           ResultadoComando (EstadoPrograma::*salva)(const std::string&) const,
+           RelatorioPasso& relatorio) {
     const std::string nome = ComExtensao(passo.Arquivo, extensao);
-    if (Recusou(salva(nome), relatorio)) return;
+    if (Recusou((estado.*salva)(nome), relatorio)) return;
     relatorio.Json.Texto("arquivo", nome);
     relatorio.Texto = gravado + " " + nome + ".\n";
 }
+
+void SalvaRede(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
+    Salva(contexto.Estado, passo, ".Rede", "Rede gravada em", &EstadoPrograma::SalvaRede,
+          relatorio);
+}
+
+void SalvaTreino(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
+    Salva(contexto.Estado, passo, ".Treino", "Parâmetros gravados em", &EstadoPrograma::SalvaTreino,
+          relatorio);
+}
+
+void SalvaPadroes(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
+    Salva(contexto.Estado, passo, ".Padrao", "Padrões gravados em", &EstadoPrograma::SalvaPadroes,
+          relatorio);
+}
+
+// Every step, one row each, in the order of --help. A new step is a row here, its reader and its
+// runner above, and its line in the README's list of steps.
+constexpr DefinicaoPasso Tabela[] = {
+    {"criar-rede", "ID CAMADAS", LeCriaRede, CriaRede,
+     "nova rede ID com as camadas ocultas dadas pelo número de nós de cada\n"
+     "uma, conectada com pesos aleatórios, como no painel de topologia.",
+     "criar-rede R1 10        criar-rede R2 20,7,3"},
+    {"carregar-rede", "F", LeArquivo, CarregaRede,
+     "a rede do arquivo F substitui a atual (e começa sem treinamento).", "carregar-rede R1.Rede"},
+    {"carregar-treino", "F", LeArquivo, CarregaTreino,
+     "os parâmetros de treinamento de F; exige uma rede conectada.", "carregar-treino R1.Treino"},
+    {"carregar-padroes", "F", LeArquivo, CarregaPadroes,
+     "os padrões de F nas posições 0 a n-1; exige os parâmetros. Com mais\n"
+     "padrões no arquivo do que o treinamento pede, usa os primeiros.",
+     "carregar-padroes R1.Padrao"},
+    {"treinar", "", LeNada, Treina,
+     "um clique em \"Treinar\": exige rede conectada e todos os padrões\n"
+     "associados; mostra o progresso no terminal.",
+     "treinar"},
+    {"classificar", "V", LeClassifica, Classifica,
+     "classifica o desenho V, linha a linha como no arquivo de padrões,\n"
+     "20 valores +1/-1, com ou sem \"/\" ou \",\" entre as linhas.",
+     "classificar +1+1+1+1/+1-1-1+1/+1-1-1+1/+1-1-1+1/+1+1+1+1"},
+    {"testar", "[K]", LeTesta, Testa,
+     "classifica cada padrão guardado e cada variante dele com K células\n"
+     "trocadas (K = 1 se omitido, 0 para nenhuma) e dá a taxa de acerto.",
+     "testar        testar 2"},
+    {"salvar-rede", "F", LeArquivo, SalvaRede, "grava a rede em F (a extensão vira .Rede).",
+     "salvar-rede R1"},
+    {"salvar-treino", "F", LeArquivo, SalvaTreino,
+     "grava os parâmetros em F (a extensão vira .Treino).", "salvar-treino R1"},
+    {"salvar-padroes", "F", LeArquivo, SalvaPadroes,
+     "grava os padrões em F (a extensão vira .Padrao); exige todos\n"
+     "associados.",
+     "salvar-padroes R1"},
+};
 
 }  // namespace
 
@@ -214,53 +296,26 @@ void AcrescentaTeste(ObjetoJson& json, const ResultadoTeste& teste) {
         .Real("taxa_acerto", teste.TaxaAcerto());
 }
 
+std::span<const DefinicaoPasso> TabelaPassos() { return Tabela; }
+
+const DefinicaoPasso* AchaPasso(std::string_view nome) {
+    for (const DefinicaoPasso& definicao : Tabela)
+        if (definicao.Nome == nome) return &definicao;
+    return nullptr;
+}
+
 RelatorioPasso ExecutaPasso(EstadoPrograma& estado, const Passo& passo,
                             ObservadorTreinamento* mostrador) {
+    const std::string nome(passo.Definicao->Nome);
     RelatorioPasso relatorio;
-    relatorio.Json.Texto("passo", passo.Nome).Booleano("recusado", false);
+    relatorio.Json.Texto("passo", nome).Booleano("recusado", false);
     try {
-        switch (passo.Tipo) {
-            case TipoPasso::CriarRede:
-                CriaRede(estado, passo, relatorio);
-                break;
-            case TipoPasso::CarregarRede:
-                CarregaRede(estado, passo, relatorio);
-                break;
-            case TipoPasso::CarregarTreino:
-                CarregaTreino(estado, passo, relatorio);
-                break;
-            case TipoPasso::CarregarPadroes:
-                CarregaPadroes(estado, passo, relatorio);
-                break;
-            case TipoPasso::Treinar:
-                Treina(estado, relatorio, mostrador);
-                break;
-            case TipoPasso::Classificar:
-                Classifica(estado, passo, relatorio);
-                break;
-            case TipoPasso::Testar:
-                Testa(estado, passo, relatorio);
-                break;
-            case TipoPasso::SalvarRede:
-                Salva(
-                    passo, ".Rede", "Rede gravada em",
-                    [&](const std::string& nome) { return estado.SalvaRede(nome); }, relatorio);
-                break;
-            case TipoPasso::SalvarTreino:
-                Salva(
-                    passo, ".Treino", "Parâmetros gravados em",
-                    [&](const std::string& nome) { return estado.SalvaTreino(nome); }, relatorio);
-                break;
-            case TipoPasso::SalvarPadroes:
-                Salva(
-                    passo, ".Padrao", "Padrões gravados em",
-                    [&](const std::string& nome) { return estado.SalvaPadroes(nome); }, relatorio);
-                break;
-        }
+        ContextoPasso contexto{estado, mostrador};
+        passo.Definicao->Executa(contexto, passo, relatorio);
     } catch (const ErroArquivo& erro) {
         relatorio.Recusa = erro.what();
         relatorio.Json = ObjetoJson();
-        relatorio.Json.Texto("passo", passo.Nome)
+        relatorio.Json.Texto("passo", nome)
             .Booleano("recusado", true)
             .Texto("mensagem", erro.what())
             .Texto("arquivo", erro.NomeArquivo)
@@ -271,7 +326,7 @@ RelatorioPasso ExecutaPasso(EstadoPrograma& estado, const Passo& passo,
     }
     if (relatorio.Recusa) {
         relatorio.Json = ObjetoJson();
-        relatorio.Json.Texto("passo", passo.Nome)
+        relatorio.Json.Texto("passo", nome)
             .Booleano("recusado", true)
             .Texto("mensagem", *relatorio.Recusa);
     }
@@ -292,8 +347,9 @@ int ExecutaSequencia(const LinhaDeComando& linha, std::FILE* saida, std::FILE* e
         if (opcoes.Json) {
             std::fputs((relatorio.Json.Escreve() + "\n").c_str(), saida);
         } else if (relatorio.Recusa) {
-            std::fputs(("lumivarta-lote: " + passo.Nome + ": " + *relatorio.Recusa + "\n").c_str(),
-                       erros);
+            const std::string linhaErro = "lumivarta-lote: " + std::string(passo.Definicao->Nome) +
+                                          ": " + *relatorio.Recusa + "\n";
+            std::fputs(linhaErro.c_str(), erros);
         } else {
             std::fputs(relatorio.Texto.c_str(), saida);
         }

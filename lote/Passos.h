@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "learning/ObservadorTreinamento.h"
 #include "lote/Argumentos.h"
@@ -17,6 +19,32 @@ struct RelatorioPasso {
     std::optional<std::string> Recusa;  // a refusal, a bad file or a failed write; then the step
                                         // changed nothing
 };
+
+// What a step runs on: the program's state and, when given, a view of each training round.
+struct ContextoPasso {
+    EstadoPrograma& Estado;            // the current network and the training panel
+    ObservadorTreinamento* Mostrador;  // also shown every training round; may be nullptr
+};
+
+// One step of lumivarta-lote, everything the program knows about it: the command line finds it
+// by Nome and reads its arguments with Le, the sequence runs it with Executa, and --help shows
+// Nome, Uso, Ajuda and Exemplo.
+struct DefinicaoPasso {
+    std::string_view Nome;  // as written on the command line: "criar-rede"
+    std::string_view Uso;   // its arguments as --help and the README show them: "ID CAMADAS"
+    // Takes the step's arguments from `argumentos` into `passo`, checked; throws ErroUso.
+    void (*Le)(ArgumentosPasso& argumentos, Passo& passo);
+    // Runs the step. A refusal goes into `relatorio`; a bad file or a failed write is thrown
+    // (ErroArquivo, ErroLumivarta) and reported by ExecutaPasso.
+    void (*Executa)(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio);
+    std::string_view Ajuda;    // what it does, one "\n" between the lines of --help
+    std::string_view Exemplo;  // the line after "ex.: ", one or more uses of the step
+};
+
+// Every step, in the order --help and the README list them.
+std::span<const DefinicaoPasso> TabelaPassos();
+// The step called `nome`, or nullptr when there is none.
+const DefinicaoPasso* AchaPasso(std::string_view nome);
 
 // Runs one step on `estado`, its training rounds also shown on `mostrador` when given. A
 // refusal, a bad file and a failed write are reported in the result, never thrown.
