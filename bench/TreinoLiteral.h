@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/TiposRede.h"
+#include "tipos/TiposRede.h"
 
 // The training run written as plainly as the algorithm reads: nested loops over the TPesosRede,
 // for each node j the sum over k, every step in the order written. The reference that the

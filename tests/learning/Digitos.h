@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/TiposRede.h"
+#include "tipos/TiposRede.h"
 
 // The sixteen hexadecimal digits drawn on the 4 x 5 grid, a plain hand-made font.
 TEntrada Digito(int valor);
