@@ -20,7 +20,8 @@ set(niveis
   "tests,bench,fuzz")
 
 # Includes allowed for now against the order, as "file>header": the network description still
-# lives beside its reader, and the plain transcription of the trainer in bench/.
+# lives beside its reader, and the plain transcription of the trainer in bench/. An exception that
+# no include uses any more is refused too, so none outlives its reason.
 set(excecoes
   "model/UnitClasseRede.cpp>arquivos/ArquivoRede.h"
   "tests/learning/TesteTreinoLiteral.cpp>bench/TreinoLiteral.h")
@@ -35,6 +36,7 @@ foreach(nivel IN LISTS niveis)
 endforeach()
 
 set(recusas "")
+set(usadas "")
 foreach(pasta IN LISTS pastas)
   list(TRANSFORM abaixo_${pasta} APPEND "/" OUTPUT_VARIABLE permitidas)
   list(APPEND permitidas "${pasta}/ (a própria)")
@@ -59,13 +61,24 @@ foreach(pasta IN LISTS pastas)
         file(RELATIVE_PATH incluido ${RAIZ} ${caminho})
       endif()
       string(REGEX REPLACE "/.*" "" usada ${incluido})
-      if(usada STREQUAL pasta OR usada IN_LIST abaixo_${pasta}
-         OR "${arquivo}>${incluido}" IN_LIST excecoes)
+      if(usada STREQUAL pasta OR usada IN_LIST abaixo_${pasta})
         continue()
       endif()
-      list(APPEND recusas "${arquivo}:${numero}: #include \"${escrito}\": ${pasta}/ usa só ${regra}")
+      if("${arquivo}>${incluido}" IN_LIST excecoes)
+        list(APPEND usadas "${arquivo}>${incluido}")
+        continue()
+      endif()
+      list(APPEND recusas
+        "${arquivo}:${numero}: #include \"${escrito}\": ${pasta}/ usa só ${regra}")
     endforeach()
   endforeach()
+endforeach()
+
+foreach(excecao IN LISTS excecoes)
+  if(NOT excecao IN_LIST usadas)
+    list(APPEND recusas
+      "ferramentas/VerificaCamadas.cmake: a exceção \"${excecao}\" não serve mais: apague-a")
+  endif()
 endforeach()
 
 if(recusas)
@@ -73,6 +86,6 @@ if(recusas)
     message(NOTICE "${recusa}")
   endforeach()
   list(LENGTH recusas quantas)
-  message(FATAL_ERROR "${quantas} #include contra a ordem das camadas (a ordem e as exceções "
-                      "estão em ferramentas/VerificaCamadas.cmake)")
+  message(FATAL_ERROR "${quantas} recusa(s) da ordem das camadas, que está com as exceções em "
+                      "ferramentas/VerificaCamadas.cmake")
 endif()
