@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/TiposRede.h"
+#include "tipos/TiposRede.h"
 
 // A pattern file (".Padrao") read and checked whole: every pattern the header announces, each
 // with exactly 20 values.

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/TiposRede.h"
+#include "tipos/TiposRede.h"
 
 // A network file (".Rede") read and checked whole: everything a network needs to be rebuilt,
 // before anything in the program changes.

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/Cargas.h"
+#include "apoio/Cargas.h"
 #include "plataforma/FonteAleatoria.h"
 #include "ui/CelulaGrade.h"
 #include "ui/Dialogos.h"

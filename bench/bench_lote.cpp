@@ -12,13 +12,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "apoio/PastaTemporaria.h"
 #include "plataforma/TextoNumero.h"
 
 extern char** environ;
@@ -29,11 +27,6 @@ struct Medida {
     double Segundos = 0;  // wall time of the fastest repetition
     std::string Tabela;   // what the program wrote on standard output
 };
-
-std::string LeArquivo(const std::string& nome) {
-    std::ifstream arquivo(nome, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(arquivo), {});
-}
 
 // Runs lumivarta-lote once with `argumentos`, its standard output into `saida`; false on failure.
 bool Executa(const std::vector<std::string>& argumentos, const std::string& saida) {
@@ -77,7 +70,7 @@ Medida Mede(int32_t paralelo, int repeticoes, const std::string& saida) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
         if (r == 0 || segundos < medida.Segundos) medida.Segundos = segundos;
     }
-    medida.Tabela = LeArquivo(saida);
+    medida.Tabela = LeBytes(saida);
     return medida;
 }
 
@@ -97,13 +90,11 @@ int main(int argc, char** argv) {
     const auto maquina = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
     const int32_t nucleos = LeContagem(argc > 1 ? argv[1] : nullptr, maquina);
     const int32_t repeticoes = LeContagem(argc > 2 ? argv[2] : nullptr, 2);
-    const std::string saida =
-        (std::filesystem::temp_directory_path() / ("bench_lote." + FormataInteiro(getpid())))
-            .string();
+    const PastaTemporaria pasta;
+    const std::string saida = pasta / "tabela";
 
     const Medida sozinho = Mede(1, repeticoes, saida);
     const Medida juntos = Mede(nucleos, repeticoes, saida);
-    std::filesystem::remove(saida);
 
     const double razao = sozinho.Segundos / juntos.Segundos;
     const double meta = 0.6 * nucleos;

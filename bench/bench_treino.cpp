@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "bench/Cargas.h"
+#include "apoio/Cargas.h"
 #include "learning/TreinoLiteral.h"
 
 namespace {

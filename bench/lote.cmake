@@ -1,6 +1,6 @@
 # bench_lote: experimento over 32 seeds of W1 with one run at a time against one per core.
 add_executable(bench_lote ${CMAKE_CURRENT_LIST_DIR}/bench_lote.cpp)
-target_link_libraries(bench_lote PRIVATE lumivarta_nucleo)
+target_link_libraries(bench_lote PRIVATE lumivarta_apoio)
 add_dependencies(bench_lote lumivarta-lote)
 target_compile_definitions(bench_lote PRIVATE
   LUMIVARTA_LOTE="$<TARGET_FILE:lumivarta-lote>"

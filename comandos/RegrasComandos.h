@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "model/TiposRede.h"
 #include "model/UnitClasseRede.h"
 #include "plataforma/FonteAleatoria.h"
+#include "tipos/TiposRede.h"
 
 struct DescricaoPadroes;
 struct DescricaoRede;

@@ -5,9 +5,8 @@
 
 #include "Verifica.h"
 #include "arquivos/ArquivoRede.h"
-#include "model/UnitClasseRede.h"
+#include "comandos/RegrasComandos.h"
 #include "plataforma/Erros.h"
-#include "plataforma/TextoNumero.h"
 
 // Any bytes as a network file: refused with ErroArquivo (any other exception escapes and is a
 // crash), or read into a description that a network of its topology takes whole.
@@ -26,16 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     VERIFICA(descricao.NosPorCamada.front() == NosEntrada &&
              descricao.NosPorCamada.back() == NosSaida);
 
-    static const auto fonte = std::make_shared<FonteAleatoria>(1);
-    Rede rede(descricao.Identificacao, fonte);
-    rede.DefineNumCamadasOcultas(descricao.Identificacao, H);
-    for (int32_t h = 1; h <= H; ++h) {
+    for (int32_t h = 1; h <= H; ++h)
         VERIFICA(descricao.NosPorCamada[h] >= 1 && descricao.NosPorCamada[h] <= 20);
-        rede.CriaCamadaOculta("C" + FormataInteiro(h), h - 1);
-        rede.DefineNosCamadaOculta(descricao.NosPorCamada[h], h - 1);
-    }
-    rede.CarregaPesos(descricao);
-    VERIFICA(rede.EstaConectada());
-    VERIFICA(rede.MontaPesos().Pesos == descricao.Pesos);
+
+    static const auto fonte = std::make_shared<FonteAleatoria>(1);
+    const auto rede = CriaRedeDoArquivo(descricao, fonte);
+    VERIFICA(rede->EstaConectada());
+    VERIFICA(rede->MontaPesos().Pesos == descricao.Pesos);
     return 0;
 }

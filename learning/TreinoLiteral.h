@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/TiposRede.h"
+#include "tipos/TiposRede.h"
 
 // The training run written as plainly as the algorithm reads, the executable description of what
 // Treinamento::Treina computes. It promises:

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/TiposRede.h"
+#include "tipos/TiposRede.h"
 
 // The result of classifying one drawn character with one network.
 class Classificacao {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/TiposRede.h"
+#include "tipos/TiposRede.h"
 
 class ArquivoSaida;
 

@@ -7,7 +7,7 @@
 
 #include "learning/ObservadorTreinamento.h"
 #include "learning/UnitClassePadrao.h"
-#include "model/TiposRede.h"
+#include "tipos/TiposRede.h"
 
 // The training set of a network: the training parameters and one pattern slot per digit.
 class Treinamento {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/TiposRede.h"
+#include "tipos/TiposRede.h"
 
 // A command line that does not say what to do: the program answers with the usage and status 2.
 class ErroUso : public std::runtime_error {

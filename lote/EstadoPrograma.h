@@ -7,9 +7,9 @@
 
 #include "comandos/RegrasComandos.h"
 #include "learning/ObservadorTreinamento.h"
-#include "model/TiposRede.h"
 #include "model/UnitClasseRede.h"
 #include "plataforma/FonteAleatoria.h"
+#include "tipos/TiposRede.h"
 
 struct DescricaoPadroes;
 struct DescricaoRede;

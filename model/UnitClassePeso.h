@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "model/TiposRede.h"
+#include "tipos/TiposRede.h"
 
 class ArquivoSaida;
 class FonteAleatoria;

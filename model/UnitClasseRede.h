@@ -9,9 +9,9 @@
 #include "learning/ObservadorTreinamento.h"
 #include "learning/UnitClasseClassificacao.h"
 #include "learning/UnitClasseTreinamento.h"
-#include "model/TiposRede.h"
 #include "model/UnitClasseCamada.h"
 #include "plataforma/FonteAleatoria.h"
+#include "tipos/TiposRede.h"
 
 struct DescricaoRede;
 

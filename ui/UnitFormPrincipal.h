@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "model/TiposRede.h"
 #include "model/UnitClasseRede.h"
+#include "tipos/TiposRede.h"
 
 class Ajuda;
 class CelulaGrade;

@@ -1,7 +1,7 @@
 #include "Referencias.h"
 
-#include "../apoio/PastaTemporaria.h"
-#include "plataforma/TextoNumero.h"
+#include "apoio/PastaTemporaria.h"
+#include "apoio/RedeDeTeste.h"
 
 TPesosRede PesosDeReferencia() {
     // Row k is input node N(k+1); the files spell these values out by hand.
@@ -33,31 +33,12 @@ TPesosRede PesosDeReferencia() {
 
 std::unique_ptr<Rede> CriaRede(const std::string& identificacao,
                                const std::vector<int32_t>& ocultas, uint32_t semente) {
-    auto rede = std::make_unique<Rede>(identificacao, std::make_shared<FonteAleatoria>(semente));
-    rede->DefineNumCamadasOcultas(identificacao, static_cast<int32_t>(ocultas.size()));
-    for (std::size_t h = 0; h < ocultas.size(); ++h) {
-        const auto indice = static_cast<int32_t>(h);
-        rede->CriaCamadaOculta("C" + FormataInteiro(indice + 1), indice);
-        rede->DefineNosCamadaOculta(ocultas[h], indice);
-    }
-    rede->Conecta();
-    return rede;
+    return std::make_unique<Rede>(CriaRedeDeTeste(ocultas, semente, identificacao));
 }
 
 std::unique_ptr<Rede> CriaRedeDeReferencia() {
     auto rede = CriaRede("teste", {2}, 1);
     rede->DevolvePesos(PesosDeReferencia());
-    return rede;
-}
-
-std::unique_ptr<Rede> MontaRede(const DescricaoRede& descricao) {
-    auto rede = std::make_unique<Rede>(descricao.Identificacao);
-    rede->DefineNumCamadasOcultas(descricao.Identificacao, descricao.NumCamadasOcultas);
-    for (int32_t h = 1; h <= descricao.NumCamadasOcultas; ++h) {
-        rede->CriaCamadaOculta("C" + FormataInteiro(h), h - 1);
-        rede->DefineNosCamadaOculta(descricao.NosPorCamada[h], h - 1);
-    }
-    rede->CarregaPesos(descricao);
     return rede;
 }
 

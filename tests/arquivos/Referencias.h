@@ -16,9 +16,6 @@ TPesosRede PesosDeReferencia();
 // A connected network of the given hidden layers with random weights of `semente`.
 std::unique_ptr<Rede> CriaRede(const std::string& identificacao,
                                const std::vector<int32_t>& ocultas, uint32_t semente);
-// A network rebuilt from a file's description as a loader does it: created, its layers chosen,
-// then its weights loaded.
-std::unique_ptr<Rede> MontaRede(const DescricaoRede& descricao);
 
 // The path of a fixture and its bytes.
 std::string Referencia(const std::string& nome);

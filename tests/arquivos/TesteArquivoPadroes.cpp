@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../apoio/PastaTemporaria.h"
 #include "Referencias.h"
+#include "apoio/PastaTemporaria.h"
 #include "arquivos/ArquivoPadroes.h"
 #include "plataforma/Erros.h"
 

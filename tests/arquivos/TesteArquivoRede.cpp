@@ -4,9 +4,10 @@
 #include <functional>
 #include <random>
 
-#include "../apoio/PastaTemporaria.h"
 #include "Referencias.h"
+#include "apoio/PastaTemporaria.h"
 #include "arquivos/ArquivoRede.h"
+#include "comandos/RegrasComandos.h"
 #include "plataforma/Erros.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST(LeArquivoRede, SalvaCarregaSalvaDaOsMesmosBytesEPesosCom15Digitos) {
         for (const char separador : {',', '.'}) {
             rede->Grava(pasta / "a.Rede", separador);
             const DescricaoRede lida = LeArquivoRede(pasta / "a.Rede");
-            const auto carregada = MontaRede(lida);
+            const auto carregada = CriaRedeDoArquivo(lida, nullptr);
             carregada->Grava(pasta / "b.Rede", separador);
             ASSERT_EQ(LeBytes(pasta / "a.Rede"), LeBytes(pasta / "b.Rede"));
             EXPECT_EQ(lida.Identificacao, "Rede de Ação nº 1");

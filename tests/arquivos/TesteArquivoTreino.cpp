@@ -4,8 +4,8 @@
 #include <limits>
 #include <optional>
 
-#include "../apoio/PastaTemporaria.h"
 #include "Referencias.h"
+#include "apoio/PastaTemporaria.h"
 #include "arquivos/ArquivoTreino.h"
 #include "plataforma/Erros.h"
 

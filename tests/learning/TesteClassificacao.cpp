@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "apoio/Digitos.h"
+#include "apoio/RedeDeTeste.h"
 #include "model/UnitClasseRede.h"
 #include "plataforma/Erros.h"
-#include "tests/apoio/RedeDeTeste.h"
-#include "tests/learning/Digitos.h"
 
 namespace {
 
@@ -25,11 +25,7 @@ Resultado Classifica(Rede& rede, const TEntrada& entrada) {
 // A 20-1-4 network whose input weights are 0, so the hidden node gives exactly 0.5 and output j
 // gives 1 / (1 + e^(-w_j)) for its weight w_j from the hidden node.
 Rede RedeDeSaidas(const std::array<long double, 4>& pesosDeSaida) {
-    Rede rede("saidas", std::make_shared<FonteAleatoria>(3));
-    rede.DefineNumCamadasOcultas("saidas", 1);
-    rede.CriaCamadaOculta("C1", 0);
-    rede.DefineNosCamadaOculta(1, 0);
-    rede.Conecta();
+    Rede rede = CriaRedeDeTeste({1}, 3, "saidas");
     PesosMontados m = rede.MontaPesos();
     for (TArrayDouble& linha : m.Pesos[0]) linha[0] = 0;
     for (int j = 0; j < 4; ++j) m.Pesos[1][0][j] = pesosDeSaida[j];
@@ -80,14 +76,9 @@ TEST(Classificacao, LimiarEmMeioETextos) {
 }
 
 TEST(Classificacao, NaoMudaARedeESubstituiOResultado) {
-    Rede rede("R", std::make_shared<FonteAleatoria>(5));
-    EXPECT_THROW(Classifica(rede, Digito(1)), ErroPrecondicao);
-    rede.DefineNumCamadasOcultas("R", 4);
-    for (int i = 0; i < 4; ++i) {
-        rede.CriaCamadaOculta("C" + std::to_string(i + 1), i);
-        rede.DefineNosCamadaOculta(3 + i, i);
-    }
-    rede.Conecta();
+    Rede semCamadas("R", std::make_shared<FonteAleatoria>(5));
+    EXPECT_THROW(Classifica(semCamadas, Digito(1)), ErroPrecondicao);
+    Rede rede = CriaRedeDeTeste({3, 4, 5, 6}, 5, "R");
     const TPesosRede antes = rede.MontaPesos().Pesos;
     Classifica(rede, Digito(1));
     const Classificacao* primeira = rede.ObtemClassificacao();

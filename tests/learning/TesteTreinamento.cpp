@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "apoio/Digitos.h"
 #include "learning/UnitClasseTreinamento.h"
 #include "model/UnitClasseRede.h"
 #include "plataforma/Erros.h"
-#include "tests/learning/Digitos.h"
 
 namespace {
 

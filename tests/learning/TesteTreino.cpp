@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "apoio/Digitos.h"
+#include "apoio/RedeDeTeste.h"
 #include "model/UnitClasseRede.h"
 #include "plataforma/Erros.h"
-#include "tests/apoio/RedeDeTeste.h"
-#include "tests/learning/Digitos.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "bench/Cargas.h"
+#include "apoio/Cargas.h"
 #include "learning/TreinoLiteral.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "apoio/PastaTemporaria.h"
 #include "plataforma/TextoNumero.h"
-#include "tests/apoio/PastaTemporaria.h"
 
 extern char** environ;
 

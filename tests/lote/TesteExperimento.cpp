@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "apoio/PastaTemporaria.h"
 #include "plataforma/TextoNumero.h"
-#include "tests/apoio/PastaTemporaria.h"
 #include "tests/lote/ApoioLote.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/apoio/PastaTemporaria.h"
+#include "apoio/PastaTemporaria.h"
 #include "tests/lote/ApoioLote.h"
 
 namespace {

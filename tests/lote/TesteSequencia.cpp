@@ -9,32 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "apoio/Digitos.h"
+#include "apoio/PastaTemporaria.h"
+#include "apoio/RedeDeTeste.h"
 #include "learning/UnitClasseClassificacao.h"
 #include "model/UnitClasseRede.h"
 #include "plataforma/TextoNumero.h"
 #include "plataforma/Windows1252.h"
-#include "tests/apoio/PastaTemporaria.h"
 #include "tests/lote/ApoioLote.h"
 
 namespace {
-
-// The drawings of Digitos.Padrao, slot i the digit i.
-const char* const Glifos[16] = {
-    "#### #..# #..# #..# ####", "..#. .##. ..#. ..#. .###", "#### ...# #### #... ####",
-    "#### ...# .### ...# ####", "#..# #..# #### ...# ...#", "#### #... #### ...# ####",
-    "#### #... #### #..# ####", "#### ...# ..#. .#.. .#..", "#### #..# #### #..# ####",
-    "#### #..# #### ...# ####", ".##. #..# #### #..# #..#", "###. #..# ###. #..# ###.",
-    "#### #... #... #... ####", "###. #..# #..# #..# ###.", "#### #... ###. #... ####",
-    "#### #... ###. #... #...",
-};
-
-TEntrada Glifo(int i) {
-    TEntrada entrada{};
-    int k = 0;
-    for (const char* c = Glifos[i]; *c; ++c)
-        if (*c != ' ') entrada[k++] = *c == '#' ? 1 : -1;
-    return entrada;
-}
 
 // The drawing in the command-line form, rows separated by "/".
 std::string Argumento(const TEntrada& entrada) {
@@ -78,7 +62,7 @@ TEST(LoteSequencia, CriaCarregaTreinaClassificaTestaEGravaComoONucleo) {
     PastaTemporaria pasta;
     CopiaFixture(pasta.Caminho, "Curto.Treino");
     CopiaFixture(pasta.Caminho, "Digitos.Padrao");
-    const TEntrada oito = Glifo(8);
+    const TEntrada oito = DigitoQuadrado(8);
     const Execucao execucao = ExecutaLote(pasta.Caminho, {"--json",
                                                           "--separador",
                                                           ",",
@@ -107,15 +91,9 @@ TEST(LoteSequencia, CriaCarregaTreinaClassificaTestaEGravaComoONucleo) {
     ASSERT_EQ(passos.size(), 9u);
 
     // The same work driven through the core, as the topology panel and the loaders drive it.
-    Rede rede("R1", std::make_shared<FonteAleatoria>(42));
-    rede.DefineNumCamadasOcultas("R1", 2);
-    rede.CriaCamadaOculta("C1", 0);
-    rede.CriaCamadaOculta("C2", 1);
-    rede.DefineNosCamadaOculta(8, 0);
-    rede.DefineNosCamadaOculta(5, 1);
-    rede.Conecta();
+    Rede rede = CriaRedeDeTeste({8, 5}, 42, "R1");
     rede.DefineTreinamento(16, 40, 0.9, 0.3, 0);
-    for (int i = 0; i < 16; ++i) rede.AssociaPadrao(i, Glifo(i));
+    for (int i = 0; i < 16; ++i) rede.AssociaPadrao(i, DigitoQuadrado(i));
     UltimaRodada observador;
     rede.Treina(observador);
     rede.Classifica(oito);
@@ -155,11 +133,11 @@ TEST(LoteSequencia, CriaCarregaTreinaClassificaTestaEGravaComoONucleo) {
     int certos = 0, variantesCertas = 0;
     ASSERT_EQ(testar["padroes"].Lista.size(), 16u);
     for (int p = 0; p < 16; ++p) {
-        const int lido = LeDecimal(rede, Glifo(p));
+        const int lido = LeDecimal(rede, DigitoQuadrado(p));
         certos += lido == p;
         int certasDoPadrao = 0;
         for (int i = 0; i < NosEntrada; ++i) {
-            TEntrada variante = Glifo(p);
+            TEntrada variante = DigitoQuadrado(p);
             variante[i] = -variante[i];
             certasDoPadrao += LeDecimal(rede, variante) == p;
         }

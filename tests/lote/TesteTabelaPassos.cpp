@@ -10,7 +10,7 @@
 
 #include "lote/Argumentos.h"
 #include "lote/Passos.h"
-#include "tests/apoio/PastaTemporaria.h"
+#include "apoio/PastaTemporaria.h"
 #include "tests/lote/ApoioLote.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <set>
 #include <thread>
 
+#include "apoio/RedeDeTeste.h"
 #include "model/UnitClasseRede.h"
 #include "plataforma/Erros.h"
-#include "tests/apoio/RedeDeTeste.h"
 
 namespace {
 

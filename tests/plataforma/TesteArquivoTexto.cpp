@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../apoio/PastaTemporaria.h"
+#include "apoio/PastaTemporaria.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
 

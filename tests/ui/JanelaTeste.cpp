@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include "apoio/Digitos.h"
 #include "plataforma/FonteAleatoria.h"
-#include "tests/learning/Digitos.h"
 
 void DialogosRoteiro::MostraMensagem(QWidget*, const QString& texto) {
     Chamadas.push_back({Tipo::Mensagem, texto, {}, {}});

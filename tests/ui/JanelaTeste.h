@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/TiposRede.h"
+#include "tipos/TiposRede.h"
 #include "ui/CelulaGrade.h"
 #include "ui/Dialogos.h"
 #include "ui/UnitFormPrincipal.h"

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "apoio/Digitos.h"
+#include "apoio/PastaTemporaria.h"
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
 #include "arquivos/ArquivoTreino.h"
@@ -19,8 +21,6 @@
 #include "plataforma/Erros.h"
 #include "plataforma/FonteAleatoria.h"
 #include "plataforma/TextoNumero.h"
-#include "tests/apoio/PastaTemporaria.h"
-#include "tests/learning/Digitos.h"
 #include "tests/ui/JanelaTeste.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // A whole session: a network named, shaped, given its parameters and the sixteen digits,
 // trained, and asked to read every digit back from the input grid.
 
+#include "apoio/Digitos.h"
+#include "apoio/RedeDeTeste.h"
 #include "learning/UnitClasseClassificacao.h"
-#include "plataforma/FonteAleatoria.h"
 #include "plataforma/TextoNumero.h"
-#include "tests/learning/Digitos.h"
 #include "tests/ui/JanelaTeste.h"
 
 namespace {
@@ -20,11 +20,7 @@ class Fluxo : public JanelaTeste {
   protected:
     // The same network built and trained by the core alone, from the same random source.
     static Rede RedeDeReferencia(int32_t rodadas, UltimaRodada& observador) {
-        Rede rede("Digitos", std::make_shared<FonteAleatoria>(Semente));
-        rede.DefineNumCamadasOcultas("Digitos", 1);
-        rede.CriaCamadaOculta("C1", 0);
-        rede.DefineNosCamadaOculta(10, 0);
-        rede.Conecta();
+        Rede rede = CriaRedeDeTeste({10}, Semente, "Digitos");
         rede.DefineTreinamento(16, rodadas, 0.9, 0.1, 0);
         for (int32_t d = 0; d < 16; ++d) rede.AssociaPadrao(d, Digito(d));
         rede.Treina(observador);

@@ -1,7 +1,7 @@
 // The cell grids and the pattern panel: drawing, reading, storing, and "Treinar" waiting for the
 // last missing pattern.
 
-#include "tests/learning/Digitos.h"
+#include "apoio/Digitos.h"
 #include "tests/ui/JanelaTeste.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "bench/Cargas.h"
+#include "apoio/Cargas.h"
 
 #include <set>
-#include <stdexcept>
 
-#include "plataforma/TextoNumero.h"
+#include "apoio/RedeDeTeste.h"
+#include "plataforma/FonteAleatoria.h"
 
 const Carga& CargaW1() {
     static const Carga carga{"W1", {10}, 0.9, 0.1, 2000};
@@ -31,14 +31,7 @@ const std::vector<TEntrada>& PadroesDaCarga() {
 }
 
 Rede RedeDaCarga(const Carga& carga) {
-    Rede rede(carga.Nome, std::make_shared<FonteAleatoria>(12345));
-    const auto H = static_cast<int32_t>(carga.Ocultas.size());
-    rede.DefineNumCamadasOcultas(carga.Nome, H);
-    for (int32_t i = 0; i < H; ++i) {
-        rede.CriaCamadaOculta("C" + FormataInteiro(i + 1), i);
-        rede.DefineNosCamadaOculta(carga.Ocultas[i], i);
-    }
-    rede.Conecta();
+    Rede rede = CriaRedeDeTeste(carga.Ocultas, 12345, carga.Nome);
     rede.DefineTreinamento(16, carga.NumRodadas, carga.Momento, carga.Aprendizado, 0.0);
     for (int32_t p = 0; p < 16; ++p) rede.AssociaPadrao(p, PadroesDaCarga()[p]);
     return rede;
