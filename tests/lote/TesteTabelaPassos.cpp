@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "apoio/PastaTemporaria.h"
 #include "lote/Argumentos.h"
 #include "lote/Passos.h"
-#include "apoio/PastaTemporaria.h"
 #include "tests/lote/ApoioLote.h"
 
 namespace {
