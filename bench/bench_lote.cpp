@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Argumentos.h"
 #include "plataforma/TextoNumero.h"
 
 extern char** environ;
@@ -79,16 +80,6 @@ Medida Mede(int32_t paralelo, int repeticoes, const std::string& saida) {
     }
     medida.Tabela = LeArquivo(saida);
     return medida;
-}
-
-int32_t LeContagem(const char* texto, int32_t padrao) {
-    if (!texto) return padrao;
-    try {
-        const int32_t valor = LeInteiro(texto);
-        return valor > 0 ? valor : padrao;
-    } catch (const std::exception&) {
-        return padrao;
-    }
 }
 
 }  // namespace
