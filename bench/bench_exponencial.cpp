@@ -1,7 +1,7 @@
 // The long check of ExponencialExata against the C library's expl, and the cost of both.
 //
 // bench_exponencial [milhões] [semente]: compares the bits of both over `milhões` million
-// arguments (100 by default) of each of four kinds, drawn from `semente` (1 by default), prints
+// arguments (100 by default) of each of five kinds, drawn from `semente` (1 by default), prints
 // the count of differences with the first few, and exits with 1 if there is any; then prints the
 // time per call of each exponential and of the activation 1 / (1 + e^(-2 net)) with each, over
 // arguments the activation sees. Pin it to one core for steady times:
@@ -84,6 +84,13 @@ long double ExpoenteUtil(std::mt19937_64& gerador) {
     return Real(expoente | (gerador() & 0x8000), gerador() | 0x8000000000000000);
 }
 
+// Where fscale rounds a subnormal result or the result nears the largest finite one: uniform
+// in (-11400, -11355) or in (11355, 11357).
+long double ExtremoDoResultado(std::mt19937_64& gerador) {
+    const long double u = (gerador() >> 1) * 0x1p-63L;
+    return gerador() & 1 ? -11400 + 45 * u : 11355 + 2 * u;
+}
+
 // -2 net for the nets a training run meets: uniform in (-100, 100).
 long double ArgumentoDaAtivacao(std::mt19937_64& gerador) {
     return static_cast<int64_t>(gerador()) * 0x1p-63L * 100;
@@ -93,6 +100,7 @@ const Sorteio Sorteios[] = {
     {"qualquer real (sinal, expoente e mantissa uniformes)", QualquerReal},
     {"quaisquer 80 bits (também codificações inválidas)", QuaisquerBits},
     {"expoentes de 2^-80 a 2^15", ExpoenteUtil},
+    {"e^x subnormal ou perto do estouro", ExtremoDoResultado},
     {"|x| < 100 (o que a ativação vê)", ArgumentoDaAtivacao},
 };
 

@@ -69,9 +69,9 @@ bool ExponencialExataDisponivel() {
 
 // e^x = 2^n · 2^f with n the integer nearest to x log2 e and f = x log2 e - n in [-1/2, 1/2].
 // f is formed from x = xi + xf (xi integer, xf exact) and log2 e split in two: xi·Log2eAlto - n
-// is exact, xf·Log2eAlto and x·Log2eBaixo carry the rest. Of the ways to round this sum, this
-// order is the one whose results agree with expl's to the bit (bench_exponencial compares 3·10^8
-// arguments); the other orders differ in one result in ten or so.
+// is exact, xf·Log2eAlto and x·Log2eBaixo carry the rest. Keep n, the split and this order of
+// the sum: they give expl's bits for every argument compared (bench_exponencial draws 5·10^8),
+// while each other order or split tried differs from expl in up to one result in ten.
 long double ExponencialExata(long double x) {
     uint64_t mantissa;
     uint16_t sinalExpoente;

@@ -1,8 +1,8 @@
 #pragma once
 
 // e^x in 80-bit extended precision with the very bits of the C library's expl, at about half its
-// cost: the activation 1 / (1 + e^(-2 net)) of the trainer and the classifier calls it once per
-// node, and their results must stay bit-identical to a plain computation with expl.
+// cost, for the activation 1 / (1 + e^(-2 net)) that training computes once per node and pattern:
+// with it a run stays bit-identical to the same run computed with expl.
 
 // Whether ExponencialExata returns the bits of expl under the present x87 control word: true when
 // it rounds to nearest, keeps 64-bit mantissas and traps no exception (the default), or on a
