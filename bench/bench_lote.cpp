@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "apoio/PastaTemporaria.h"
+#include "bench/Argumentos.h"
 #include "plataforma/TextoNumero.h"
 
 extern char** environ;
@@ -72,16 +73,6 @@ Medida Mede(int32_t paralelo, int repeticoes, const std::string& saida) {
     }
     medida.Tabela = LeBytes(saida);
     return medida;
-}
-
-int32_t LeContagem(const char* texto, int32_t padrao) {
-    if (!texto) return padrao;
-    try {
-        const int32_t valor = LeInteiro(texto);
-        return valor > 0 ? valor : padrao;
-    } catch (const std::exception&) {
-        return padrao;
-    }
 }
 
 }  // namespace
