@@ -9,7 +9,9 @@ std::string TextoErroMedio(const ProgressoTreinamento& progresso, char separador
 std::string DicaProgresso(const ProgressoTreinamento& progresso) {
     const std::string contagem =
         FormataInteiro(progresso.Rodada) + " de " + FormataInteiro(progresso.NumRodadas);
-    return progresso.TaxaAlcancada ? "Taxa de Erro alcançada em " + contagem : contagem;
+    if (progresso.TaxaAlcancada) return "Taxa de Erro alcançada em " + contagem;
+    if (progresso.Interrompido) return "Interrompido em " + contagem;
+    return contagem;
 }
 
 void ListaObservadores::IniciaTreinamento(int32_t numRodadas) {

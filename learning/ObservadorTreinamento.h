@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,14 +11,30 @@ struct ProgressoTreinamento {
     int32_t Rodada = 0;          // rounds finished, the progress bar's position
     int32_t NumRodadas = 0;      // rounds asked for, the progress bar's maximum
     bool TaxaAlcancada = false;  // the run stops here because the error fell below the rate
+    bool Interrompido = false;   // the run stops here because it was asked to, before its last
+                                 // round and before the rate was reached
 };
 
 // The mean error of `progresso` in fixed notation with 14 decimals: "0,25000000000000" for the
 // separator ','. The error box shows it.
 std::string TextoErroMedio(const ProgressoTreinamento& progresso, char separador);
-// The progress bar's hint: "7 de 300", or "Taxa de Erro alcançada em 7 de 300". It holds no
-// decimal number, so it takes no separator.
+// The progress bar's hint: "7 de 300", "Taxa de Erro alcançada em 7 de 300" or "Interrompido em
+// 7 de 300". It holds no decimal number, so it takes no separator.
 std::string DicaProgresso(const ProgressoTreinamento& progresso);
+
+// A request to end a training run at the end of the round under way. Any thread may make it while
+// the run goes on, and so may a signal handler: it is one lock-free flag.
+class PedidoInterrupcao {
+  public:
+    void Pede() noexcept { Pedido.store(true, std::memory_order_relaxed); }
+    bool FoiPedido() const noexcept { return Pedido.load(std::memory_order_relaxed); }
+    // Withdraws the request, before the next run.
+    void Retira() noexcept { Pedido.store(false, std::memory_order_relaxed); }
+
+  private:
+    std::atomic<bool> Pedido{false};  // set once the run should stop
+    static_assert(std::atomic<bool>::is_always_lock_free);
+};
 
 // Receives the progress of a training run; the window binds it to the error box and the progress
 // bar, the command line to its own display. Called on the thread that runs the training.

@@ -341,7 +341,8 @@ void VerificaForma(int32_t numCamadas, const TNosPorCamada& nos, const TPesosRed
 }  // namespace
 
 void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
-                         ObservadorTreinamento& observador) const {
+                         ObservadorTreinamento& observador,
+                         const PedidoInterrupcao* interrupcao) const {
     VerificaForma(numCamadas, nos, pesos);
     if (NumPadroes < 1)
         throw ErroPrecondicao("O treinamento não tem padrões: escolha o número de padrões.");
@@ -370,8 +371,8 @@ void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRed
     const long double limite = static_cast<long double>(TaxaErro) / 100;
     ProgressoTreinamento progresso;
     progresso.NumRodadas = NumRodadas;
-    // Rounds: every pattern in slot order, then the round's mean error and the stop test.
-    for (int32_t r = 0; r < NumRodadas && !progresso.TaxaAlcancada;) {
+    // Rounds: every pattern in slot order, then the round's mean error and the stop tests.
+    for (int32_t r = 0; r < NumRodadas && !progresso.TaxaAlcancada && !progresso.Interrompido;) {
         long double soma = 0;
         for (int32_t p = 0; p < NumPadroes; ++p)
             soma += execucao.ApresentaPadrao(alvos[p], entradas[(p + 1) % NumPadroes]);
@@ -379,6 +380,9 @@ void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRed
         // No stop test after the first round, whatever its error.
         if (r > 0 && erroMedio < limite) progresso.TaxaAlcancada = true;
         ++r;
+        // A request counts only when rounds remain and the rate has not already ended the run.
+        if (interrupcao && !progresso.TaxaAlcancada && r < NumRodadas && interrupcao->FoiPedido())
+            progresso.Interrompido = true;
         progresso.ErroMedio = erroMedio;
         progresso.Rodada = r;
         observador.TerminaRodada(progresso);

@@ -34,10 +34,13 @@ class Treinamento {
 
     // One training run over the weights `pesos` of a network of `numCamadas` layers with the
     // node counts `nos`, changed in place, bit for bit as TreinaLiteral (learning/TreinoLiteral.h)
-    // changes them; reports every round to `observador`. Throws ErroPrecondicao, before touching
-    // anything, when the set has no slots or an empty slot, or when the shapes disagree.
+    // changes them; reports every round to `observador`. When `interrupcao` is given and asked,
+    // the run ends after the round under way, its weights those of that round, as after a stop
+    // by the error rate. Throws ErroPrecondicao, before touching anything, when the set has no
+    // slots or an empty slot, or when the shapes disagree.
     void Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
-                ObservadorTreinamento& observador) const;
+                ObservadorTreinamento& observador,
+                const PedidoInterrupcao* interrupcao = nullptr) const;
 
     double ObtemAprendizado() const { return Aprendizado; }
     double ObtemTaxaErro() const { return TaxaErro; }

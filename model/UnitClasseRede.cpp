@@ -231,10 +231,11 @@ void Rede::GravaPadroes(const std::string& nomeArquivo) const {
     TreinamentoExistente().GravaPadroes(nomeArquivo);
 }
 
-void Rede::Treina(ObservadorTreinamento& observador) {
+void Rede::Treina(ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao) {
     PesosMontados montados = MontaPesos();  // refuses a network that is not connected
     const Treinamento& treinamento = TreinamentoExistente();
-    treinamento.Treina(montados.NumCamadas, montados.NosPorCamada, montados.Pesos, observador);
+    treinamento.Treina(montados.NumCamadas, montados.NosPorCamada, montados.Pesos, observador,
+                       interrupcao);
     DevolvePesos(montados.Pesos);
 }
 

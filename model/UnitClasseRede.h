@@ -65,9 +65,9 @@ class Rede {
     void GravaPadroes(const std::string& nomeArquivo) const;
 
     // One training run: weights out, the trainer over them, weights back. Nothing is written
-    // back when the run throws. Throws ErroPrecondicao when the network is not connected or has
-    // no training set.
-    void Treina(ObservadorTreinamento& observador);
+    // back when the run throws; a run ended by `interrupcao` writes back the weights of its last
+    // round. Throws ErroPrecondicao when the network is not connected or has no training set.
+    void Treina(ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao = nullptr);
     // Classifies `entrada` with the current weights, replacing the last result. Throws
     // ErroPrecondicao when the network is not connected.
     void Classifica(const TEntrada& entrada);

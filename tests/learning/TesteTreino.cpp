@@ -253,6 +253,9 @@ TEST(Treino, TextosDoProgresso) {
     EXPECT_EQ(TextoErroMedio(p, '.'), "0.33333333333333");
     EXPECT_EQ(TextoErroMedio(p, '?'), "0?33333333333333");
     EXPECT_EQ(DicaProgresso(p), "Taxa de Erro alcançada em 7 de 300");
+    p.TaxaAlcancada = false;
+    p.Interrompido = true;
+    EXPECT_EQ(DicaProgresso(p), "Interrompido em 7 de 300");
 }
 
 // Two views of one run: each hears every report, the first added first, and both the same rounds
@@ -293,3 +296,55 @@ TEST(Treino, ListaPassaCadaRelatorioACadaObservadorEmOrdem) {
 }
 
 }  // namespace
+
+// A request made during round r ends the run after that round with the weights of a run of r
+// rounds; a request during the last round changes nothing.
+TEST(Treino, InterrupcaoTerminaAoFimDaRodadaComOsPesosDeUmTreinoMaisCurto) {
+    struct PedeNaRodada : Registro {
+        PedeNaRodada(PedidoInterrupcao& pedido, int32_t rodada) : Pedido(pedido), Em(rodada) {}
+        void TerminaRodada(const ProgressoTreinamento& progresso) override {
+            Registro::TerminaRodada(progresso);
+            // Asked while round Em+1 runs, as a click between two rounds' reports would be.
+            if (progresso.Rodada == Em) Pedido.Pede();
+        }
+        PedidoInterrupcao& Pedido;
+        int32_t Em;
+    };
+    const auto PesosApos = [](int32_t rodadas) {
+        Rede rede = CriaRede({6, 5});
+        DefinePadroes(rede, 16, rodadas, 0.9, 0.3, 0);
+        Registro registro;
+        rede.Treina(registro);
+        return rede.MontaPesos().Pesos;
+    };
+    Rede rede = CriaRede({6, 5});
+    DefinePadroes(rede, 16, 50, 0.9, 0.3, 0);
+    PedidoInterrupcao pedido;
+    PedeNaRodada registro(pedido, 11);
+    rede.Treina(registro, &pedido);
+    ASSERT_EQ(registro.Rodadas.size(), 12u);
+    EXPECT_TRUE(registro.Rodadas.back().Interrompido);
+    EXPECT_FALSE(registro.Rodadas[10].Interrompido);
+    EXPECT_EQ(DicaProgresso(registro.Rodadas.back()), "Interrompido em 12 de 50");
+    EXPECT_EQ(rede.MontaPesos().Pesos, PesosApos(12));
+
+    // Asked during the last round: the run simply ends there, as without a request.
+    Rede ultima = CriaRede({6, 5});
+    DefinePadroes(ultima, 16, 12, 0.9, 0.3, 0);
+    PedidoInterrupcao tarde;
+    PedeNaRodada ateOFim(tarde, 11);
+    ultima.Treina(ateOFim, &tarde);
+    EXPECT_FALSE(ateOFim.Rodadas.back().Interrompido);
+    EXPECT_EQ(DicaProgresso(ateOFim.Rodadas.back()), "12 de 12");
+
+    // Asked before the run: it still runs one round, and ends after it.
+    Rede antes = CriaRede({6, 5});
+    DefinePadroes(antes, 16, 50, 0.9, 0.3, 0);
+    PedidoInterrupcao jaPedido;
+    jaPedido.Pede();
+    Registro uma;
+    antes.Treina(uma, &jaPedido);
+    ASSERT_EQ(uma.Rodadas.size(), 1u);
+    EXPECT_TRUE(uma.Rodadas[0].Interrompido);
+    EXPECT_EQ(antes.MontaPesos().Pesos, PesosApos(1));
+}
