@@ -82,42 +82,17 @@ DescricaoTreino LeConteudoTreino(std::string_view conteudo, const std::string& n
 }
 
 std::optional<int32_t> PosicaoPorDecimos(std::string_view texto, int32_t posicaoMaxima) {
+    // The value is 0.<digitos> x 10^expoente; ten times it has one more integer digit.
+    DecimalEscrito decimal;
     try {
-        LeReal(texto);  // only a number has a position; the digits are read below
+        decimal = LeDecimal(texto);  // only a number has a position
     } catch (const ErroConversao&) {
         return std::nullopt;
     }
-    // The value is 0.<digitos> x 10^expoente; ten times it has one more integer digit.
-    bool negativo = false;
-    std::string digitos;
-    int64_t expoente = 0;
-    std::size_t i = 0;
-    if (texto[i] == '+' || texto[i] == '-') negativo = texto[i++] == '-';
-    bool depoisDoSeparador = false;
-    for (; i < texto.size() && texto[i] != 'E' && texto[i] != 'e'; ++i) {
-        const char c = texto[i];
-        if (c == ',' || c == '.') {
-            depoisDoSeparador = true;
-        } else if (digitos.empty() && c == '0') {
-            if (depoisDoSeparador) --expoente;
-        } else {
-            digitos += c;
-            if (!depoisDoSeparador) ++expoente;
-        }
-    }
-    if (i < texto.size()) {
-        ++i;
-        bool expNegativo = false;
-        if (texto[i] == '+' || texto[i] == '-') expNegativo = texto[i++] == '-';
-        int64_t escrito = 0;
-        for (; i < texto.size(); ++i)
-            escrito = std::min<int64_t>(escrito * 10 + (texto[i] - '0'), 1'000'000'000);
-        expoente += expNegativo ? -escrito : escrito;
-    }
-    while (!digitos.empty() && digitos.back() == '0') digitos.pop_back();
+    const std::string& digitos = decimal.Digitos;
     if (digitos.empty()) return 0;  // zero, "-0" included
-    if (negativo) return std::nullopt;
-    const int64_t inteiros = expoente + 1;  // integer digits of ten times the value
+    if (decimal.Negativo) return std::nullopt;
+    const int64_t inteiros = decimal.Expoente + 1;  // integer digits of ten times the value
     if (inteiros <= 0) return 0;
     if (inteiros > 9) return std::nullopt;
     int64_t posicao = 0;

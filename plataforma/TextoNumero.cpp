@@ -153,10 +153,7 @@ bool EDigito(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-long double LeReal(std::string_view texto) {
-    // The text is checked against the grammar here and handed to from_chars already in its
-    // normalised form 0.<digits>e<exponent>: from_chars alone would take "inf", "nan", a lone
-    // "1e" and only the period.
+DecimalEscrito LeDecimal(std::string_view texto) {
     std::size_t i = 0;
     const std::size_t n = texto.size();
     bool negativo = false;
@@ -193,6 +190,17 @@ long double LeReal(std::string_view texto) {
     }
     if (i != n) RecusaReal(texto);
     while (!digitos.empty() && digitos.back() == '0') digitos.pop_back();
+    return {negativo, std::move(digitos), expoente};
+}
+
+long double LeReal(std::string_view texto) {
+    // The text is read by LeDecimal and handed to from_chars in the normalised form
+    // 0.<digits>e<exponent>: from_chars alone would take "inf", "nan", a lone "1e" and only the
+    // period.
+    const DecimalEscrito decimal = LeDecimal(texto);
+    const bool negativo = decimal.Negativo;
+    const std::string& digitos = decimal.Digitos;
+    const int64_t expoente = decimal.Expoente;
     if (digitos.empty()) return negativo ? -0.0L : 0.0L;
 
     constexpr int64_t ExpoenteMaximo = std::numeric_limits<long double>::max_exponent10 + 1;
