@@ -25,15 +25,9 @@ void Padrao::Grava(ArquivoSaida& saida) const {
             const int32_t valor = Entrada[i];
             // The reader cuts the lines into fields of two characters, so every value takes two:
             // "+1" and "-1" as drawn, and a sign before the other single digits ("+0", "+5").
-            if (valor < -9 || valor > 99) {
-                const int32_t numero = saida.ObtemNumLinhas() + 1;
-                throw ErroArquivo(saida.ObtemNomeArquivo(), numero,
-                                  "Não foi possível gravar o arquivo \"" +
-                                      saida.ObtemNomeArquivo() + "\", linha " +
-                                      FormataInteiro(numero) + ": o valor de entrada " +
-                                      FormataInteiro(valor) + " do padrão \"" + Identificacao +
-                                      "\" não cabe em dois caracteres.");
-            }
+            if (valor < -9 || valor > 99)
+                saida.RecusaLinha("o valor de entrada " + FormataInteiro(valor) + " do padrão \"" +
+                                  Identificacao + "\" não cabe em dois caracteres");
             linha += (valor >= 0 && valor <= 9 ? "+" : "") + FormataInteiro(valor);
         }
         saida.EscreveLinha(linha);

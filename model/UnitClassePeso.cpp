@@ -29,14 +29,8 @@ void Peso::Grava(ArquivoSaida& saida, char separador) const {
     std::string linha;
     for (const long double valor : Valores) {
         // "NAN" or "INF" could not be read back: a network that diverged is not saved.
-        if (!std::isfinite(valor)) {
-            const int32_t numero = saida.ObtemNumLinhas() + 1;
-            throw ErroArquivo(saida.ObtemNomeArquivo(), numero,
-                              "Não foi possível gravar o arquivo \"" + saida.ObtemNomeArquivo() +
-                                  "\", linha " + FormataInteiro(numero) +
-                                  ": um peso da rede não é um número finito (o treinamento "
-                                  "divergiu).");
-        }
+        if (!std::isfinite(valor))
+            saida.RecusaLinha("um peso da rede não é um número finito (o treinamento divergiu)");
         linha += FormataGeral(valor, separador);
         linha += ' ';
     }

@@ -119,21 +119,25 @@ std::string Encurta(std::string_view texto, std::size_t maximo) {
 ArquivoSaida::ArquivoSaida(std::string nomeArquivo) : NomeArquivo(std::move(nomeArquivo)) {}
 
 void ArquivoSaida::EscreveLinha(std::string_view textoUtf8) {
-    const int32_t linha = NumLinhas + 1;
-    const auto recusa = [&](const std::string& motivo) {
-        throw ErroArquivo(NomeArquivo, linha,
-                          "Não foi possível gravar o arquivo \"" + NomeArquivo + "\", linha " +
-                              FormataInteiro(linha) + ": " + motivo);
-    };
     if (textoUtf8.find_first_of("\r\n") != std::string_view::npos)
-        recusa("o texto tem uma quebra de linha.");
+        RecusaLinha("o texto tem uma quebra de linha");
     try {
         Conteudo += ConverteParaWindows1252(textoUtf8);
     } catch (const ErroConversao& erro) {
-        recusa(erro.what());
+        // The converter's text is a sentence of its own, its period included.
+        std::string_view motivo = erro.what();
+        if (motivo.ends_with('.')) motivo.remove_suffix(1);
+        RecusaLinha(motivo);
     }
     Conteudo += "\r\n";
-    NumLinhas = linha;
+    ++NumLinhas;
+}
+
+void ArquivoSaida::RecusaLinha(std::string_view mensagem) const {
+    const int32_t linha = NumLinhas + 1;
+    throw ErroArquivo(NomeArquivo, linha,
+                      "Não foi possível gravar o arquivo \"" + NomeArquivo + "\", linha " +
+                          FormataInteiro(linha) + ": " + std::string(mensagem) + ".");
 }
 
 void ArquivoSaida::Salva() const {

@@ -19,6 +19,9 @@ class ArquivoSaida {
     // Appends one line (without its line end). Throws ErroArquivo naming the file and the line
     // when the text holds a character Windows-1252 cannot hold, or a CR or LF of its own.
     void EscreveLinha(std::string_view textoUtf8);
+    // Throws ErroArquivo naming the file and the line about to be written: "Não foi possível
+    // gravar o arquivo "<nome>", linha N: <mensagem>.". Nothing is written.
+    [[noreturn]] void RecusaLinha(std::string_view mensagem) const;
 
     // Writes every line into a new file beside the target, forces it to the disk and renames it
     // over the target. On any failure the target is left as it was, the new file is removed and

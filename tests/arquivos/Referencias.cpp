@@ -1,6 +1,9 @@
 #include "Referencias.h"
 
+#include <gtest/gtest.h>
+
 #include "../apoio/PastaTemporaria.h"
+#include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 
 TPesosRede PesosDeReferencia() {
@@ -83,4 +86,14 @@ std::string Junta(const std::vector<std::string>& linhas) {
     std::string conteudo;
     for (const std::string& linha : linhas) conteudo += linha + "\r\n";
     return conteudo;
+}
+
+std::string RecusaDe(const std::function<void()>& acao) {
+    try {
+        acao();
+    } catch (const ErroArquivo& erro) {
+        return "linha " + FormataInteiro(erro.Linha) + ": " + erro.what();
+    }
+    ADD_FAILURE() << "nada foi recusado";
+    return {};
 }

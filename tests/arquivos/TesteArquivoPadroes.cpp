@@ -63,7 +63,13 @@ TEST(GravaPadroes, RecusaSlotVazioOuValorQueNaoCabeSemTocarNoArquivo) {
     EXPECT_THROW(rede->GravaPadroes(nome), ErroPrecondicao);
     TEntrada grande = Desenhos[1];
     grande[19] = 100;
-    EXPECT_THROW(RedeComPadroes({Desenhos[0], grande})->GravaPadroes(nome), ErroArquivo);
+    // The fifth line of values of the second pattern, after 2 + 8 + 2 lines.
+    EXPECT_EQ(RecusaDe([&] {
+                  RedeComPadroes({Desenhos[0], grande})->GravaPadroes(nome);
+              }),
+              "linha 17: Não foi possível gravar o arquivo \"" + nome +
+                  "\", linha 17: o valor de entrada 100 do padrão \"R1_Treinamento Padrao 1\" "
+                  "não cabe em dois caracteres.");
     EXPECT_THROW(CriaRede("R1", {2}, 1)->GravaPadroes(nome), ErroPrecondicao);
     EXPECT_EQ(LeBytes(nome), "antigo");
     EXPECT_EQ(pasta.ContaArquivos(), 1);

@@ -90,12 +90,19 @@ TEST(GravaRede, FalhaNoMeioDeixaOArquivoAntigoIntacto) {
     GravaBytes(nome, "antigo");
     // A character the file cannot hold, and a weight that diverged, are refused before the
     // file is touched.
-    EXPECT_THROW(CriaRede("Rede ā", {2}, 1)->Grava(nome, ','), ErroArquivo);
+    EXPECT_EQ(RecusaDe([&] { CriaRede("Rede ā", {2}, 1)->Grava(nome, ','); }),
+              "linha 1: Não foi possível gravar o arquivo \"" + nome +
+                  "\", linha 1: O caractere \"ā\" (U+0101) não existe na codificação "
+                  "Windows-1252 dos arquivos.");
     auto rede = CriaRede("r", {2}, 1);
     PesosMontados montados = rede->MontaPesos();
     montados.Pesos[1][1][3] = std::numeric_limits<long double>::infinity();
     rede->DevolvePesos(montados.Pesos);
-    EXPECT_THROW(rede->Grava(nome, ','), ErroArquivo);
+    // The weights line of node N2 of C1: 2 + 2 + 4 * 20 lines before its layer, then 2 + 4 + 3.
+    EXPECT_EQ(RecusaDe([&] { rede->Grava(nome, ','); }),
+              "linha 94: Não foi possível gravar o arquivo \"" + nome +
+                  "\", linha 94: um peso da rede não é um número finito (o treinamento "
+                  "divergiu).");
     EXPECT_EQ(LeBytes(nome), "antigo");
     EXPECT_EQ(pasta.ContaArquivos(), 1);
 }

@@ -41,7 +41,15 @@ TEST(ArquivoSaida, RecusaCaractereSemByteNomeandoArquivoELinha) {
 TEST(ArquivoSaida, RecusaQuebraDeLinhaDentroDoTexto) {
     ArquivoSaida saida("x.txt");
     EXPECT_THROW(saida.EscreveLinha("duas\nlinhas"), ErroArquivo);
-    EXPECT_THROW(saida.EscreveLinha("duas\rlinhas"), ErroArquivo);
+    try {
+        saida.EscreveLinha("duas\rlinhas");
+        FAIL() << "a linha foi aceita";
+    } catch (const ErroArquivo& erro) {
+        EXPECT_EQ(erro.Linha, 1);
+        EXPECT_STREQ(erro.what(),
+                     "Não foi possível gravar o arquivo \"x.txt\", linha 1: o texto tem uma "
+                     "quebra de linha.");
+    }
     EXPECT_EQ(saida.ObtemConteudo(), "");
 }
 
