@@ -9,30 +9,10 @@
 
 namespace {
 
-// Lengths of the labels, in bytes of the file; the labels themselves are never compared.
-constexpr std::size_t RotuloIdTreinamento = 30;  // "Identificação do Treinamento: "
-constexpr std::size_t RotuloNumPadroes = 19;     // "Número de Padrões: "
 constexpr int32_t MaximoSlotsDoArquivo = 65536;
-constexpr std::size_t RotuloMomento = 9;       // "Momento: "
-constexpr std::size_t RotuloAprendizado = 21;  // "Taxa de Aprendizado: "
-constexpr std::size_t RotuloTaxaErro = 14;     // "Taxa de Erro: "
-constexpr std::size_t RotuloNumRodadas = 19;   // "Número de Rodadas: "
-
-int32_t LeInteiroDaLinha(ArquivoEntrada& arquivo, std::size_t rotulo, const std::string& esperado,
-                         int32_t minimo, int32_t maximo = std::numeric_limits<int32_t>::max()) {
-    const std::string texto = arquivo.LeValor(rotulo, esperado);
-    int32_t valor = 0;
-    try {
-        valor = LeInteiro(texto);
-    } catch (const ErroConversao&) {
-        arquivo.Recusa(esperado, texto);
-    }
-    if (valor < minimo || valor > maximo) arquivo.Recusa(esperado, texto);
-    return valor;
-}
 
 // A real line, kept as written in `escrito`; the parameters are 64-bit reals.
-double LeRealDaLinha(ArquivoEntrada& arquivo, std::size_t rotulo, const std::string& esperado,
+double LeRealDaLinha(ArquivoEntrada& arquivo, const Rotulo& rotulo, const std::string& esperado,
                      std::string& escrito) {
     escrito = arquivo.LeValor(rotulo, esperado);
     long double valor = 0;
@@ -49,23 +29,26 @@ double LeRealDaLinha(ArquivoEntrada& arquivo, std::size_t rotulo, const std::str
 DescricaoTreino LeTreino(ArquivoEntrada& arquivo) {
     DescricaoTreino treino;
     std::string escrito;
-    treino.Identificacao = arquivo.LeValor(RotuloIdTreinamento, "a identificação do treinamento");
+    treino.Identificacao =
+        arquivo.LeValor(RotulosTreino::Identificacao, "a identificação do treinamento");
     // A count the pattern list cannot show is still handed over as read, but the training set
     // makes one slot per pattern at once, so a count such as 2147483647 would exhaust memory.
-    treino.NumPadroes = LeInteiroDaLinha(arquivo, RotuloNumPadroes,
-                                         "o número de padrões, um número inteiro de no máximo " +
-                                             FormataInteiro(MaximoSlotsDoArquivo),
-                                         std::numeric_limits<int32_t>::min(), MaximoSlotsDoArquivo);
-    treino.Momento =
-        LeRealDaLinha(arquivo, RotuloMomento, "o momento, um número real", treino.TextoMomento);
+    treino.NumPadroes =
+        arquivo.LeValorInteiro(RotulosTreino::NumPadroes,
+                               "o número de padrões, um número inteiro de no máximo " +
+                                   FormataInteiro(MaximoSlotsDoArquivo),
+                               std::numeric_limits<int32_t>::min(), MaximoSlotsDoArquivo);
+    treino.Momento = LeRealDaLinha(arquivo, RotulosTreino::Momento, "o momento, um número real",
+                                   treino.TextoMomento);
     treino.Aprendizado =
-        LeRealDaLinha(arquivo, RotuloAprendizado, "a taxa de aprendizado, um número real",
+        LeRealDaLinha(arquivo, RotulosTreino::Aprendizado, "a taxa de aprendizado, um número real",
                       treino.TextoAprendizado);
-    treino.TaxaErro = LeRealDaLinha(arquivo, RotuloTaxaErro,
+    treino.TaxaErro = LeRealDaLinha(arquivo, RotulosTreino::TaxaErro,
                                     "a taxa de erro em porcentagem, um número real", escrito);
     // The rounds box holds digits only, and a negative count would be taken as "no change".
-    treino.NumRodadas = LeInteiroDaLinha(arquivo, RotuloNumRodadas,
-                                         "o número de rodadas, um inteiro de 0 ou mais", 0);
+    treino.NumRodadas = arquivo.LeValorInteiro(RotulosTreino::NumRodadas,
+                                               "o número de rodadas, um inteiro de 0 ou mais", 0,
+                                               std::numeric_limits<int32_t>::max());
     return treino;
 }
 

@@ -5,18 +5,7 @@
 #include <string>
 #include <string_view>
 
-// A training-parameter file (".Treino") read and checked whole. A pattern count or a stop rate
-// that the parameter lists cannot show is not a fault of the file: the values are given as read.
-struct DescricaoTreino {
-    std::string Identificacao;     // line 1, the training set's name as written; not used
-    int32_t NumPadroes = 0;        // line 2, as read
-    double Momento = 0;            // line 3
-    double Aprendizado = 0;        // line 4
-    double TaxaErro = 0;           // line 5, percent
-    int32_t NumRodadas = 0;        // line 6, 0 or more
-    std::string TextoMomento;      // line 3 after its label, as written ("0,3")
-    std::string TextoAprendizado;  // line 4 after its label, as written ("1")
-};
+#include "formatos/FormatoTreino.h"
 
 // Reads and checks the training-parameter file `nomeArquivo`. Throws ErroArquivo naming the file
 // and, for a fault in its contents, the line and what was expected there.

@@ -1,5 +1,6 @@
 #include "learning/UnitClassePadrao.h"
 
+#include "formatos/FormatoPadroes.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
@@ -17,8 +18,8 @@ void Padrao::ObtemDados(TEntrada& entrada, std::string& saida) const {
 }
 
 void Padrao::Grava(ArquivoSaida& saida) const {
-    saida.EscreveLinha("Identificação do Padrão: " + Identificacao);
-    saida.EscreveLinha("Entrada: ");
+    saida.EscreveLinha(RotulosPadroes::IdentificacaoPadrao, Identificacao);
+    saida.EscreveLinha(RotulosPadroes::Entrada.Texto);
     for (int32_t r = 0; r < 5; ++r) {
         std::string linha;
         for (int32_t i = 4 * r; i < 4 * r + 4; ++i) {
@@ -32,5 +33,5 @@ void Padrao::Grava(ArquivoSaida& saida) const {
         }
         saida.EscreveLinha(linha);
     }
-    saida.EscreveLinha("Saída: " + Saida);
+    saida.EscreveLinha(RotulosPadroes::Saida, Saida);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formatos/FormatoRede.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
 #include "plataforma/FonteAleatoria.h"
@@ -24,8 +25,8 @@ void Peso::CopiaValores(TArrayDouble& linha) const {
 }
 
 void Peso::Grava(ArquivoSaida& saida, char separador) const {
-    saida.EscreveLinha("Número de Nós da Próxima Camada: " + FormataInteiro(Quantidade));
-    saida.EscreveLinha("Pesos resultante da ligação com os Nós da Próxima Camada: ");
+    saida.EscreveLinha(RotulosRede::NumNosProxima, FormataInteiro(Quantidade));
+    saida.EscreveLinha(RotulosRede::Pesos.Texto);
     std::string linha;
     for (const long double valor : Valores) {
         // "NAN" or "INF" could not be read back: a network that diverged is not saved.

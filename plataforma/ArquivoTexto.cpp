@@ -133,6 +133,10 @@ void ArquivoSaida::EscreveLinha(std::string_view textoUtf8) {
     ++NumLinhas;
 }
 
+void ArquivoSaida::EscreveLinha(const Rotulo& rotulo, std::string_view valorUtf8) {
+    EscreveLinha(std::string(rotulo.Texto) + std::string(valorUtf8));
+}
+
 void ArquivoSaida::RecusaLinha(std::string_view mensagem) const {
     const int32_t linha = NumLinhas + 1;
     throw ErroArquivo(NomeArquivo, linha,
@@ -242,10 +246,24 @@ std::string_view ArquivoEntrada::LeLinha(std::string_view esperado) {
     return std::string_view(Conteudo).substr(inicio, tamanho);
 }
 
-std::string ArquivoEntrada::LeValor(std::size_t tamanhoRotulo, std::string_view esperado) {
+std::string ArquivoEntrada::LeValor(const Rotulo& rotulo, std::string_view esperado) {
     const std::string_view linha = LeLinha(esperado);
-    return linha.size() <= tamanhoRotulo ? std::string()
-                                         : ConverteDeWindows1252(linha.substr(tamanhoRotulo));
+    return linha.size() <= rotulo.Tamanho ? std::string()
+                                          : ConverteDeWindows1252(linha.substr(rotulo.Tamanho));
+}
+
+int32_t ArquivoEntrada::LeValorInteiro(const Rotulo& rotulo, std::string_view esperado,
+                                       int32_t minimo, int32_t maximo, std::string* escrito) {
+    const std::string texto = LeValor(rotulo, esperado);
+    if (escrito) *escrito = texto;
+    int32_t valor = 0;
+    try {
+        valor = LeInteiro(texto);
+    } catch (const ErroConversao&) {
+        Recusa(esperado, texto);
+    }
+    if (valor < minimo || valor > maximo) Recusa(esperado, texto);
+    return valor;
 }
 
 std::optional<std::string_view> ArquivoEntrada::EspiaLinha(std::size_t adiante) const {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "plataforma/Utf8.h"
 
 // The program holds text in UTF-8; its files hold Windows-1252, one byte per character. Every
 // byte 0x00 to 0xFF has a character: the five bytes the code page leaves undefined (0x81, 0x8D,
@@ -22,6 +25,19 @@ constexpr int ByteWindows1252(char32_t c) {
     for (int i = 0; i < 32; ++i)
         if (CaracteresDe80a9F[i] == c) return 0x80 + i;
     return -1;
+}
+
+// The length in bytes of a UTF-8 text written in Windows-1252, worked out while compiling: a text
+// with a character Windows-1252 cannot hold, or that is not valid UTF-8, does not compile.
+consteval std::size_t TamanhoEmWindows1252(std::string_view utf8) {
+    std::size_t bytes = 0;
+    for (std::size_t pos = 0; pos < utf8.size(); ++bytes) {
+        const CaractereUtf8 c = DecodificaUtf8(utf8, pos);
+        if (c.Tamanho == 0 || ByteWindows1252(c.Codigo) < 0)
+            throw "o texto tem um caractere que o Windows-1252 não tem";
+        pos += c.Tamanho;
+    }
+    return bytes;
 }
 
 // The Windows-1252 bytes of a UTF-8 text. Throws ErroConversao naming the first character that

@@ -7,6 +7,7 @@
 #include "../apoio/PastaTemporaria.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
+#include "plataforma/Windows1252.h"
 
 namespace {
 
@@ -159,9 +160,13 @@ TEST(ArquivoEntrada, FimDoArquivoNomeiaALinhaQueFalta) {
 }
 
 TEST(ArquivoEntrada, LeValorCortaORotuloEmBytesEConverteParaUtf8) {
+    // Two letters of the label take two bytes each here and one in the file.
+    constexpr Rotulo rotulo("Identificação da Rede: ");
+    static_assert(rotulo.Tamanho == rotulo.Texto.size() - 2);
+    EXPECT_EQ(rotulo.Tamanho, ConverteParaWindows1252(rotulo.Texto).size());
     ArquivoEntrada arquivo("x", "Identifica\xe7\xe3o da Rede: Rede \x80\r\nN\xfamero: \r\n");
-    EXPECT_EQ(arquivo.LeValor(23, "a identificação"), "Rede €");
-    EXPECT_EQ(arquivo.LeValor(23, "um valor"), "");
+    EXPECT_EQ(arquivo.LeValor(rotulo, "a identificação"), "Rede €");
+    EXPECT_EQ(arquivo.LeValor(rotulo, "um valor"), "");
 }
 
 TEST(ArquivoEntrada, RecusaNomeiaArquivoLinhaEOQueSeEsperava) {
