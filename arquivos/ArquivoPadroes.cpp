@@ -40,7 +40,9 @@ TEntrada LeEntradas(ArquivoEntrada& arquivo, int32_t i) {
     return entrada;
 }
 
-DescricaoPadroes LePadroes(ArquivoEntrada& arquivo) {
+}  // namespace
+
+DescricaoPadroes LePadroes(ArquivoEntrada arquivo) {
     DescricaoPadroes padroes;
     padroes.Identificacao =
         arquivo.LeValor(RotulosPadroes::Identificacao, "a identificação do treinamento");
@@ -58,16 +60,4 @@ DescricaoPadroes LePadroes(ArquivoEntrada& arquivo) {
         arquivo.LeLinha("a linha \"" + std::string(RotulosPadroes::Saida.Texto) + "\" " + doPadrao);
     }
     return padroes;
-}
-
-}  // namespace
-
-DescricaoPadroes LeArquivoPadroes(const std::string& nomeArquivo) {
-    ArquivoEntrada arquivo = ArquivoEntrada::Abre(nomeArquivo);
-    return LePadroes(arquivo);
-}
-
-DescricaoPadroes LeConteudoPadroes(std::string_view conteudo, const std::string& nomeArquivo) {
-    ArquivoEntrada arquivo(nomeArquivo, conteudo);
-    return LePadroes(arquivo);
 }

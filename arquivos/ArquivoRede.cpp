@@ -53,7 +53,9 @@ int32_t ContagemAceita(std::optional<std::string_view> linha, bool saida) {
     return 0;
 }
 
-DescricaoRede LeRede(ArquivoEntrada& arquivo) {
+}  // namespace
+
+DescricaoRede LeRede(ArquivoEntrada arquivo) {
     DescricaoRede rede;
 
     rede.Identificacao = arquivo.LeValor(RotulosRede::Identificacao, "a identificação da rede");
@@ -117,16 +119,4 @@ DescricaoRede LeRede(ArquivoEntrada& arquivo) {
         }
     }
     return rede;
-}
-
-}  // namespace
-
-DescricaoRede LeArquivoRede(const std::string& nomeArquivo) {
-    ArquivoEntrada arquivo = ArquivoEntrada::Abre(nomeArquivo);
-    return LeRede(arquivo);
-}
-
-DescricaoRede LeConteudoRede(std::string_view conteudo, const std::string& nomeArquivo) {
-    ArquivoEntrada arquivo(nomeArquivo, conteudo);
-    return LeRede(arquivo);
 }

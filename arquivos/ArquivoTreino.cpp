@@ -26,7 +26,9 @@ double LeRealDaLinha(ArquivoEntrada& arquivo, const Rotulo& rotulo, const std::s
     return static_cast<double>(valor);
 }
 
-DescricaoTreino LeTreino(ArquivoEntrada& arquivo) {
+}  // namespace
+
+DescricaoTreino LeTreino(ArquivoEntrada arquivo) {
     DescricaoTreino treino;
     std::string escrito;
     treino.Identificacao =
@@ -50,18 +52,6 @@ DescricaoTreino LeTreino(ArquivoEntrada& arquivo) {
                                                "o número de rodadas, um inteiro de 0 ou mais", 0,
                                                std::numeric_limits<int32_t>::max());
     return treino;
-}
-
-}  // namespace
-
-DescricaoTreino LeArquivoTreino(const std::string& nomeArquivo) {
-    ArquivoEntrada arquivo = ArquivoEntrada::Abre(nomeArquivo);
-    return LeTreino(arquivo);
-}
-
-DescricaoTreino LeConteudoTreino(std::string_view conteudo, const std::string& nomeArquivo) {
-    ArquivoEntrada arquivo(nomeArquivo, conteudo);
-    return LeTreino(arquivo);
 }
 
 std::optional<int32_t> PosicaoPorDecimos(std::string_view texto, int32_t posicaoMaxima) {

@@ -185,8 +185,8 @@ int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida, 
     DescricaoTreino treino;
     DescricaoPadroes padroes;
     try {
-        treino = LeArquivoTreino(opcoes.Treino);
-        padroes = LeArquivoPadroes(opcoes.Padroes);
+        treino = LeTreino(ArquivoEntrada::Abre(opcoes.Treino));
+        padroes = LePadroes(ArquivoEntrada::Abre(opcoes.Padroes));
     } catch (const ErroLumivarta& erro) {
         return Recusa(erro.what(), emJson, saida, erros);
     }

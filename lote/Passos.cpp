@@ -43,7 +43,7 @@ void CriaRede(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relato
 }
 
 void CarregaRede(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio) {
-    const DescricaoRede descricao = LeArquivoRede(passo.Arquivo);
+    const DescricaoRede descricao = LeRede(ArquivoEntrada::Abre(passo.Arquivo));
     if (Recusou(estado.CarregaRede(descricao), relatorio)) return;
     relatorio.Json.Texto("arquivo", passo.Arquivo)
         .Texto("identificacao", descricao.Identificacao)
@@ -56,7 +56,7 @@ void CarregaRede(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& rel
 void CarregaTreino(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio) {
     relatorio.Recusa = RecusaCarregarTreino(estado.ObtemRede());
     if (relatorio.Recusa) return;
-    const DescricaoTreino treino = LeArquivoTreino(passo.Arquivo);
+    const DescricaoTreino treino = LeTreino(ArquivoEntrada::Abre(passo.Arquivo));
     if (Recusou(estado.CarregaTreino(treino), relatorio)) return;
     relatorio.Json.Texto("arquivo", passo.Arquivo)
         .Inteiro("num_padroes", treino.NumPadroes)
@@ -77,7 +77,7 @@ void CarregaTreino(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& r
 void CarregaPadroes(EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio) {
     relatorio.Recusa = RecusaCarregarPadroes(estado.ObtemRede());
     if (relatorio.Recusa) return;
-    const DescricaoPadroes padroes = LeArquivoPadroes(passo.Arquivo);
+    const DescricaoPadroes padroes = LePadroes(ArquivoEntrada::Abre(passo.Arquivo));
     const ResultadoComando resultado = estado.CarregaPadroes(padroes);
     if (Recusou(resultado, relatorio)) return;
     const int32_t usados =

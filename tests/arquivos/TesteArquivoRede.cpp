@@ -24,7 +24,7 @@ TEST(GravaRede, IgualAoArquivoEscritoAMaoSobVirgulaEPonto) {
 TEST(LeArquivoRede, LeOArquivoDeQualquerSeparador) {
     const TPesosRede esperados = PesosDeReferencia();
     for (const char* nome : {"teste_virgula.Rede", "teste_ponto.Rede"}) {
-        const DescricaoRede lida = LeArquivoRede(Referencia(nome));
+        const DescricaoRede lida = LeRede(ArquivoEntrada::Abre(Referencia(nome)));
         EXPECT_EQ(lida.Identificacao, "teste");
         EXPECT_EQ(lida.NumCamadasOcultas, 1);
         EXPECT_EQ(lida.NosPorCamada, (TNosPorCamada{20, 2, 4}));
@@ -55,7 +55,7 @@ TEST(LeArquivoRede, SalvaCarregaSalvaDaOsMesmosBytesEPesosCom15Digitos) {
 
         for (const char separador : {',', '.'}) {
             rede->Grava(pasta / "a.Rede", separador);
-            const DescricaoRede lida = LeArquivoRede(pasta / "a.Rede");
+            const DescricaoRede lida = LeRede(ArquivoEntrada::Abre(pasta / "a.Rede"));
             const auto carregada = MontaRede(lida);
             carregada->Grava(pasta / "b.Rede", separador);
             ASSERT_EQ(LeBytes(pasta / "a.Rede"), LeBytes(pasta / "b.Rede"));
@@ -108,7 +108,7 @@ TEST(GravaRede, FalhaNoMeioDeixaOArquivoAntigoIntacto) {
 }
 
 TEST(CarregaPesos, RecusaTopologiaDiferenteSemMudarNada) {
-    const DescricaoRede lida = LeArquivoRede(Referencia("teste_virgula.Rede"));
+    const DescricaoRede lida = LeRede(ArquivoEntrada::Abre(Referencia("teste_virgula.Rede")));
     for (const std::vector<int32_t>& ocultas : {std::vector<int32_t>{3}, {2, 2}}) {
         auto rede = CriaRede("teste", ocultas, 9);
         const PesosMontados antes = rede->MontaPesos();
@@ -189,7 +189,7 @@ TEST_P(RedeMalFormada, RecusadoNomeandoArquivoELinha) {
     std::vector<std::string> linhas = Linhas(BytesDaReferencia("teste_virgula.Rede"));
     GetParam().Muda(linhas);
     try {
-        LeConteudoRede(Junta(linhas), "mal.Rede");
+        LeRede(ArquivoEntrada("mal.Rede", Junta(linhas)));
         FAIL() << "o arquivo foi aceito";
     } catch (const ErroArquivo& erro) {
         const std::string texto = erro.what();
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, RedeMalFormada, ::testing::ValuesIn(CasosRede),
 
 // What the format leaves loose is read as the original reader read it.
 TEST(LeArquivoRede, AceitaOQueOFormatoDeixaLivre) {
-    const DescricaoRede referencia = LeArquivoRede(Referencia("teste_virgula.Rede"));
+    const DescricaoRede referencia = LeRede(ArquivoEntrada::Abre(Referencia("teste_virgula.Rede")));
     const std::function<void(std::vector<std::string>&)> mudancas[] = {
         [](auto& l) { Troca(l, 3, "Identifica\xe7\xe3o da Camada: outra"); },  // names unread
         [](auto& l) { Troca(l, 7, "x"); },                                     // weights label
@@ -218,7 +218,7 @@ TEST(LeArquivoRede, AceitaOQueOFormatoDeixaLivre) {
     for (const auto& muda : mudancas) {
         std::vector<std::string> linhas = Linhas(BytesDaReferencia("teste_virgula.Rede"));
         muda(linhas);
-        const DescricaoRede lida = LeConteudoRede(Junta(linhas), "livre.Rede");
+        const DescricaoRede lida = LeRede(ArquivoEntrada("livre.Rede", Junta(linhas)));
         EXPECT_EQ(lida.Pesos, referencia.Pesos);
         EXPECT_EQ(lida.NosPorCamada, referencia.NosPorCamada);
     }
@@ -227,7 +227,7 @@ TEST(LeArquivoRede, AceitaOQueOFormatoDeixaLivre) {
     for (const std::string& linha : Linhas(BytesDaReferencia("teste_virgula.Rede")))
         soLf += linha + "\n";
     soLf.pop_back();
-    EXPECT_EQ(LeConteudoRede(soLf, "lf.Rede").Pesos, referencia.Pesos);
+    EXPECT_EQ(LeRede(ArquivoEntrada("lf.Rede", soLf)).Pesos, referencia.Pesos);
 }
 
 }  // namespace

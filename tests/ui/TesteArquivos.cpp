@@ -177,7 +177,7 @@ class Arquivos : public JanelaTeste {
 
 TEST_F(Arquivos, RedeCarregadaSobreOutraCompletaVoltaComTopologiaEPesosDoArquivo) {
     GravaRede(Pasta / "arquivada.Rede", {5, 3});
-    const DescricaoRede arquivo = LeArquivoRede(Pasta / "arquivada.Rede");
+    const DescricaoRede arquivo = LeRede(ArquivoEntrada::Abre(Pasta / "arquivada.Rede"));
     CriaRede("R1", {2, 2, 2, 2});
     DefineParametros(3, "0,9", "0,1", "Desativado", "40");
     AssociaDigitos(3);
@@ -391,7 +391,7 @@ TEST_F(Arquivos, SubstituirUmArquivoPerguntaPeloNomeGravado) {
     Responde("R1.txt");
     Dialogos.Respostas.push_back(true);
     Aciona("MnuSalvarPadrao");
-    EXPECT_EQ(LeArquivoPadroes(Pasta / "R1.Padrao").Entradas[0], Digito(0));
+    EXPECT_EQ(LePadroes(ArquivoEntrada::Abre(Pasta / "R1.Padrao")).Entradas[0], Digito(0));
 }
 
 TEST_F(Arquivos, ParametrosSalvosECarregadosVoltamComoItensEValores) {
@@ -725,31 +725,31 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const std::string& bom) {
                            return TrocaLinha(bom, 2, "N\xfamero de Camadas Ocultas: 0");
                        },
-                       [](const std::string& n) { LeArquivoRede(n); }},
+                       [](const std::string& n) { LeRede(ArquivoEntrada::Abre(n)); }},
         CasoMalFormado{"RedeCortadaNoMeio", "MnuCarregar", "cortada.Rede",
                        [](const std::string& bom) { return bom.substr(0, bom.size() / 2); },
-                       [](const std::string& n) { LeArquivoRede(n); }},
+                       [](const std::string& n) { LeRede(ArquivoEntrada::Abre(n)); }},
         CasoMalFormado{"RedeComPesoQueNaoENumero", "MnuCarregar", "peso.Rede",
                        [](const std::string& bom) { return TrocaLinha(bom, 8, "0,5 abc 0,25 "); },
-                       [](const std::string& n) { LeArquivoRede(n); }},
+                       [](const std::string& n) { LeRede(ArquivoEntrada::Abre(n)); }},
         CasoMalFormado{"RedeQueNaoExiste", "MnuCarregar", "nenhuma.Rede", nullptr,
-                       [](const std::string& n) { LeArquivoRede(n); }},
+                       [](const std::string& n) { LeRede(ArquivoEntrada::Abre(n)); }},
         CasoMalFormado{"TreinoComMomentoQueNaoENumero", "MnuCarregarTrei", "momento.Treino",
                        [](const std::string& bom) { return TrocaLinha(bom, 3, "Momento: abc"); },
-                       [](const std::string& n) { LeArquivoTreino(n); }},
+                       [](const std::string& n) { LeTreino(ArquivoEntrada::Abre(n)); }},
         CasoMalFormado{"TreinoSemARodada", "MnuCarregarTrei", "curto.Treino",
                        [](const std::string& bom) { return bom.substr(0, bom.rfind("N\xfa")); },
-                       [](const std::string& n) { LeArquivoTreino(n); }},
+                       [](const std::string& n) { LeTreino(ArquivoEntrada::Abre(n)); }},
         CasoMalFormado{"PadroesComCampoIncompleto", "MnuCarregarPadrao", "impar.Padrao",
                        [](const std::string& bom) { return TrocaLinha(bom, 21, "+1-1-1+"); },
-                       [](const std::string& n) { LeArquivoPadroes(n); }},
+                       [](const std::string& n) { LePadroes(ArquivoEntrada::Abre(n)); }},
         CasoMalFormado{"PadroesMenosQueOCabecalho", "MnuCarregarPadrao", "faltam.Padrao",
                        [](const std::string& bom) {
                            return TrocaLinha(bom, 2,
                                              "N\xfamero de padr\xf5"
                                              "es: 4");
                        },
-                       [](const std::string& n) { LeArquivoPadroes(n); }}),
+                       [](const std::string& n) { LePadroes(ArquivoEntrada::Abre(n)); }}),
     [](const auto& info) { return std::string(info.param.Nome); });
 
 // Files above this size cannot be written while it lives, as on a full disk.
@@ -814,7 +814,7 @@ TEST_F(Arquivos, GravacaoQueFalhaInformaOArquivoEDeixaOQueHavia) {
     Dialogos.Respostas.push_back(true);
     Aciona("MnuSalvarPadrao");
     EXPECT_EQ(Dialogos.Textos(Tipo::Erro).size(), 3u);
-    EXPECT_EQ(LeArquivoPadroes(Pasta / "R1.Padrao").Entradas[0], Digito(0));
+    EXPECT_EQ(LePadroes(ArquivoEntrada::Abre(Pasta / "R1.Padrao")).Entradas[0], Digito(0));
 }
 
 TEST_F(Arquivos, DepoisDeCarregarUmaRedeOsComandosAgemNoTreinamentoDela) {
@@ -830,7 +830,7 @@ TEST_F(Arquivos, DepoisDeCarregarUmaRedeOsComandosAgemNoTreinamentoDela) {
     EXPECT_FALSE(Botao("BtnTreinar")->isEnabled());
     Responde("arquivada");
     Aciona("MnuSalvarTrei");
-    const DescricaoTreino treino = LeArquivoTreino(Pasta / "arquivada.Treino");
+    const DescricaoTreino treino = LeTreino(ArquivoEntrada::Abre(Pasta / "arquivada.Treino"));
     EXPECT_EQ(treino.Identificacao, "Arquivada_Treinamento");
     EXPECT_EQ(treino.NumPadroes, 2);
     EXPECT_EQ(treino.NumRodadas, 9);
