@@ -12,6 +12,7 @@
 
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
+#include "plataforma/Utf8.h"
 #include "plataforma/Windows1252.h"
 
 namespace {
@@ -110,7 +111,7 @@ std::string NomeSemPasta(const std::string& caminho) {
 std::string Encurta(std::string_view texto, std::size_t maximo) {
     if (texto.size() <= maximo) return std::string(texto);
     std::size_t fim = maximo;
-    while (fim > 0 && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80) --fim;
+    while (fim > 0 && ContinuaCaractere(texto[fim])) --fim;
     return std::string(texto.substr(0, fim)) + "…";
 }
 

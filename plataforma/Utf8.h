@@ -3,13 +3,19 @@
 #include <cstddef>
 #include <string_view>
 
-// The program holds its text in UTF-8. This is its one decoder, usable at compile time too.
+// The program holds its text in UTF-8; what it needs to know of that encoding is here, usable at
+// compile time too.
 
 // One character of a UTF-8 text.
 struct CaractereUtf8 {
     char32_t Codigo = 0;      // the code point
     std::size_t Tamanho = 0;  // its bytes, 1 to 4; 0 when the bytes are not valid UTF-8
 };
+
+// Whether `byte` continues a character (10xxxxxx): a text may be cut before any other byte.
+constexpr bool ContinuaCaractere(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 // The character that starts at byte `pos` of `texto` (pos below texto.size()). Overlong forms,
 // surrogates, values past U+10FFFF and sequences cut short by the end of the text are invalid.
@@ -31,7 +37,7 @@ constexpr CaractereUtf8 DecodificaUtf8(std::string_view texto, std::size_t pos) 
     }
     if (pos + tamanho > texto.size()) return {};
     for (std::size_t i = 1; i < tamanho; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) return {};
+        if (!ContinuaCaractere(texto[pos + i])) return {};
         codigo = (codigo << 6) | (byte(pos + i) & 0x3F);
     }
     if (codigo < minimo || codigo > 0x10FFFF || (codigo >= 0xD800 && codigo <= 0xDFFF)) return {};

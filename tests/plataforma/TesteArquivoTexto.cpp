@@ -182,6 +182,34 @@ TEST(ArquivoEntrada, RecusaNomeiaArquivoLinhaEOQueSeEsperava) {
     }
 }
 
+TEST(ArquivoEntrada, RecusaEncurtaOEncontradoEntreCaracteres) {
+    ArquivoEntrada arquivo("a.Rede", "x\r\n");
+    arquivo.LeLinha("1");
+    const std::string a59(59, 'a');
+    const struct {
+        std::string Encontrado;
+        std::string Mostrado;
+    } casos[] = {
+        {std::string(60, 'a'), std::string(60, 'a')},
+        {std::string(61, 'a'), std::string(60, 'a') + "…"},
+        // The 60th byte begins "é": the whole letter goes.
+        {a59 + "é" + "b", a59 + "…"},
+        {a59 + "b" + "é", a59 + "b…"},
+    };
+    for (const auto& caso : casos) {
+        try {
+            arquivo.Recusa("um inteiro", caso.Encontrado);
+            ADD_FAILURE() << "nada foi recusado";
+        } catch (const ErroArquivo& erro) {
+            EXPECT_EQ(std::string(erro.what()),
+                      "Arquivo \"a.Rede\", linha 1: esperava-se um "
+                      "inteiro; encontrou-se \"" +
+                          caso.Mostrado + "\".")
+                << caso.Encontrado;
+        }
+    }
+}
+
 TEST(ArquivoEntrada, AbreRecusaArquivoQueNaoPodeSerLido) {
     PastaTemporaria pasta;
     for (const std::string& nome : {pasta / "nao-existe.Rede", pasta.Caminho.string()}) {
