@@ -15,7 +15,8 @@
 // and takes one byte per character in the file; the reader cuts that many bytes off the line
 // without comparing them, so the length is worked out from the text, never written down.
 struct Rotulo {
-    consteval Rotulo(std::string_view texto) : Texto(texto), Tamanho(TamanhoEmWindows1252(texto)) {}
+    explicit consteval Rotulo(std::string_view texto)
+        : Texto(texto), Tamanho(TamanhoEmWindows1252(texto)) {}
 
     std::string_view Texto;  // as the writer puts it before the value, in UTF-8
     std::size_t Tamanho;     // its bytes in the file
