@@ -2,7 +2,6 @@
 
 #include "formatos/FormatoPadroes.h"
 #include "plataforma/ArquivoTexto.h"
-#include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 
 Padrao::Padrao(std::string identificacao) : Identificacao(std::move(identificacao)) {}

@@ -5,7 +5,6 @@
 
 #include "formatos/FormatoRede.h"
 #include "plataforma/ArquivoTexto.h"
-#include "plataforma/Erros.h"
 #include "plataforma/FonteAleatoria.h"
 #include "plataforma/TextoNumero.h"
 
