@@ -8,10 +8,6 @@
 
 namespace {
 
-// Lengths of the labels, in bytes of the file; the labels themselves are never compared.
-constexpr std::size_t RotuloIdTreinamento = 30;  // "Identificação do Treinamento: "
-constexpr std::size_t RotuloNumPadroes = 19;     // "Número de padrões: "
-
 // The 20 inputs of pattern `i`: consecutive 2-character fields over as many lines as they
 // take, four on each line as written, any number on a line changed by hand.
 TEntrada LeEntradas(ArquivoEntrada& arquivo, int32_t i) {
@@ -44,37 +40,24 @@ TEntrada LeEntradas(ArquivoEntrada& arquivo, int32_t i) {
     return entrada;
 }
 
-DescricaoPadroes LePadroes(ArquivoEntrada& arquivo) {
+}  // namespace
+
+DescricaoPadroes LePadroes(ArquivoEntrada arquivo) {
     DescricaoPadroes padroes;
-    padroes.Identificacao = arquivo.LeValor(RotuloIdTreinamento, "a identificação do treinamento");
-    const std::string esperado = "o número de padrões, um inteiro de 0 ou mais";
-    padroes.TextoNumPadroes = arquivo.LeValor(RotuloNumPadroes, esperado);
-    try {
-        padroes.NumPadroes = LeInteiro(padroes.TextoNumPadroes);
-    } catch (const ErroConversao&) {
-        arquivo.Recusa(esperado, padroes.TextoNumPadroes);
-    }
-    if (padroes.NumPadroes < 0) arquivo.Recusa(esperado, padroes.TextoNumPadroes);
+    padroes.Identificacao =
+        arquivo.LeValor(RotulosPadroes::Identificacao, "a identificação do treinamento");
+    padroes.NumPadroes = arquivo.LeValorInteiro(
+        RotulosPadroes::NumPadroes, "o número de padrões, um inteiro de 0 ou mais", 0,
+        std::numeric_limits<int32_t>::max(), &padroes.TextoNumPadroes);
 
     // No room is reserved from the count: a file that claims more than it holds ends early.
     for (int32_t i = 0; i < padroes.NumPadroes; ++i) {
         const std::string doPadrao = "do padrão " + FormataInteiro(i);
         arquivo.LeLinha("a identificação " + doPadrao);
-        arquivo.LeLinha("a linha \"Entrada: \" " + doPadrao);
+        arquivo.LeLinha("a linha \"" + std::string(RotulosPadroes::Entrada.Texto) + "\" " +
+                        doPadrao);
         padroes.Entradas.push_back(LeEntradas(arquivo, i));
-        arquivo.LeLinha("a linha \"Saída: \" " + doPadrao);
+        arquivo.LeLinha("a linha \"" + std::string(RotulosPadroes::Saida.Texto) + "\" " + doPadrao);
     }
     return padroes;
-}
-
-}  // namespace
-
-DescricaoPadroes LeArquivoPadroes(const std::string& nomeArquivo) {
-    ArquivoEntrada arquivo = ArquivoEntrada::Abre(nomeArquivo);
-    return LePadroes(arquivo);
-}
-
-DescricaoPadroes LeConteudoPadroes(std::string_view conteudo, const std::string& nomeArquivo) {
-    ArquivoEntrada arquivo(nomeArquivo, conteudo);
-    return LePadroes(arquivo);
 }

@@ -6,12 +6,6 @@
 
 namespace {
 
-// Lengths of the labels, in bytes of the file; the labels themselves are never compared.
-constexpr std::size_t RotuloIdRede = 23;      // "Identificação da Rede: "
-constexpr std::size_t RotuloNumCamadas = 27;  // "Número de Camadas Ocultas: "
-constexpr std::size_t RotuloNumNos = 15;      // "Número de Nós: "
-constexpr std::size_t RotuloNumProxima = 33;  // "Número de Nós da Próxima Camada: "
-
 std::string NomeDaCamada(int32_t t, int32_t H) {
     if (t == 0) return "C_ENT";
     if (t == H + 1) return "C_SAI";
@@ -20,20 +14,6 @@ std::string NomeDaCamada(int32_t t, int32_t H) {
 
 std::string DoNo(int32_t k, const std::string& camada) {
     return "do nó N" + FormataInteiro(k + 1) + " da camada " + camada;
-}
-
-// An integer line: the label cut off, the rest a number from `minimo` to `maximo`.
-int32_t LeContagem(ArquivoEntrada& arquivo, std::size_t rotulo, const std::string& esperado,
-                   int32_t minimo, int32_t maximo) {
-    const std::string texto = arquivo.LeValor(rotulo, esperado);
-    int32_t valor = 0;
-    try {
-        valor = LeInteiro(texto);
-    } catch (const ErroConversao&) {
-        arquivo.Recusa(esperado, texto);
-    }
-    if (valor < minimo || valor > maximo) arquivo.Recusa(esperado, texto);
-    return valor;
 }
 
 // The `q` weights of a weights line, each followed by a blank (the last one may lack it, as
@@ -61,30 +41,34 @@ TArrayDouble LePesos(ArquivoEntrada& arquivo, int32_t q, const std::string& doNo
     return pesos;
 }
 
-// The node count on `linha` as LeContagem will accept it for a hidden layer (for the output
+// The node count on `linha` as LeValorInteiro will accept it for a hidden layer (for the output
 // layer when `saida`), or 0 when it will be refused.
 int32_t ContagemAceita(std::optional<std::string_view> linha, bool saida) {
-    if (!linha || linha->size() <= RotuloNumNos) return 0;
+    if (!linha || linha->size() <= RotulosRede::NumNos.Tamanho) return 0;
     try {
-        const int32_t n = LeInteiro(linha->substr(RotuloNumNos));
+        const int32_t n = LeInteiro(linha->substr(RotulosRede::NumNos.Tamanho));
         if (saida ? n == NosSaida : n >= 1 && n <= MaximoNosOcultos) return n;
     } catch (const ErroConversao&) {
     }
     return 0;
 }
 
-DescricaoRede LeRede(ArquivoEntrada& arquivo) {
+}  // namespace
+
+DescricaoRede LeRede(ArquivoEntrada arquivo) {
     DescricaoRede rede;
 
-    rede.Identificacao = arquivo.LeValor(RotuloIdRede, "a identificação da rede");
+    rede.Identificacao = arquivo.LeValor(RotulosRede::Identificacao, "a identificação da rede");
     if (rede.Identificacao.empty())
-        arquivo.Recusa("a identificação da rede depois de \"Identificação da Rede: \"", "");
+        arquivo.Recusa("a identificação da rede depois de \"" +
+                           std::string(RotulosRede::Identificacao.Texto) + "\"",
+                       "");
     // A stray CR would make the network impossible to save again.
     if (rede.Identificacao.find('\r') != std::string::npos)
         arquivo.RecusaLinha("a identificação da rede tem um caractere de retorno (CR)");
-    const int32_t H =
-        LeContagem(arquivo, RotuloNumCamadas, "o número de camadas ocultas, um inteiro de 1 a 4", 1,
-                   MaximoCamadasOcultas);
+    const int32_t H = arquivo.LeValorInteiro(RotulosRede::NumCamadasOcultas,
+                                             "o número de camadas ocultas, um inteiro de 1 a 4", 1,
+                                             MaximoCamadasOcultas);
     rede.NumCamadasOcultas = H;
     rede.NosPorCamada.assign(H + 2, 0);
     rede.Pesos.resize(H + 1);
@@ -94,16 +78,18 @@ DescricaoRede LeRede(ArquivoEntrada& arquivo) {
         arquivo.LeLinha("a identificação da camada " + camada);
         int32_t n;
         if (t == 0)
-            n = LeContagem(arquivo, RotuloNumNos,
-                           "o número de nós da camada C_ENT, que é sempre 20", NosEntrada,
-                           NosEntrada);
+            n = arquivo.LeValorInteiro(RotulosRede::NumNos,
+                                       "o número de nós da camada C_ENT, que é sempre 20",
+                                       NosEntrada, NosEntrada);
         else if (t == H + 1)
-            n = LeContagem(arquivo, RotuloNumNos, "o número de nós da camada C_SAI, que é sempre 4",
-                           NosSaida, NosSaida);
+            n = arquivo.LeValorInteiro(RotulosRede::NumNos,
+                                       "o número de nós da camada C_SAI, que é sempre 4", NosSaida,
+                                       NosSaida);
         else
-            n = LeContagem(arquivo, RotuloNumNos,
-                           "o número de nós da camada oculta " + camada + ", um inteiro de 1 a 20",
-                           1, MaximoNosOcultos);
+            n = arquivo.LeValorInteiro(
+                RotulosRede::NumNos,
+                "o número de nós da camada oculta " + camada + ", um inteiro de 1 a 20", 1,
+                MaximoNosOcultos);
         rede.NosPorCamada[t] = n;
         if (t == H + 1) {
             for (int32_t k = 0; k < n; ++k) arquivo.LeLinha("a identificação " + DoNo(k, camada));
@@ -118,31 +104,19 @@ DescricaoRede LeRede(ArquivoEntrada& arquivo) {
         for (int32_t k = 0; k < n; ++k) {
             const std::string doNo = DoNo(k, camada);
             arquivo.LeLinha("a identificação " + doNo);
-            const int32_t q = nProxima > 0
-                                  ? LeContagem(arquivo, RotuloNumProxima,
-                                               "o número de nós da próxima camada " + doNo +
-                                                   ", que é " + FormataInteiro(nProxima) +
-                                                   " (os nós da camada " + proxima + ")",
-                                               nProxima, nProxima)
-                                  : LeContagem(arquivo, RotuloNumProxima,
-                                               "o número de nós da próxima camada " + doNo +
-                                                   ", um inteiro de 1 a 20",
-                                               1, MaximoNosOcultos);
+            const int32_t q =
+                nProxima > 0 ? arquivo.LeValorInteiro(RotulosRede::NumNosProxima,
+                                                      "o número de nós da próxima camada " + doNo +
+                                                          ", que é " + FormataInteiro(nProxima) +
+                                                          " (os nós da camada " + proxima + ")",
+                                                      nProxima, nProxima)
+                             : arquivo.LeValorInteiro(RotulosRede::NumNosProxima,
+                                                      "o número de nós da próxima camada " + doNo +
+                                                          ", um inteiro de 1 a 20",
+                                                      1, MaximoNosOcultos);
             arquivo.LeLinha("o rótulo dos pesos " + doNo);
             rede.Pesos[t].push_back(LePesos(arquivo, q, doNo));
         }
     }
     return rede;
-}
-
-}  // namespace
-
-DescricaoRede LeArquivoRede(const std::string& nomeArquivo) {
-    ArquivoEntrada arquivo = ArquivoEntrada::Abre(nomeArquivo);
-    return LeRede(arquivo);
-}
-
-DescricaoRede LeConteudoRede(std::string_view conteudo, const std::string& nomeArquivo) {
-    ArquivoEntrada arquivo(nomeArquivo, conteudo);
-    return LeRede(arquivo);
 }

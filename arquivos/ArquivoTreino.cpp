@@ -9,30 +9,10 @@
 
 namespace {
 
-// Lengths of the labels, in bytes of the file; the labels themselves are never compared.
-constexpr std::size_t RotuloIdTreinamento = 30;  // "Identificação do Treinamento: "
-constexpr std::size_t RotuloNumPadroes = 19;     // "Número de Padrões: "
 constexpr int32_t MaximoSlotsDoArquivo = 65536;
-constexpr std::size_t RotuloMomento = 9;       // "Momento: "
-constexpr std::size_t RotuloAprendizado = 21;  // "Taxa de Aprendizado: "
-constexpr std::size_t RotuloTaxaErro = 14;     // "Taxa de Erro: "
-constexpr std::size_t RotuloNumRodadas = 19;   // "Número de Rodadas: "
-
-int32_t LeInteiroDaLinha(ArquivoEntrada& arquivo, std::size_t rotulo, const std::string& esperado,
-                         int32_t minimo, int32_t maximo = std::numeric_limits<int32_t>::max()) {
-    const std::string texto = arquivo.LeValor(rotulo, esperado);
-    int32_t valor = 0;
-    try {
-        valor = LeInteiro(texto);
-    } catch (const ErroConversao&) {
-        arquivo.Recusa(esperado, texto);
-    }
-    if (valor < minimo || valor > maximo) arquivo.Recusa(esperado, texto);
-    return valor;
-}
 
 // A real line, kept as written in `escrito`; the parameters are 64-bit reals.
-double LeRealDaLinha(ArquivoEntrada& arquivo, std::size_t rotulo, const std::string& esperado,
+double LeRealDaLinha(ArquivoEntrada& arquivo, const Rotulo& rotulo, const std::string& esperado,
                      std::string& escrito) {
     escrito = arquivo.LeValor(rotulo, esperado);
     long double valor = 0;
@@ -46,78 +26,46 @@ double LeRealDaLinha(ArquivoEntrada& arquivo, std::size_t rotulo, const std::str
     return static_cast<double>(valor);
 }
 
-DescricaoTreino LeTreino(ArquivoEntrada& arquivo) {
+}  // namespace
+
+DescricaoTreino LeTreino(ArquivoEntrada arquivo) {
     DescricaoTreino treino;
     std::string escrito;
-    treino.Identificacao = arquivo.LeValor(RotuloIdTreinamento, "a identificação do treinamento");
+    treino.Identificacao =
+        arquivo.LeValor(RotulosTreino::Identificacao, "a identificação do treinamento");
     // A count the pattern list cannot show is still handed over as read, but the training set
     // makes one slot per pattern at once, so a count such as 2147483647 would exhaust memory.
-    treino.NumPadroes = LeInteiroDaLinha(arquivo, RotuloNumPadroes,
-                                         "o número de padrões, um número inteiro de no máximo " +
-                                             FormataInteiro(MaximoSlotsDoArquivo),
-                                         std::numeric_limits<int32_t>::min(), MaximoSlotsDoArquivo);
-    treino.Momento =
-        LeRealDaLinha(arquivo, RotuloMomento, "o momento, um número real", treino.TextoMomento);
+    treino.NumPadroes =
+        arquivo.LeValorInteiro(RotulosTreino::NumPadroes,
+                               "o número de padrões, um número inteiro de no máximo " +
+                                   FormataInteiro(MaximoSlotsDoArquivo),
+                               std::numeric_limits<int32_t>::min(), MaximoSlotsDoArquivo);
+    treino.Momento = LeRealDaLinha(arquivo, RotulosTreino::Momento, "o momento, um número real",
+                                   treino.TextoMomento);
     treino.Aprendizado =
-        LeRealDaLinha(arquivo, RotuloAprendizado, "a taxa de aprendizado, um número real",
+        LeRealDaLinha(arquivo, RotulosTreino::Aprendizado, "a taxa de aprendizado, um número real",
                       treino.TextoAprendizado);
-    treino.TaxaErro = LeRealDaLinha(arquivo, RotuloTaxaErro,
+    treino.TaxaErro = LeRealDaLinha(arquivo, RotulosTreino::TaxaErro,
                                     "a taxa de erro em porcentagem, um número real", escrito);
     // The rounds box holds digits only, and a negative count would be taken as "no change".
-    treino.NumRodadas = LeInteiroDaLinha(arquivo, RotuloNumRodadas,
-                                         "o número de rodadas, um inteiro de 0 ou mais", 0);
+    treino.NumRodadas = arquivo.LeValorInteiro(RotulosTreino::NumRodadas,
+                                               "o número de rodadas, um inteiro de 0 ou mais", 0,
+                                               std::numeric_limits<int32_t>::max());
     return treino;
 }
 
-}  // namespace
-
-DescricaoTreino LeArquivoTreino(const std::string& nomeArquivo) {
-    ArquivoEntrada arquivo = ArquivoEntrada::Abre(nomeArquivo);
-    return LeTreino(arquivo);
-}
-
-DescricaoTreino LeConteudoTreino(std::string_view conteudo, const std::string& nomeArquivo) {
-    ArquivoEntrada arquivo(nomeArquivo, conteudo);
-    return LeTreino(arquivo);
-}
-
 std::optional<int32_t> PosicaoPorDecimos(std::string_view texto, int32_t posicaoMaxima) {
+    // The value is 0.<digitos> x 10^expoente; ten times it has one more integer digit.
+    DecimalEscrito decimal;
     try {
-        LeReal(texto);  // only a number has a position; the digits are read below
+        decimal = LeDecimal(texto);  // only a number has a position
     } catch (const ErroConversao&) {
         return std::nullopt;
     }
-    // The value is 0.<digitos> x 10^expoente; ten times it has one more integer digit.
-    bool negativo = false;
-    std::string digitos;
-    int64_t expoente = 0;
-    std::size_t i = 0;
-    if (texto[i] == '+' || texto[i] == '-') negativo = texto[i++] == '-';
-    bool depoisDoSeparador = false;
-    for (; i < texto.size() && texto[i] != 'E' && texto[i] != 'e'; ++i) {
-        const char c = texto[i];
-        if (c == ',' || c == '.') {
-            depoisDoSeparador = true;
-        } else if (digitos.empty() && c == '0') {
-            if (depoisDoSeparador) --expoente;
-        } else {
-            digitos += c;
-            if (!depoisDoSeparador) ++expoente;
-        }
-    }
-    if (i < texto.size()) {
-        ++i;
-        bool expNegativo = false;
-        if (texto[i] == '+' || texto[i] == '-') expNegativo = texto[i++] == '-';
-        int64_t escrito = 0;
-        for (; i < texto.size(); ++i)
-            escrito = std::min<int64_t>(escrito * 10 + (texto[i] - '0'), 1'000'000'000);
-        expoente += expNegativo ? -escrito : escrito;
-    }
-    while (!digitos.empty() && digitos.back() == '0') digitos.pop_back();
+    const std::string& digitos = decimal.Digitos;
     if (digitos.empty()) return 0;  // zero, "-0" included
-    if (negativo) return std::nullopt;
-    const int64_t inteiros = expoente + 1;  // integer digits of ten times the value
+    if (decimal.Negativo) return std::nullopt;
+    const int64_t inteiros = decimal.Expoente + 1;  // integer digits of ten times the value
     if (inteiros <= 0) return 0;
     if (inteiros > 9) return std::nullopt;
     int64_t posicao = 0;

@@ -2,28 +2,15 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
-// A training-parameter file (".Treino") read and checked whole. A pattern count or a stop rate
-// that the parameter lists cannot show is not a fault of the file: the values are given as read.
-struct DescricaoTreino {
-    std::string Identificacao;     // line 1, the training set's name as written; not used
-    int32_t NumPadroes = 0;        // line 2, as read
-    double Momento = 0;            // line 3
-    double Aprendizado = 0;        // line 4
-    double TaxaErro = 0;           // line 5, percent
-    int32_t NumRodadas = 0;        // line 6, 0 or more
-    std::string TextoMomento;      // line 3 after its label, as written ("0,3")
-    std::string TextoAprendizado;  // line 4 after its label, as written ("1")
-};
+#include "formatos/FormatoTreino.h"
+#include "plataforma/ArquivoTexto.h"
 
-// Reads and checks the training-parameter file `nomeArquivo`. Throws ErroArquivo naming the file
-// and, for a fault in its contents, the line and what was expected there.
-DescricaoTreino LeArquivoTreino(const std::string& nomeArquivo);
-
-// The same check over bytes already in memory, reported as the file `nomeArquivo`.
-DescricaoTreino LeConteudoTreino(std::string_view conteudo, const std::string& nomeArquivo);
+// Reads and checks a training-parameter file from the first line of `arquivo` (ArquivoEntrada::Abre
+// for a file on disk). Throws ErroArquivo naming the file and, for a fault in its contents, the
+// line and what was expected there.
+DescricaoTreino LeTreino(ArquivoEntrada arquivo);
 
 // The list position of a real written as `texto`: the integer part of ten times the value,
 // worked out on its decimal digits (so "0,3", "0,6", "0,7" give 3, 6, 7 and "1" gives 10), or

@@ -1,8 +1,8 @@
 #include "comandos/RegrasComandos.h"
 
-#include "arquivos/ArquivoPadroes.h"
-#include "arquivos/ArquivoRede.h"
-#include "arquivos/ArquivoTreino.h"
+#include "formatos/FormatoPadroes.h"
+#include "formatos/FormatoRede.h"
+#include "formatos/FormatoTreino.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 #include "plataforma/Windows1252.h"

@@ -19,11 +19,9 @@ set(niveis
   "lote,ui,apoio"
   "tests,bench,fuzz")
 
-# Includes allowed for now against the order, as "file>header": the network description still
-# lives beside its reader. An exception that no include uses any more is refused too, so none
-# outlives its reason.
-set(excecoes
-  "model/UnitClasseRede.cpp>arquivos/ArquivoRede.h")
+# Includes allowed against the order, as "file>header"; none today. An exception that no include
+# uses any more is refused too, so none outlives its reason.
+set(excecoes)
 
 set(pastas "")
 foreach(nivel IN LISTS niveis)

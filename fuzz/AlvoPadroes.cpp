@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     const std::string_view conteudo(reinterpret_cast<const char*>(dados), tamanho);
     DescricaoPadroes padroes;
     try {
-        padroes = LeConteudoPadroes(conteudo, "fuzz.Padrao");
+        padroes = LePadroes(ArquivoEntrada("fuzz.Padrao", conteudo));
     } catch (const ErroArquivo& erro) {
         VERIFICA(erro.NomeArquivo == "fuzz.Padrao" && erro.Linha >= 1);
         return 0;

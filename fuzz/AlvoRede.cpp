@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     const std::string_view conteudo(reinterpret_cast<const char*>(dados), tamanho);
     DescricaoRede descricao;
     try {
-        descricao = LeConteudoRede(conteudo, "fuzz.Rede");
+        descricao = LeRede(ArquivoEntrada("fuzz.Rede", conteudo));
     } catch (const ErroArquivo& erro) {
         VERIFICA(erro.NomeArquivo == "fuzz.Rede" && erro.Linha >= 1);
         return 0;

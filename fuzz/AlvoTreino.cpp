@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     const std::string_view conteudo(reinterpret_cast<const char*>(dados), tamanho);
     DescricaoTreino treino;
     try {
-        treino = LeConteudoTreino(conteudo, "fuzz.Treino");
+        treino = LeTreino(ArquivoEntrada("fuzz.Treino", conteudo));
     } catch (const ErroArquivo& erro) {
         VERIFICA(erro.NomeArquivo == "fuzz.Treino" && erro.Linha >= 1 && erro.Linha <= 6);
         return 0;

@@ -8,12 +8,13 @@ set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUMIVARTA_FUZZ_BUILD:-$raiz/build-fuzz}
 segundos=${LUMIVARTA_FUZZ_SEGUNDOS:-15}
-alvos=(rede treino padroes texto)
 
 mkdir -p "$build"
 cmake -S "$raiz" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMIVARTA_FUZZ=ON -DBUILD_TESTING=OFF -DLUMIVARTA_JANELA=OFF -DLUMIVARTA_BENCHMARKS=OFF \
   >"$build/configuracao.log" 2>&1 || { cat "$build/configuracao.log"; exit 1; }
+# The targets are listed once, in fuzz/CMakeLists.txt, which writes their names here.
+mapfile -t alvos <"$build/fuzz/alvos.txt"
 cmake --build "$build" -j8 --target "${alvos[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:allocator_may_return_null=0

@@ -1,7 +1,7 @@
 #include "learning/UnitClassePadrao.h"
 
+#include "formatos/FormatoPadroes.h"
 #include "plataforma/ArquivoTexto.h"
-#include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 
 Padrao::Padrao(std::string identificacao) : Identificacao(std::move(identificacao)) {}
@@ -17,26 +17,20 @@ void Padrao::ObtemDados(TEntrada& entrada, std::string& saida) const {
 }
 
 void Padrao::Grava(ArquivoSaida& saida) const {
-    saida.EscreveLinha("Identificação do Padrão: " + Identificacao);
-    saida.EscreveLinha("Entrada: ");
+    saida.EscreveLinha(RotulosPadroes::IdentificacaoPadrao, Identificacao);
+    saida.EscreveLinha(RotulosPadroes::Entrada.Texto);
     for (int32_t r = 0; r < 5; ++r) {
         std::string linha;
         for (int32_t i = 4 * r; i < 4 * r + 4; ++i) {
             const int32_t valor = Entrada[i];
             // The reader cuts the lines into fields of two characters, so every value takes two:
             // "+1" and "-1" as drawn, and a sign before the other single digits ("+0", "+5").
-            if (valor < -9 || valor > 99) {
-                const int32_t numero = saida.ObtemNumLinhas() + 1;
-                throw ErroArquivo(saida.ObtemNomeArquivo(), numero,
-                                  "Não foi possível gravar o arquivo \"" +
-                                      saida.ObtemNomeArquivo() + "\", linha " +
-                                      FormataInteiro(numero) + ": o valor de entrada " +
-                                      FormataInteiro(valor) + " do padrão \"" + Identificacao +
-                                      "\" não cabe em dois caracteres.");
-            }
+            if (valor < -9 || valor > 99)
+                saida.RecusaLinha("o valor de entrada " + FormataInteiro(valor) + " do padrão \"" +
+                                  Identificacao + "\" não cabe em dois caracteres");
             linha += (valor >= 0 && valor <= 9 ? "+" : "") + FormataInteiro(valor);
         }
         saida.EscreveLinha(linha);
     }
-    saida.EscreveLinha("Saída: " + Saida);
+    saida.EscreveLinha(RotulosPadroes::Saida, Saida);
 }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "formatos/FormatoPadroes.h"
+#include "formatos/FormatoTreino.h"
 #include "learning/Ativacao.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
@@ -56,12 +58,12 @@ const Padrao* Treinamento::ObtemPadraoGuardado(int32_t indice) const {
 
 void Treinamento::GravaParametros(const std::string& nomeArquivo, char separador) const {
     ArquivoSaida saida(nomeArquivo);
-    saida.EscreveLinha("Identificação do Treinamento: " + Identificacao);
-    saida.EscreveLinha("Número de Padrões: " + FormataInteiro(NumPadroes));
-    saida.EscreveLinha("Momento: " + FormataGeral(Momento, separador));
-    saida.EscreveLinha("Taxa de Aprendizado: " + FormataGeral(Aprendizado, separador));
-    saida.EscreveLinha("Taxa de Erro: " + FormataGeral(TaxaErro, separador));
-    saida.EscreveLinha("Número de Rodadas: " + FormataInteiro(NumRodadas));
+    saida.EscreveLinha(RotulosTreino::Identificacao, Identificacao);
+    saida.EscreveLinha(RotulosTreino::NumPadroes, FormataInteiro(NumPadroes));
+    saida.EscreveLinha(RotulosTreino::Momento, FormataGeral(Momento, separador));
+    saida.EscreveLinha(RotulosTreino::Aprendizado, FormataGeral(Aprendizado, separador));
+    saida.EscreveLinha(RotulosTreino::TaxaErro, FormataGeral(TaxaErro, separador));
+    saida.EscreveLinha(RotulosTreino::NumRodadas, FormataInteiro(NumRodadas));
     saida.Salva();
 }
 
@@ -71,8 +73,8 @@ void Treinamento::GravaPadroes(const std::string& nomeArquivo) const {
             throw ErroPrecondicao("Nem todos os padrões estão associados: o padrão " +
                                   FormataInteiro(i) + " está vazio.");
     ArquivoSaida saida(nomeArquivo);
-    saida.EscreveLinha("Identificação do Treinamento: " + Identificacao);
-    saida.EscreveLinha("Número de padrões: " + FormataInteiro(NumPadroes));
+    saida.EscreveLinha(RotulosPadroes::Identificacao, Identificacao);
+    saida.EscreveLinha(RotulosPadroes::NumPadroes, FormataInteiro(NumPadroes));
     for (int32_t i = 0; i < NumPadroes; ++i) Padroes[i]->Grava(saida);
     saida.Salva();
 }

@@ -15,6 +15,7 @@
 #include "lote/Passos.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
+#include "plataforma/Utf8.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ long double Mediana(std::vector<long double> valores) {
 std::string Alinha(const std::string& texto, std::size_t largura) {
     // Counts characters, not bytes, so "é" takes one column.
     std::size_t colunas = 0;
-    for (unsigned char c : texto) colunas += (c & 0xC0) != 0x80;
+    for (std::size_t i = 0; i < texto.size(); ++colunas)
+        i += std::max<std::size_t>(DecodificaUtf8(texto, i).Tamanho, 1);
     return colunas >= largura ? texto : std::string(largura - colunas, ' ') + texto;
 }
 
@@ -183,8 +185,8 @@ int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida, 
     DescricaoTreino treino;
     DescricaoPadroes padroes;
     try {
-        treino = LeArquivoTreino(opcoes.Treino);
-        padroes = LeArquivoPadroes(opcoes.Padroes);
+        treino = LeTreino(ArquivoEntrada::Abre(opcoes.Treino));
+        padroes = LePadroes(ArquivoEntrada::Abre(opcoes.Padroes));
     } catch (const ErroLumivarta& erro) {
         return Recusa(erro.what(), emJson, saida, erros);
     }

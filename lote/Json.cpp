@@ -3,38 +3,7 @@
 #include <cmath>
 
 #include "plataforma/TextoNumero.h"
-
-namespace {
-
-// The length of the valid UTF-8 sequence that starts at `i`, or 0 when the bytes there are not one
-// (overlong forms, surrogates and values past U+10FFFF included).
-std::size_t ComprimentoUtf8(std::string_view texto, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(texto[k]); };
-    const unsigned char primeiro = byte(i);
-    std::size_t comprimento = 0;
-    unsigned char minimo = 0x80, maximo = 0xBF;  // range of the second byte
-    if (primeiro < 0x80) return 1;
-    if (primeiro >= 0xC2 && primeiro <= 0xDF) {
-        comprimento = 2;
-    } else if (primeiro >= 0xE0 && primeiro <= 0xEF) {
-        comprimento = 3;
-        if (primeiro == 0xE0) minimo = 0xA0;
-        if (primeiro == 0xED) maximo = 0x9F;
-    } else if (primeiro >= 0xF0 && primeiro <= 0xF4) {
-        comprimento = 4;
-        if (primeiro == 0xF0) minimo = 0x90;
-        if (primeiro == 0xF4) maximo = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + comprimento > texto.size()) return 0;
-    if (byte(i + 1) < minimo || byte(i + 1) > maximo) return 0;
-    for (std::size_t k = 2; k < comprimento; ++k)
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-    return comprimento;
-}
-
-}  // namespace
+#include "plataforma/Utf8.h"
 
 std::string TextoJson(std::string_view texto) {
     static constexpr char Hexa[] = "0123456789abcdef";
@@ -55,7 +24,7 @@ std::string TextoJson(std::string_view texto) {
             saida += Hexa[c >> 4];
             saida += Hexa[c & 0xF];
         } else if (c >= 0x80) {
-            const std::size_t comprimento = ComprimentoUtf8(texto, i);
+            const std::size_t comprimento = DecodificaUtf8(texto, i).Tamanho;
             if (comprimento == 0) {
                 saida += "\\ufffd";
                 ++i;

@@ -55,7 +55,7 @@ void LeArquivo(ArgumentosPasso& argumentos, Passo& passo) {
 
 void CarregaRede(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
     EstadoPrograma& estado = contexto.Estado;
-    const DescricaoRede descricao = LeArquivoRede(passo.Arquivo);
+    const DescricaoRede descricao = LeRede(ArquivoEntrada::Abre(passo.Arquivo));
     if (Recusou(estado.CarregaRede(descricao), relatorio)) return;
     relatorio.Json.Texto("arquivo", passo.Arquivo)
         .Texto("identificacao", descricao.Identificacao)
@@ -69,7 +69,7 @@ void CarregaTreino(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& 
     EstadoPrograma& estado = contexto.Estado;
     relatorio.Recusa = RecusaCarregarTreino(estado.ObtemRede());
     if (relatorio.Recusa) return;
-    const DescricaoTreino treino = LeArquivoTreino(passo.Arquivo);
+    const DescricaoTreino treino = LeTreino(ArquivoEntrada::Abre(passo.Arquivo));
     if (Recusou(estado.CarregaTreino(treino), relatorio)) return;
     relatorio.Json.Texto("arquivo", passo.Arquivo)
         .Inteiro("num_padroes", treino.NumPadroes)
@@ -91,7 +91,7 @@ void CarregaPadroes(ContextoPasso& contexto, const Passo& passo, RelatorioPasso&
     EstadoPrograma& estado = contexto.Estado;
     relatorio.Recusa = RecusaCarregarPadroes(estado.ObtemRede());
     if (relatorio.Recusa) return;
-    const DescricaoPadroes padroes = LeArquivoPadroes(passo.Arquivo);
+    const DescricaoPadroes padroes = LePadroes(ArquivoEntrada::Abre(passo.Arquivo));
     const ResultadoComando resultado = estado.CarregaPadroes(padroes);
     if (Recusou(resultado, relatorio)) return;
     const int32_t usados =

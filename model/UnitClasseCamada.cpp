@@ -1,5 +1,6 @@
 #include "model/UnitClasseCamada.h"
 
+#include "formatos/FormatoRede.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
@@ -28,8 +29,8 @@ void Camada::CopiaPesos(TMatrizDouble& matriz) const {
 }
 
 void Camada::Grava(ArquivoSaida& saida, char separador) const {
-    saida.EscreveLinha("Identificação da Camada: " + Identificacao);
-    saida.EscreveLinha("Número de Nós: " + FormataInteiro(NumNos));
+    saida.EscreveLinha(RotulosRede::IdentificacaoCamada, Identificacao);
+    saida.EscreveLinha(RotulosRede::NumNos, FormataInteiro(NumNos));
     for (int32_t k = 0; k < NumNos; ++k) {
         if (!Neuronios[k])
             throw ErroPrecondicao("A camada " + Identificacao + " não tem o nó N" +

@@ -1,5 +1,6 @@
 #include "model/UnitClasseNeuronio.h"
 
+#include "formatos/FormatoRede.h"
 #include "plataforma/ArquivoTexto.h"
 
 Neuronio::Neuronio(std::string identificacao) : Identificacao(std::move(identificacao)) {}
@@ -17,6 +18,6 @@ void Neuronio::AtribuiPesos(int32_t quantidade, const TArrayDouble& valores) {
 void Neuronio::CopiaPesos(TArrayDouble& linha) const { Pesos->CopiaValores(linha); }
 
 void Neuronio::Grava(ArquivoSaida& saida, char separador) const {
-    saida.EscreveLinha("Identificação do Nó: " + Identificacao);
+    saida.EscreveLinha(RotulosRede::IdentificacaoNo, Identificacao);
     if (Pesos) Pesos->Grava(saida, separador);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formatos/FormatoRede.h"
 #include "plataforma/ArquivoTexto.h"
-#include "plataforma/Erros.h"
 #include "plataforma/FonteAleatoria.h"
 #include "plataforma/TextoNumero.h"
 
@@ -24,19 +24,13 @@ void Peso::CopiaValores(TArrayDouble& linha) const {
 }
 
 void Peso::Grava(ArquivoSaida& saida, char separador) const {
-    saida.EscreveLinha("Número de Nós da Próxima Camada: " + FormataInteiro(Quantidade));
-    saida.EscreveLinha("Pesos resultante da ligação com os Nós da Próxima Camada: ");
+    saida.EscreveLinha(RotulosRede::NumNosProxima, FormataInteiro(Quantidade));
+    saida.EscreveLinha(RotulosRede::Pesos.Texto);
     std::string linha;
     for (const long double valor : Valores) {
         // "NAN" or "INF" could not be read back: a network that diverged is not saved.
-        if (!std::isfinite(valor)) {
-            const int32_t numero = saida.ObtemNumLinhas() + 1;
-            throw ErroArquivo(saida.ObtemNomeArquivo(), numero,
-                              "Não foi possível gravar o arquivo \"" + saida.ObtemNomeArquivo() +
-                                  "\", linha " + FormataInteiro(numero) +
-                                  ": um peso da rede não é um número finito (o treinamento "
-                                  "divergiu).");
-        }
+        if (!std::isfinite(valor))
+            saida.RecusaLinha("um peso da rede não é um número finito (o treinamento divergiu)");
         linha += FormataGeral(valor, separador);
         linha += ' ';
     }

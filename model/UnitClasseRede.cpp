@@ -1,6 +1,6 @@
 #include "model/UnitClasseRede.h"
 
-#include "arquivos/ArquivoRede.h"
+#include "formatos/FormatoRede.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
@@ -146,8 +146,8 @@ void Rede::Grava(const std::string& nomeArquivo, char separador) const {
     // A file with an empty identification could not be loaded again.
     if (Identificacao.empty()) throw ErroPrecondicao("A rede não tem identificação.");
     ArquivoSaida saida(nomeArquivo);
-    saida.EscreveLinha("Identificação da Rede: " + Identificacao);
-    saida.EscreveLinha("Número de Camadas Ocultas: " + FormataInteiro(NumCamadasOcultas));
+    saida.EscreveLinha(RotulosRede::Identificacao, Identificacao);
+    saida.EscreveLinha(RotulosRede::NumCamadasOcultas, FormataInteiro(NumCamadasOcultas));
     CamadaEntrada.Grava(saida, separador);
     for (const auto& camada : CamadasOcultas) camada->Grava(saida, separador);
     CamadaSaida.Grava(saida, separador);

@@ -12,6 +12,7 @@
 
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
+#include "plataforma/Utf8.h"
 #include "plataforma/Windows1252.h"
 
 namespace {
@@ -110,7 +111,7 @@ std::string NomeSemPasta(const std::string& caminho) {
 std::string Encurta(std::string_view texto, std::size_t maximo) {
     if (texto.size() <= maximo) return std::string(texto);
     std::size_t fim = maximo;
-    while (fim > 0 && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80) --fim;
+    while (fim > 0 && ContinuaCaractere(texto[fim])) --fim;
     return std::string(texto.substr(0, fim)) + "…";
 }
 
@@ -119,21 +120,29 @@ std::string Encurta(std::string_view texto, std::size_t maximo) {
 ArquivoSaida::ArquivoSaida(std::string nomeArquivo) : NomeArquivo(std::move(nomeArquivo)) {}
 
 void ArquivoSaida::EscreveLinha(std::string_view textoUtf8) {
-    const int32_t linha = NumLinhas + 1;
-    const auto recusa = [&](const std::string& motivo) {
-        throw ErroArquivo(NomeArquivo, linha,
-                          "Não foi possível gravar o arquivo \"" + NomeArquivo + "\", linha " +
-                              FormataInteiro(linha) + ": " + motivo);
-    };
     if (textoUtf8.find_first_of("\r\n") != std::string_view::npos)
-        recusa("o texto tem uma quebra de linha.");
+        RecusaLinha("o texto tem uma quebra de linha");
     try {
         Conteudo += ConverteParaWindows1252(textoUtf8);
     } catch (const ErroConversao& erro) {
-        recusa(erro.what());
+        // The converter's text is a sentence of its own, its period included.
+        std::string_view motivo = erro.what();
+        if (motivo.ends_with('.')) motivo.remove_suffix(1);
+        RecusaLinha(motivo);
     }
     Conteudo += "\r\n";
-    NumLinhas = linha;
+    ++NumLinhas;
+}
+
+void ArquivoSaida::EscreveLinha(const Rotulo& rotulo, std::string_view valorUtf8) {
+    EscreveLinha(std::string(rotulo.Texto) + std::string(valorUtf8));
+}
+
+void ArquivoSaida::RecusaLinha(std::string_view mensagem) const {
+    const int32_t linha = NumLinhas + 1;
+    throw ErroArquivo(NomeArquivo, linha,
+                      "Não foi possível gravar o arquivo \"" + NomeArquivo + "\", linha " +
+                          FormataInteiro(linha) + ": " + std::string(mensagem) + ".");
 }
 
 void ArquivoSaida::Salva() const {
@@ -238,10 +247,24 @@ std::string_view ArquivoEntrada::LeLinha(std::string_view esperado) {
     return std::string_view(Conteudo).substr(inicio, tamanho);
 }
 
-std::string ArquivoEntrada::LeValor(std::size_t tamanhoRotulo, std::string_view esperado) {
+std::string ArquivoEntrada::LeValor(const Rotulo& rotulo, std::string_view esperado) {
     const std::string_view linha = LeLinha(esperado);
-    return linha.size() <= tamanhoRotulo ? std::string()
-                                         : ConverteDeWindows1252(linha.substr(tamanhoRotulo));
+    return linha.size() <= rotulo.Tamanho ? std::string()
+                                          : ConverteDeWindows1252(linha.substr(rotulo.Tamanho));
+}
+
+int32_t ArquivoEntrada::LeValorInteiro(const Rotulo& rotulo, std::string_view esperado,
+                                       int32_t minimo, int32_t maximo, std::string* escrito) {
+    const std::string texto = LeValor(rotulo, esperado);
+    if (escrito) *escrito = texto;
+    int32_t valor = 0;
+    try {
+        valor = LeInteiro(texto);
+    } catch (const ErroConversao&) {
+        Recusa(esperado, texto);
+    }
+    if (valor < minimo || valor > maximo) Recusa(esperado, texto);
+    return valor;
 }
 
 std::optional<std::string_view> ArquivoEntrada::EspiaLinha(std::size_t adiante) const {

@@ -7,7 +7,20 @@
 #include <utility>
 #include <vector>
 
+#include "plataforma/Windows1252.h"
+
 // The text files of the program: Windows-1252, every line ending in CR LF, no signature.
+
+// The fixed text that opens a line of a file, before the line's value. It is written here in UTF-8
+// and takes one byte per character in the file; the reader cuts that many bytes off the line
+// without comparing them, so the length is worked out from the text, never written down.
+struct Rotulo {
+    explicit consteval Rotulo(std::string_view texto)
+        : Texto(texto), Tamanho(TamanhoEmWindows1252(texto)) {}
+
+    std::string_view Texto;  // as the writer puts it before the value, in UTF-8
+    std::size_t Tamanho;     // its bytes in the file
+};
 
 // A whole file built in memory and then written at once. Lines are given in UTF-8 and converted
 // as they are written, so a character the file cannot hold is refused at that line.
@@ -19,6 +32,11 @@ class ArquivoSaida {
     // Appends one line (without its line end). Throws ErroArquivo naming the file and the line
     // when the text holds a character Windows-1252 cannot hold, or a CR or LF of its own.
     void EscreveLinha(std::string_view textoUtf8);
+    // Appends the line that holds `valorUtf8` after its label; refused as EscreveLinha.
+    void EscreveLinha(const Rotulo& rotulo, std::string_view valorUtf8);
+    // Throws ErroArquivo naming the file and the line about to be written: "Não foi possível
+    // gravar o arquivo "<nome>", linha N: <mensagem>.". Nothing is written.
+    [[noreturn]] void RecusaLinha(std::string_view mensagem) const;
 
     // Writes every line into a new file beside the target, forces it to the disk and renames it
     // over the target. On any failure the target is left as it was, the new file is removed and
@@ -50,9 +68,14 @@ class ArquivoEntrada {
     // The next line as its Windows-1252 bytes. At the end of the file throws ErroArquivo
     // "o arquivo termina antes da linha N: esperava-se <esperado>".
     std::string_view LeLinha(std::string_view esperado);
-    // The next line without its first `tamanhoRotulo` bytes (the label, never compared),
+    // The next line without its label, the first rotulo.Tamanho bytes, which are never compared;
     // converted to UTF-8; empty when the line is no longer than the label. Ends as LeLinha.
-    std::string LeValor(std::size_t tamanhoRotulo, std::string_view esperado);
+    std::string LeValor(const Rotulo& rotulo, std::string_view esperado);
+    // The value of the next line, as LeValor gives it, read as an integer from `minimo` to
+    // `maximo`; its text is kept in `escrito` when one is given. Refuses anything else with
+    // Recusa(esperado, <the value's text>).
+    int32_t LeValorInteiro(const Rotulo& rotulo, std::string_view esperado, int32_t minimo,
+                           int32_t maximo, std::string* escrito = nullptr);
     // The bytes of the line `adiante` lines after the last one read (1 is the next), without
     // reading it; nothing when the file ends before it.
     std::optional<std::string_view> EspiaLinha(std::size_t adiante) const;

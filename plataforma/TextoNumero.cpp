@@ -29,6 +29,28 @@ void TrocaPonto(std::string& texto, char separador) {
         if (c == '.') c = separador;
 }
 
+// The decimal digits of a value rounded to `significativos` digits, trailing zeros dropped, and
+// the power of ten of the first digit: 0.001234 gives ("1234", -3). The value must be finite.
+struct Decimais {
+    std::string Digitos;
+    int Expoente = 0;
+};
+
+Decimais ArredondaSignificativos(long double magnitude, int significativos) {
+    const std::string texto =
+        ParaTexto(magnitude, std::chars_format::scientific, significativos - 1);
+    Decimais decimais;
+    const auto posE = texto.find('e');
+    for (std::size_t i = 0; i < posE; ++i)
+        if (texto[i] != '.') decimais.Digitos += texto[i];
+    const char* inicio = texto.data() + posE + 1;
+    if (*inicio == '+') ++inicio;
+    std::from_chars(inicio, texto.data() + texto.size(), decimais.Expoente);
+    while (decimais.Digitos.size() > 1 && decimais.Digitos.back() == '0')
+        decimais.Digitos.pop_back();
+    return decimais;
+}
+
 }  // namespace
 
 std::string FormataFixo(long double valor, int decimais, char separador) {
@@ -37,25 +59,18 @@ std::string FormataFixo(long double valor, int decimais, char separador) {
     if (std::isinf(valor)) return valor < 0 ? "-INF" : "INF";
     if (decimais < 0) decimais = 0;
     if (valor == 0) valor = 0;  // no "-" for a negative zero
-    std::string texto;
     // The exponent of the value rounded to 18 significant digits decides whether the fixed form
     // would carry more than 18 of them.
-    const std::string cientifico =
-        ParaTexto(valor, std::chars_format::scientific, MaximoSignificativos - 1);
-    const auto posE = cientifico.find('e');
-    int expoente = 0;
-    std::from_chars(cientifico.data() + posE + (cientifico[posE + 1] == '+' ? 2 : 1),
-                    cientifico.data() + cientifico.size(), expoente);
-    if (valor == 0 || expoente + 1 + decimais <= MaximoSignificativos) {
+    const Decimais d = ArredondaSignificativos(std::fabs(valor), MaximoSignificativos);
+    std::string texto;
+    if (valor == 0 || d.Expoente + 1 + decimais <= MaximoSignificativos) {
         texto = ParaTexto(valor, std::chars_format::fixed, decimais);
     } else {
         // Build the fixed form from the 18 rounded digits, zeros beyond them.
-        std::string digitos;
-        for (std::size_t i = 0; i < posE; ++i)
-            if (cientifico[i] >= '0' && cientifico[i] <= '9') digitos += cientifico[i];
+        std::string digitos = d.Digitos;
         // A value below 1 has no integer digits: "0" and zeros lead its decimals.
-        if (expoente < 0) digitos.insert(0, static_cast<std::size_t>(-expoente), '0');
-        const std::size_t inteiros = expoente < 0 ? 1 : static_cast<std::size_t>(expoente) + 1;
+        if (d.Expoente < 0) digitos.insert(0, static_cast<std::size_t>(-d.Expoente), '0');
+        const std::size_t inteiros = d.Expoente < 0 ? 1 : static_cast<std::size_t>(d.Expoente) + 1;
         if (digitos.size() < inteiros + decimais) digitos.resize(inteiros + decimais, '0');
         texto = (valor < 0 ? "-" : "") + digitos.substr(0, inteiros);
         if (decimais > 0) texto += "." + digitos.substr(inteiros, decimais);
@@ -81,32 +96,6 @@ std::string FormataHexa(int64_t valor, int digitos) {
     if (static_cast<int>(texto.size()) < digitos) texto.insert(0, digitos - texto.size(), '0');
     return negativo ? "-" + texto : texto;
 }
-
-namespace {
-
-// The decimal digits of a value rounded to `significativos` digits, trailing zeros dropped, and
-// the power of ten of the first digit: 0.001234 gives ("1234", -3). The value must be finite.
-struct Decimais {
-    std::string Digitos;
-    int Expoente = 0;
-};
-
-Decimais ArredondaSignificativos(long double magnitude, int significativos) {
-    const std::string texto =
-        ParaTexto(magnitude, std::chars_format::scientific, significativos - 1);
-    Decimais decimais;
-    const auto posE = texto.find('e');
-    for (std::size_t i = 0; i < posE; ++i)
-        if (texto[i] != '.') decimais.Digitos += texto[i];
-    const char* inicio = texto.data() + posE + 1;
-    if (*inicio == '+') ++inicio;
-    std::from_chars(inicio, texto.data() + texto.size(), decimais.Expoente);
-    while (decimais.Digitos.size() > 1 && decimais.Digitos.back() == '0')
-        decimais.Digitos.pop_back();
-    return decimais;
-}
-
-}  // namespace
 
 std::string FormataGeral(long double valor, char separador) {
     constexpr int Significativos = 15;
@@ -153,10 +142,7 @@ bool EDigito(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-long double LeReal(std::string_view texto) {
-    // The text is checked against the grammar here and handed to from_chars already in its
-    // normalised form 0.<digits>e<exponent>: from_chars alone would take "inf", "nan", a lone
-    // "1e" and only the period.
+DecimalEscrito LeDecimal(std::string_view texto) {
     std::size_t i = 0;
     const std::size_t n = texto.size();
     bool negativo = false;
@@ -193,6 +179,17 @@ long double LeReal(std::string_view texto) {
     }
     if (i != n) RecusaReal(texto);
     while (!digitos.empty() && digitos.back() == '0') digitos.pop_back();
+    return {negativo, std::move(digitos), expoente};
+}
+
+long double LeReal(std::string_view texto) {
+    // The text is read by LeDecimal and handed to from_chars in the normalised form
+    // 0.<digits>e<exponent>: from_chars alone would take "inf", "nan", a lone "1e" and only the
+    // period.
+    const DecimalEscrito decimal = LeDecimal(texto);
+    const bool negativo = decimal.Negativo;
+    const std::string& digitos = decimal.Digitos;
+    const int64_t expoente = decimal.Expoente;
     if (digitos.empty()) return negativo ? -0.0L : 0.0L;
 
     constexpr int64_t ExpoenteMaximo = std::numeric_limits<long double>::max_exponent10 + 1;

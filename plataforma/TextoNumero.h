@@ -30,6 +30,18 @@ std::string FormataHexa(int64_t valor, int digitos);
 // below the smallest one becomes 0. Throws ErroConversao naming the text.
 long double LeReal(std::string_view texto);
 
+// A real as its text writes it: the value is 0.<Digitos> x 10^Expoente, negative when Negativo.
+struct DecimalEscrito {
+    bool Negativo = false;  // a "-" was written, also before a zero
+    std::string Digitos;    // the significant digits, no leading or trailing zeros; empty for 0
+    int64_t Expoente = 0;   // the written exponent is held within 1E9 either way
+};
+
+// Reads a real's text by the grammar LeReal accepts, without converting it, so that its decimal
+// digits can be worked on exactly. Throws ErroConversao, as LeReal does, for a text that is not a
+// number; a value beyond the range of a real is not refused here.
+DecimalEscrito LeDecimal(std::string_view texto);
+
 // Reads a signed 32-bit integer in plain decimal with an optional "+" or "-"; the whole text must
 // be the number. Throws ErroConversao naming the text (also when it is out of range).
 int32_t LeInteiro(std::string_view texto);

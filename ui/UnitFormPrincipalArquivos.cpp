@@ -66,7 +66,7 @@ void TFormPrincipal::MnuSalvarClick() {
 void TFormPrincipal::MnuCarregarClick() {
     const QString nome = Dialogo.EscolheArquivoAbrir(this, FiltroRede);
     if (nome.isEmpty()) return;
-    const DescricaoRede descricao = LeArquivoRede(nome.toStdString());
+    const DescricaoRede descricao = LeRede(ArquivoEntrada::Abre(nome.toStdString()));
     // Checked here too, so "Ok" cannot refuse it once the replay below has begun.
     if (const auto recusa = RecusaIdentificacaoRede(descricao.Identificacao)) {
         MostraMensagem(*recusa);
@@ -117,7 +117,7 @@ void TFormPrincipal::MnuCarregarTreiClick() {
     }
     const QString nome = Dialogo.EscolheArquivoAbrir(this, FiltroTreino);
     if (nome.isEmpty()) return;
-    const DescricaoTreino treino = LeArquivoTreino(nome.toStdString());
+    const DescricaoTreino treino = LeTreino(ArquivoEntrada::Abre(nome.toStdString()));
     // The training set takes the five values as read before the panel shows them, so a refusal
     // leaves the panel as it was; the rounds box's handler then hands over the same count.
     const ResultadoComando resultado = AplicaTreino(RedeAtual.get(), treino);
@@ -165,7 +165,7 @@ void TFormPrincipal::MnuCarregarPadraoClick() {
     }
     const QString nome = Dialogo.EscolheArquivoAbrir(this, FiltroPadroes);
     if (!nome.isEmpty()) {
-        const DescricaoPadroes padroes = LeArquivoPadroes(nome.toStdString());
+        const DescricaoPadroes padroes = LePadroes(ArquivoEntrada::Abre(nome.toStdString()));
         // All patterns or none; beyond the selected count, the first ones with a warning.
         const ResultadoComando resultado = AplicaPadroes(RedeAtual.get(), padroes);
         if (resultado.Aviso) MostraMensagem(*resultado.Aviso);

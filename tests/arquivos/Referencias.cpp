@@ -1,7 +1,11 @@
 #include "Referencias.h"
 
+#include <gtest/gtest.h>
+
 #include "apoio/PastaTemporaria.h"
 #include "apoio/RedeDeTeste.h"
+#include "plataforma/Erros.h"
+#include "plataforma/TextoNumero.h"
 
 TPesosRede PesosDeReferencia() {
     // Row k is input node N(k+1); the files spell these values out by hand.
@@ -64,4 +68,14 @@ std::string Junta(const std::vector<std::string>& linhas) {
     std::string conteudo;
     for (const std::string& linha : linhas) conteudo += linha + "\r\n";
     return conteudo;
+}
+
+std::string RecusaDe(const std::function<void()>& acao) {
+    try {
+        acao();
+    } catch (const ErroArquivo& erro) {
+        return "linha " + FormataInteiro(erro.Linha) + ": " + erro.what();
+    }
+    ADD_FAILURE() << "nada foi recusado";
+    return {};
 }

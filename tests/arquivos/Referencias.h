@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,3 +25,7 @@ std::string BytesDaReferencia(const std::string& nome);
 // A file's lines as bytes without their CR LF, and back.
 std::vector<std::string> Linhas(const std::string& conteudo);
 std::string Junta(const std::vector<std::string>& linhas);
+
+// What the ErroArquivo thrown by `acao` says, as "linha N: <message>"; a failure of the test when
+// nothing is thrown.
+std::string RecusaDe(const std::function<void()>& acao);

@@ -29,7 +29,7 @@ TEST(GravaPadroes, IgualAoArquivoEscritoAMao) {
 }
 
 TEST(LeArquivoPadroes, LeCabecalhoEPadroes) {
-    const DescricaoPadroes lido = LeArquivoPadroes(Referencia("R1.Padrao"));
+    const DescricaoPadroes lido = LePadroes(ArquivoEntrada::Abre(Referencia("R1.Padrao")));
     EXPECT_EQ(lido.Identificacao, "R1_Treinamento");
     EXPECT_EQ(lido.TextoNumPadroes, "3");
     EXPECT_EQ(lido.NumPadroes, 3);
@@ -45,7 +45,7 @@ TEST(LeArquivoPadroes, SalvaCarregaSalvaDaOsMesmosBytes) {
     for (int i = 0; i < NosEntrada; ++i) estranho[i] = i % 2 ? -(i % 10) : (i * 7) % 100;
     const std::vector<TEntrada> entradas = {Desenhos[2], estranho, Desenhos[0]};
     RedeComPadroes(entradas)->GravaPadroes(pasta / "a.Padrao");
-    const DescricaoPadroes lido = LeArquivoPadroes(pasta / "a.Padrao");
+    const DescricaoPadroes lido = LePadroes(ArquivoEntrada::Abre(pasta / "a.Padrao"));
     EXPECT_EQ(lido.Entradas, entradas);
     RedeComPadroes(lido.Entradas)->GravaPadroes(pasta / "b.Padrao");
     EXPECT_EQ(LeBytes(pasta / "a.Padrao"), LeBytes(pasta / "b.Padrao"));
@@ -63,7 +63,13 @@ TEST(GravaPadroes, RecusaSlotVazioOuValorQueNaoCabeSemTocarNoArquivo) {
     EXPECT_THROW(rede->GravaPadroes(nome), ErroPrecondicao);
     TEntrada grande = Desenhos[1];
     grande[19] = 100;
-    EXPECT_THROW(RedeComPadroes({Desenhos[0], grande})->GravaPadroes(nome), ErroArquivo);
+    // The fifth line of values of the second pattern, after 2 + 8 + 2 lines.
+    EXPECT_EQ(RecusaDe([&] {
+                  RedeComPadroes({Desenhos[0], grande})->GravaPadroes(nome);
+              }),
+              "linha 17: Não foi possível gravar o arquivo \"" + nome +
+                  "\", linha 17: o valor de entrada 100 do padrão \"R1_Treinamento Padrao 1\" "
+                  "não cabe em dois caracteres.");
     EXPECT_THROW(CriaRede("R1", {2}, 1)->GravaPadroes(nome), ErroPrecondicao);
     EXPECT_EQ(LeBytes(nome), "antigo");
     EXPECT_EQ(pasta.ContaArquivos(), 1);
@@ -78,7 +84,7 @@ TEST(LeArquivoPadroes, AceitaLinhasDeTamanhosDiferentesQueSomam20) {
         "-1-1", "+1-1-1+1+1-1", "", "-1-1+1-1-1-1+1-1", "-1+1+1+1", "", ""};
     linhas.erase(linhas.begin() + 12, linhas.begin() + 17);
     linhas.insert(linhas.begin() + 12, novas.begin(), novas.begin() + 5);
-    const DescricaoPadroes lido = LeConteudoPadroes(Junta(linhas), "x.Padrao");
+    const DescricaoPadroes lido = LePadroes(ArquivoEntrada("x.Padrao", Junta(linhas)));
     EXPECT_EQ(lido.Entradas[1], Desenhos[1]);
     EXPECT_EQ(lido.Entradas[2], Desenhos[2]);
 }
@@ -87,7 +93,7 @@ TEST(LeArquivoPadroes, AceitaValoresQueNaoSaoMaisOuMenosUm) {
     std::vector<std::string> linhas = Linhas(BytesDaReferencia("R1.Padrao"));
     linhas[4] = "+5-9007";
     linhas[4] += "0";
-    const DescricaoPadroes lido = LeConteudoPadroes(Junta(linhas), "x.Padrao");
+    const DescricaoPadroes lido = LePadroes(ArquivoEntrada("x.Padrao", Junta(linhas)));
     EXPECT_EQ(lido.Entradas[0][0], 5);
     EXPECT_EQ(lido.Entradas[0][1], -9);
     EXPECT_EQ(lido.Entradas[0][2], 0);
@@ -99,7 +105,7 @@ TEST(LeArquivoPadroes, GuardaOTextoDaContagemComoEscrito) {
     linhas[1] =
         "N\xfamero de padr\xf5"
         "es: +03";
-    const DescricaoPadroes lido = LeConteudoPadroes(Junta(linhas), "x.Padrao");
+    const DescricaoPadroes lido = LePadroes(ArquivoEntrada("x.Padrao", Junta(linhas)));
     EXPECT_EQ(lido.TextoNumPadroes, "+03");
     EXPECT_EQ(lido.NumPadroes, 3);
 }
@@ -152,7 +158,7 @@ TEST(LeArquivoPadroes, RecusaArquivoMalFormadoNomeandoALinha) {
         std::vector<std::string> linhas = Linhas(BytesDaReferencia("R1.Padrao"));
         caso.Muda(linhas);
         try {
-            LeConteudoPadroes(Junta(linhas), "mal.Padrao");
+            LePadroes(ArquivoEntrada("mal.Padrao", Junta(linhas)));
             ADD_FAILURE() << caso.Nome << " foi aceito";
         } catch (const ErroArquivo& erro) {
             const std::string texto = erro.what();

@@ -25,7 +25,7 @@ TEST(GravaRede, IgualAoArquivoEscritoAMaoSobVirgulaEPonto) {
 TEST(LeArquivoRede, LeOArquivoDeQualquerSeparador) {
     const TPesosRede esperados = PesosDeReferencia();
     for (const char* nome : {"teste_virgula.Rede", "teste_ponto.Rede"}) {
-        const DescricaoRede lida = LeArquivoRede(Referencia(nome));
+        const DescricaoRede lida = LeRede(ArquivoEntrada::Abre(Referencia(nome)));
         EXPECT_EQ(lida.Identificacao, "teste");
         EXPECT_EQ(lida.NumCamadasOcultas, 1);
         EXPECT_EQ(lida.NosPorCamada, (TNosPorCamada{20, 2, 4}));
@@ -56,7 +56,7 @@ TEST(LeArquivoRede, SalvaCarregaSalvaDaOsMesmosBytesEPesosCom15Digitos) {
 
         for (const char separador : {',', '.'}) {
             rede->Grava(pasta / "a.Rede", separador);
-            const DescricaoRede lida = LeArquivoRede(pasta / "a.Rede");
+            const DescricaoRede lida = LeRede(ArquivoEntrada::Abre(pasta / "a.Rede"));
             const auto carregada = CriaRedeDoArquivo(lida, nullptr);
             carregada->Grava(pasta / "b.Rede", separador);
             ASSERT_EQ(LeBytes(pasta / "a.Rede"), LeBytes(pasta / "b.Rede"));
@@ -91,18 +91,25 @@ TEST(GravaRede, FalhaNoMeioDeixaOArquivoAntigoIntacto) {
     GravaBytes(nome, "antigo");
     // A character the file cannot hold, and a weight that diverged, are refused before the
     // file is touched.
-    EXPECT_THROW(CriaRede("Rede ā", {2}, 1)->Grava(nome, ','), ErroArquivo);
+    EXPECT_EQ(RecusaDe([&] { CriaRede("Rede ā", {2}, 1)->Grava(nome, ','); }),
+              "linha 1: Não foi possível gravar o arquivo \"" + nome +
+                  "\", linha 1: O caractere \"ā\" (U+0101) não existe na codificação "
+                  "Windows-1252 dos arquivos.");
     auto rede = CriaRede("r", {2}, 1);
     PesosMontados montados = rede->MontaPesos();
     montados.Pesos[1][1][3] = std::numeric_limits<long double>::infinity();
     rede->DevolvePesos(montados.Pesos);
-    EXPECT_THROW(rede->Grava(nome, ','), ErroArquivo);
+    // The weights line of node N2 of C1: 2 + 2 + 4 * 20 lines before its layer, then 2 + 4 + 3.
+    EXPECT_EQ(RecusaDe([&] { rede->Grava(nome, ','); }),
+              "linha 94: Não foi possível gravar o arquivo \"" + nome +
+                  "\", linha 94: um peso da rede não é um número finito (o treinamento "
+                  "divergiu).");
     EXPECT_EQ(LeBytes(nome), "antigo");
     EXPECT_EQ(pasta.ContaArquivos(), 1);
 }
 
 TEST(CarregaPesos, RecusaTopologiaDiferenteSemMudarNada) {
-    const DescricaoRede lida = LeArquivoRede(Referencia("teste_virgula.Rede"));
+    const DescricaoRede lida = LeRede(ArquivoEntrada::Abre(Referencia("teste_virgula.Rede")));
     for (const std::vector<int32_t>& ocultas : {std::vector<int32_t>{3}, {2, 2}}) {
         auto rede = CriaRede("teste", ocultas, 9);
         const PesosMontados antes = rede->MontaPesos();
@@ -183,7 +190,7 @@ TEST_P(RedeMalFormada, RecusadoNomeandoArquivoELinha) {
     std::vector<std::string> linhas = Linhas(BytesDaReferencia("teste_virgula.Rede"));
     GetParam().Muda(linhas);
     try {
-        LeConteudoRede(Junta(linhas), "mal.Rede");
+        LeRede(ArquivoEntrada("mal.Rede", Junta(linhas)));
         FAIL() << "o arquivo foi aceito";
     } catch (const ErroArquivo& erro) {
         const std::string texto = erro.what();
@@ -201,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, RedeMalFormada, ::testing::ValuesIn(CasosRede),
 
 // What the format leaves loose is read as the original reader read it.
 TEST(LeArquivoRede, AceitaOQueOFormatoDeixaLivre) {
-    const DescricaoRede referencia = LeArquivoRede(Referencia("teste_virgula.Rede"));
+    const DescricaoRede referencia = LeRede(ArquivoEntrada::Abre(Referencia("teste_virgula.Rede")));
     const std::function<void(std::vector<std::string>&)> mudancas[] = {
         [](auto& l) { Troca(l, 3, "Identifica\xe7\xe3o da Camada: outra"); },  // names unread
         [](auto& l) { Troca(l, 7, "x"); },                                     // weights label
@@ -212,7 +219,7 @@ TEST(LeArquivoRede, AceitaOQueOFormatoDeixaLivre) {
     for (const auto& muda : mudancas) {
         std::vector<std::string> linhas = Linhas(BytesDaReferencia("teste_virgula.Rede"));
         muda(linhas);
-        const DescricaoRede lida = LeConteudoRede(Junta(linhas), "livre.Rede");
+        const DescricaoRede lida = LeRede(ArquivoEntrada("livre.Rede", Junta(linhas)));
         EXPECT_EQ(lida.Pesos, referencia.Pesos);
         EXPECT_EQ(lida.NosPorCamada, referencia.NosPorCamada);
     }
@@ -221,7 +228,7 @@ TEST(LeArquivoRede, AceitaOQueOFormatoDeixaLivre) {
     for (const std::string& linha : Linhas(BytesDaReferencia("teste_virgula.Rede")))
         soLf += linha + "\n";
     soLf.pop_back();
-    EXPECT_EQ(LeConteudoRede(soLf, "lf.Rede").Pesos, referencia.Pesos);
+    EXPECT_EQ(LeRede(ArquivoEntrada("lf.Rede", soLf)).Pesos, referencia.Pesos);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(GravaTreinamento, IgualAoArquivoEscritoAMaoSobVirgulaEPonto) {
 TEST(LeArquivoTreino, LeOsValoresEOsTextosComoEscritos) {
     for (const auto& [nome, texto] :
          {std::pair{"R1_virgula.Treino", "0,3"}, std::pair{"R1_ponto.Treino", "0.3"}}) {
-        const DescricaoTreino lido = LeArquivoTreino(Referencia(nome));
+        const DescricaoTreino lido = LeTreino(ArquivoEntrada::Abre(Referencia(nome)));
         EXPECT_EQ(lido.Identificacao, "R1_Treinamento");
         EXPECT_EQ(lido.NumPadroes, 10);
         EXPECT_EQ(lido.Momento, 0.3);
@@ -54,7 +54,7 @@ TEST(LeArquivoTreino, CadaItemDasListasVoltaOMesmo) {
         const auto rede = RedeR1ComTreino(16, 1, momento, itens[posicao], 15);
         for (const char separador : {',', '.'}) {
             rede->GravaTreinamento(pasta / "t.Treino", separador);
-            const DescricaoTreino lido = LeArquivoTreino(pasta / "t.Treino");
+            const DescricaoTreino lido = LeTreino(ArquivoEntrada::Abre(pasta / "t.Treino"));
             EXPECT_EQ(lido.Aprendizado, itens[posicao]);
             EXPECT_EQ(PosicaoDoAprendizado(lido.TextoAprendizado), posicao);
             EXPECT_EQ(lido.Momento, momento);
@@ -76,7 +76,7 @@ TEST(LeArquivoTreino, SalvaCarregaSalvaDaOsMesmosBytes) {
         for (const char separador : {',', '.'}) {
             RedeR1ComTreino(p.Padroes, p.Rodadas, p.Momento, p.Aprendizado, p.TaxaErro)
                 ->GravaTreinamento(pasta / "a.Treino", separador);
-            const DescricaoTreino lido = LeArquivoTreino(pasta / "a.Treino");
+            const DescricaoTreino lido = LeTreino(ArquivoEntrada::Abre(pasta / "a.Treino"));
             RedeR1ComTreino(lido.NumPadroes, lido.NumRodadas, lido.Momento, lido.Aprendizado,
                             lido.TaxaErro)
                 ->GravaTreinamento(pasta / "b.Treino", separador);
@@ -148,7 +148,7 @@ TEST(LeArquivoTreino, AceitaValoresQueAsListasNaoMostram) {
         "es: 40";
     linhas[2] = "Momento: 1,5";
     linhas[4] = "Taxa de Erro: 25";
-    const DescricaoTreino lido = LeConteudoTreino(Junta(linhas), "x.Treino");
+    const DescricaoTreino lido = LeTreino(ArquivoEntrada("x.Treino", Junta(linhas)));
     EXPECT_EQ(lido.NumPadroes, 40);
     EXPECT_EQ(lido.Momento, 1.5);
     EXPECT_EQ(PosicaoDoMomento(lido.TextoMomento), std::nullopt);
@@ -187,7 +187,7 @@ TEST(LeArquivoTreino, RecusaArquivoMalFormadoNomeandoALinha) {
         else
             linhas.resize(caso.Linha - 1);
         try {
-            LeConteudoTreino(Junta(linhas), "mal.Treino");
+            LeTreino(ArquivoEntrada("mal.Treino", Junta(linhas)));
             ADD_FAILURE() << "aceito: " << caso.Trecho;
         } catch (const ErroArquivo& erro) {
             const std::string texto = erro.what();

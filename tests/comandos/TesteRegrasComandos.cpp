@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "arquivos/ArquivoPadroes.h"
-#include "arquivos/ArquivoRede.h"
-#include "arquivos/ArquivoTreino.h"
 #include "comandos/RegrasComandos.h"
+#include "formatos/FormatoPadroes.h"
+#include "formatos/FormatoRede.h"
+#include "formatos/FormatoTreino.h"
 #include "plataforma/TextoNumero.h"
 
 namespace {

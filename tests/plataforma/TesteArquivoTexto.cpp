@@ -7,6 +7,7 @@
 #include "apoio/PastaTemporaria.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
+#include "plataforma/Windows1252.h"
 
 namespace {
 
@@ -41,7 +42,15 @@ TEST(ArquivoSaida, RecusaCaractereSemByteNomeandoArquivoELinha) {
 TEST(ArquivoSaida, RecusaQuebraDeLinhaDentroDoTexto) {
     ArquivoSaida saida("x.txt");
     EXPECT_THROW(saida.EscreveLinha("duas\nlinhas"), ErroArquivo);
-    EXPECT_THROW(saida.EscreveLinha("duas\rlinhas"), ErroArquivo);
+    try {
+        saida.EscreveLinha("duas\rlinhas");
+        FAIL() << "a linha foi aceita";
+    } catch (const ErroArquivo& erro) {
+        EXPECT_EQ(erro.Linha, 1);
+        EXPECT_STREQ(erro.what(),
+                     "Não foi possível gravar o arquivo \"x.txt\", linha 1: o texto tem uma "
+                     "quebra de linha.");
+    }
     EXPECT_EQ(saida.ObtemConteudo(), "");
 }
 
@@ -151,9 +160,13 @@ TEST(ArquivoEntrada, FimDoArquivoNomeiaALinhaQueFalta) {
 }
 
 TEST(ArquivoEntrada, LeValorCortaORotuloEmBytesEConverteParaUtf8) {
+    // Two letters of the label take two bytes each here and one in the file.
+    constexpr Rotulo rotulo("Identificação da Rede: ");
+    static_assert(rotulo.Tamanho == rotulo.Texto.size() - 2);
+    EXPECT_EQ(rotulo.Tamanho, ConverteParaWindows1252(rotulo.Texto).size());
     ArquivoEntrada arquivo("x", "Identifica\xe7\xe3o da Rede: Rede \x80\r\nN\xfamero: \r\n");
-    EXPECT_EQ(arquivo.LeValor(23, "a identificação"), "Rede €");
-    EXPECT_EQ(arquivo.LeValor(23, "um valor"), "");
+    EXPECT_EQ(arquivo.LeValor(rotulo, "a identificação"), "Rede €");
+    EXPECT_EQ(arquivo.LeValor(rotulo, "um valor"), "");
 }
 
 TEST(ArquivoEntrada, RecusaNomeiaArquivoLinhaEOQueSeEsperava) {
@@ -166,6 +179,34 @@ TEST(ArquivoEntrada, RecusaNomeiaArquivoLinhaEOQueSeEsperava) {
         EXPECT_EQ(erro.Linha, 2);
         EXPECT_EQ(std::string(erro.what()),
                   "Arquivo \"a.Rede\", linha 2: esperava-se um inteiro; encontrou-se \"abc\".");
+    }
+}
+
+TEST(ArquivoEntrada, RecusaEncurtaOEncontradoEntreCaracteres) {
+    ArquivoEntrada arquivo("a.Rede", "x\r\n");
+    arquivo.LeLinha("1");
+    const std::string a59(59, 'a');
+    const struct {
+        std::string Encontrado;
+        std::string Mostrado;
+    } casos[] = {
+        {std::string(60, 'a'), std::string(60, 'a')},
+        {std::string(61, 'a'), std::string(60, 'a') + "…"},
+        // The 60th byte begins "é": the whole letter goes.
+        {a59 + "é" + "b", a59 + "…"},
+        {a59 + "b" + "é", a59 + "b…"},
+    };
+    for (const auto& caso : casos) {
+        try {
+            arquivo.Recusa("um inteiro", caso.Encontrado);
+            ADD_FAILURE() << "nada foi recusado";
+        } catch (const ErroArquivo& erro) {
+            EXPECT_EQ(std::string(erro.what()),
+                      "Arquivo \"a.Rede\", linha 1: esperava-se um "
+                      "inteiro; encontrou-se \"" +
+                          caso.Mostrado + "\".")
+                << caso.Encontrado;
+        }
     }
 }
 
