@@ -96,6 +96,10 @@ void TFormPrincipal::CriaMenu() {
                      &TFormPrincipal::MnuSalvarClick);
     MnuCarregar = item(rede, "MnuCarregar", QStringLiteral("&Carregar..."), Qt::CTRL | Qt::Key_C,
                        &TFormPrincipal::MnuCarregarClick);
+    rede->addSeparator();
+    MnuRecentes = rede->addMenu(QStringLiteral("Recen&tes"));
+    MnuRecentes->setObjectName(QStringLiteral("MnuRecentes"));
+    MnuRecentes->setToolTipsVisible(true);
     QMenu* treinamento = menu("MnuTreinamento", QStringLiteral("&Treinamento"));
     MnuSalvarTrei = item(treinamento, "MnuSalvarTrei", QStringLiteral("Salvar..."), {},
                          &TFormPrincipal::MnuSalvarTreiClick);
@@ -115,6 +119,7 @@ void TFormPrincipal::CriaMenu() {
                    &TFormPrincipal::MnuSairClick);
     MnuSalvar->setEnabled(false);
     MnuSalvarTrei->setEnabled(false);
+    AtualizaRecentes();
 }
 
 void TFormPrincipal::DefineOrdemTabulacao() {
@@ -150,8 +155,12 @@ bool TFormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void TFormPrincipal::Executa(void (TFormPrincipal::*tratador)()) {
+    Executa([this, tratador] { (this->*tratador)(); });
+}
+
+void TFormPrincipal::Executa(const std::function<void()>& acao) {
     try {
-        (this->*tratador)();
+        acao();
     } catch (const std::exception& erro) {
         Dialogo.MostraErro(this, QString::fromUtf8(erro.what()));
     } catch (...) {
