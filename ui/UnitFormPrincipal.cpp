@@ -63,6 +63,10 @@ void TFormPrincipal::DefineJanela() {
     setFont(FonteJanela());
     QPalette paleta = palette();
     paleta.setColor(QPalette::Window, CorTituloInativo);
+    // The style's own disabled grey is barely readable on the window's grey-blue.
+    for (const QPalette::ColorRole papel :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        paleta.setColor(QPalette::Disabled, papel, CorTextoDesabilitado);
     setPalette(paleta);
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("AreaCliente"));
