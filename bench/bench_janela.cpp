@@ -33,11 +33,11 @@ struct SemDialogos : Dialogos {
     void MostraMensagem(QWidget*, const QString&) override { ++Mostrados; }
     void MostraErro(QWidget*, const QString&) override { ++Mostrados; }
     bool Pergunta(QWidget*, const QString&) override { return ++Mostrados, false; }
-    QString EscolheArquivoSalvar(QWidget*, const QString&, const QString&,
+    QString EscolheArquivoSalvar(QWidget*, const QString&, const QString&, const QString&,
                                  const QString&) override {
         return ++Mostrados, QString();
     }
-    QString EscolheArquivoAbrir(QWidget*, const QString&) override {
+    QString EscolheArquivoAbrir(QWidget*, const QString&, const QString&) override {
         return ++Mostrados, QString();
     }
     int Mostrados = 0;

@@ -1,18 +1,30 @@
 #include "ui/Ajuda.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/Dialogos.h"
+#include "ui/Preferencias.h"
 
 namespace {
 
 const QString PaginaConteudo = QStringLiteral("indice.html");
+
+// The gap between the main window and the manual beside it.
+constexpr int Espaco = 8;
+// The narrowest manual worth putting beside the main window rather than over it.
+constexpr int LarguraLegivel = 360;
 
 QString ArquivoTopico(int contexto) {
     return QDir(PastaAjuda()).filePath(QStringLiteral("topico%1.html").arg(contexto));
@@ -21,10 +33,17 @@ QString ArquivoTopico(int contexto) {
 }  // namespace
 
 QString PastaAjuda() {
-    const QString instalada = QStringLiteral(LUMIVARTA_AJUDA_INSTALADA);
-    if (QFile::exists(QDir(instalada).filePath(PaginaConteudo))) return instalada;
+    const QString candidatas[] = {
+        QDir(QCoreApplication::applicationDirPath())
+            .filePath(QStringLiteral(LUMIVARTA_AJUDA_RELATIVA)),
+        QStringLiteral(LUMIVARTA_AJUDA_INSTALADA),
+    };
+    for (const QString& pasta : candidatas)
+        if (QFile::exists(QDir(pasta).filePath(PaginaConteudo))) return QDir::cleanPath(pasta);
     return QStringLiteral(LUMIVARTA_AJUDA_FONTE);
 }
+
+QString PaginaManual() { return QDir(PastaAjuda()).filePath(PaginaConteudo); }
 
 PopupAjuda::PopupAjuda(int contexto, const QString& html, QWidget* pai)
     : QFrame(pai, Qt::Popup | Qt::FramelessWindowHint), Contexto(contexto) {
@@ -53,6 +72,75 @@ void PopupAjuda::keyPressEvent(QKeyEvent* evento) {
 
 void PopupAjuda::mousePressEvent(QMouseEvent*) { close(); }
 
+JanelaManual::JanelaManual(const QString& pagina, QWidget* pai)
+    : QWidget(pai, Qt::Window), Texto(new QTextBrowser(this)) {
+    setObjectName(QStringLiteral("JanelaAjuda"));
+    setWindowTitle(TituloAplicacao + QStringLiteral(" - Manual da Ferramenta"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Texto->setObjectName(QStringLiteral("TextoAjuda"));
+    Texto->setOpenLinks(true);
+
+    auto* barra = new QToolBar(this);
+    barra->setObjectName(QStringLiteral("BarraAjuda"));
+    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto acao = [&](const char* nome, QStyle::StandardPixmap icone, const QString& texto,
+                          const QKeySequence& atalho, const QString& dica) {
+        QAction* a = barra->addAction(style()->standardIcon(icone), texto);
+        a->setObjectName(QString::fromLatin1(nome));
+        a->setShortcut(atalho);
+        a->setToolTip(dica);
+        return a;
+    };
+    Voltar = acao("AcaoVoltar", QStyle::SP_ArrowBack, QStringLiteral("&Voltar"), QKeySequence::Back,
+                  QStringLiteral("Página anterior (Alt+Esquerda)"));
+    Avancar = acao("AcaoAvancar", QStyle::SP_ArrowForward, QStringLiteral("A&vançar"),
+                   QKeySequence::Forward, QStringLiteral("Página seguinte (Alt+Direita)"));
+    Conteudo = acao("AcaoConteudo", QStyle::SP_DirHomeIcon, QStringLiteral("&Conteúdo"), {},
+                    QStringLiteral("Índice do manual"));
+    Voltar->setEnabled(false);
+    Avancar->setEnabled(false);
+    connect(Voltar, &QAction::triggered, Texto, &QTextBrowser::backward);
+    connect(Avancar, &QAction::triggered, Texto, &QTextBrowser::forward);
+    connect(Conteudo, &QAction::triggered, Texto, &QTextBrowser::home);
+    connect(Texto, &QTextBrowser::backwardAvailable, Voltar, &QAction::setEnabled);
+    connect(Texto, &QTextBrowser::forwardAvailable, Avancar, &QAction::setEnabled);
+
+    auto* disposicao = new QVBoxLayout(this);
+    disposicao->setContentsMargins(0, 0, 0, 0);
+    disposicao->setSpacing(0);
+    disposicao->addWidget(barra);
+    disposicao->addWidget(Texto);
+    resize(TamanhoManual(TamanhoInicial));
+
+    if (QFile::exists(pagina)) {
+        Texto->setSource(QUrl::fromLocalFile(pagina));
+    } else {
+        Texto->setHtml(QStringLiteral("Manual não encontrado em %1.").arg(pagina.toHtmlEscaped()));
+        Conteudo->setEnabled(false);
+    }
+}
+
+JanelaManual::~JanelaManual() { GuardaTamanhoManual(size()); }
+
+QRect LugarAoLado(const QRect& janela, const QRect& tela, QSize tamanho) {
+    QSize t = tamanho.boundedTo(tela.size());
+    const int direita = tela.right() - janela.right() - Espaco;
+    const int esquerda = janela.left() - Espaco - tela.left();
+    int x;
+    if (direita >= t.width()) {
+        x = janela.right() + 1 + Espaco;
+    } else if (esquerda >= t.width()) {
+        x = janela.left() - Espaco - t.width();
+    } else if (std::max(direita, esquerda) >= LarguraLegivel) {
+        t.setWidth(std::max(direita, esquerda));
+        x = direita >= esquerda ? janela.right() + 1 + Espaco : tela.left();
+    } else {
+        x = direita >= esquerda ? tela.right() + 1 - t.width() : tela.left();
+    }
+    const int y = std::clamp(janela.top(), tela.top(), tela.bottom() + 1 - t.height());
+    return QRect(QPoint(x, y), t);
+}
+
 Ajuda::Ajuda(QWidget* janela) : Janela(janela) {}
 
 void Ajuda::MostraTopico(int contexto, QPoint canto) {
@@ -71,22 +159,18 @@ void Ajuda::MostraTopico(int contexto, QPoint canto) {
 }
 
 void Ajuda::MostraConteudo() {
-    if (!Conteudo) {
-        Conteudo = new QTextBrowser(Janela);
-        Conteudo->setWindowFlag(Qt::Window);
-        Conteudo->setObjectName(QStringLiteral("JanelaAjuda"));
-        Conteudo->setWindowTitle(TituloAplicacao + QStringLiteral(" - Manual da Ferramenta"));
-        Conteudo->setAttribute(Qt::WA_DeleteOnClose);
-        Conteudo->setOpenLinks(true);
-        Conteudo->resize(560, 480);
-        const QString pagina = QDir(PastaAjuda()).filePath(PaginaConteudo);
-        if (QFile::exists(pagina))
-            Conteudo->setSource(QUrl::fromLocalFile(pagina));
-        else
-            Conteudo->setHtml(
-                QStringLiteral("Manual não encontrado em %1.").arg(pagina.toHtmlEscaped()));
+    if (!Manual) {
+        Manual = new JanelaManual(PaginaManual(), Janela);
+        // The frame's margins are known only once a window is on screen: the main window's
+        // stand in for the manual's.
+        const QSize margens = Janela->frameGeometry().size() - Janela->size();
+        QScreen* tela = Janela->screen() ? Janela->screen() : QGuiApplication::primaryScreen();
+        const QRect lugar = LugarAoLado(Janela->frameGeometry(), tela->availableGeometry(),
+                                        Manual->size() + margens);
+        Manual->resize(lugar.size() - margens);
+        Manual->move(lugar.topLeft());
     }
-    Conteudo->show();
-    Conteudo->raise();
-    Conteudo->activateWindow();
+    Manual->show();
+    Manual->raise();
+    Manual->activateWindow();
 }

@@ -26,9 +26,9 @@ namespace {
 
 // The labels a user reads in a file dialog, in Portuguese also where Qt's own translations are
 // not installed.
-void RotulaDialogo(QFileDialog& dialogo, const QString& pasta, const QString& tipo,
+void RotulaDialogo(QFileDialog& dialogo, const QString& rotuloPasta, const QString& tipo,
                    const QString& botao) {
-    dialogo.setLabelText(QFileDialog::LookIn, pasta);
+    dialogo.setLabelText(QFileDialog::LookIn, rotuloPasta);
     dialogo.setLabelText(QFileDialog::FileName, QStringLiteral("&Nome do arquivo:"));
     dialogo.setLabelText(QFileDialog::FileType, tipo);
     dialogo.setLabelText(QFileDialog::Accept, botao);
@@ -44,9 +44,10 @@ QString ArquivoAceito(QFileDialog& dialogo) {
 }  // namespace
 
 QString DialogosQt::EscolheArquivoSalvar(QWidget* pai, const QString& filtro,
-                                         const QString& extensao, const QString& nomeProposto) {
+                                         const QString& extensao, const QString& nomeProposto,
+                                         const QString& pasta) {
     // With no folder given, Qt opens the one last used in either dialog.
-    QFileDialog dialogo(pai, QStringLiteral("Salvar como"), QString(), filtro);
+    QFileDialog dialogo(pai, QStringLiteral("Salvar como"), pasta, filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
     dialogo.setOption(QFileDialog::DontConfirmOverwrite);
@@ -57,8 +58,8 @@ QString DialogosQt::EscolheArquivoSalvar(QWidget* pai, const QString& filtro,
     return ArquivoAceito(dialogo);
 }
 
-QString DialogosQt::EscolheArquivoAbrir(QWidget* pai, const QString& filtro) {
-    QFileDialog dialogo(pai, QStringLiteral("Abrir"), QString(), filtro);
+QString DialogosQt::EscolheArquivoAbrir(QWidget* pai, const QString& filtro, const QString& pasta) {
+    QFileDialog dialogo(pai, QStringLiteral("Abrir"), pasta, filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::AnyFile);
     RotulaDialogo(dialogo, QStringLiteral("Examinar:"), QStringLiteral("Arquivos do tipo:"),

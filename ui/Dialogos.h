@@ -18,14 +18,17 @@ class Dialogos {
     virtual bool Pergunta(QWidget* pai, const QString& texto) = 0;
     // The save dialog with the filter `filtro` ("Arquivo de Rede (*.Rede)") and the default
     // extension `extensao` (".Rede"), proposing the file name `nomeProposto` (a name without a
-    // folder) in the folder last used. It does not ask before overwriting: the command asks about
-    // the name it writes, once its extension is forced on. The chosen name, or empty when
-    // cancelled.
+    // folder) in the folder `pasta`, or in the folder last used in any file dialog when `pasta`
+    // is empty. It does not ask before overwriting: the command asks about the name it writes,
+    // once its extension is forced on. The chosen name, or empty when cancelled.
     virtual QString EscolheArquivoSalvar(QWidget* pai, const QString& filtro,
-                                         const QString& extensao, const QString& nomeProposto) = 0;
-    // The open dialog with the filter `filtro` and no file name, in the folder last used; the
-    // chosen file need not exist. The chosen name, or empty when cancelled.
-    virtual QString EscolheArquivoAbrir(QWidget* pai, const QString& filtro) = 0;
+                                         const QString& extensao, const QString& nomeProposto,
+                                         const QString& pasta = QString()) = 0;
+    // The open dialog with the filter `filtro` and no file name, in the folder `pasta` or, when
+    // it is empty, the folder last used; the chosen file need not exist. The chosen name, or
+    // empty when cancelled.
+    virtual QString EscolheArquivoAbrir(QWidget* pai, const QString& filtro,
+                                        const QString& pasta = QString()) = 0;
 };
 
 // The dialogs on screen: QMessageBox and QFileDialog.
@@ -34,9 +37,12 @@ class DialogosQt : public Dialogos {
     void MostraMensagem(QWidget* pai, const QString& texto) override;
     void MostraErro(QWidget* pai, const QString& texto) override;
     bool Pergunta(QWidget* pai, const QString& texto) override;
+    // The same defaults as above, for a call through this type.
     QString EscolheArquivoSalvar(QWidget* pai, const QString& filtro, const QString& extensao,
-                                 const QString& nomeProposto) override;
-    QString EscolheArquivoAbrir(QWidget* pai, const QString& filtro) override;
+                                 const QString& nomeProposto,
+                                 const QString& pasta = QString()) override;
+    QString EscolheArquivoAbrir(QWidget* pai, const QString& filtro,
+                                const QString& pasta = QString()) override;
 };
 
 // The title of the program's windows and of every message box.

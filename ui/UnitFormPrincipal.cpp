@@ -63,6 +63,10 @@ void TFormPrincipal::DefineJanela() {
     setFont(FonteJanela());
     QPalette paleta = palette();
     paleta.setColor(QPalette::Window, CorTituloInativo);
+    // The style's own disabled grey is barely readable on the window's grey-blue.
+    for (const QPalette::ColorRole papel :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        paleta.setColor(QPalette::Disabled, papel, CorTextoDesabilitado);
     setPalette(paleta);
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("AreaCliente"));
@@ -96,6 +100,10 @@ void TFormPrincipal::CriaMenu() {
                      &TFormPrincipal::MnuSalvarClick);
     MnuCarregar = item(rede, "MnuCarregar", QStringLiteral("&Carregar..."), Qt::CTRL | Qt::Key_C,
                        &TFormPrincipal::MnuCarregarClick);
+    rede->addSeparator();
+    MnuRecentes = rede->addMenu(QStringLiteral("Recen&tes"));
+    MnuRecentes->setObjectName(QStringLiteral("MnuRecentes"));
+    MnuRecentes->setToolTipsVisible(true);
     QMenu* treinamento = menu("MnuTreinamento", QStringLiteral("&Treinamento"));
     MnuSalvarTrei = item(treinamento, "MnuSalvarTrei", QStringLiteral("Salvar..."), {},
                          &TFormPrincipal::MnuSalvarTreiClick);
@@ -115,6 +123,7 @@ void TFormPrincipal::CriaMenu() {
                    &TFormPrincipal::MnuSairClick);
     MnuSalvar->setEnabled(false);
     MnuSalvarTrei->setEnabled(false);
+    AtualizaRecentes();
 }
 
 void TFormPrincipal::DefineOrdemTabulacao() {
@@ -150,8 +159,12 @@ bool TFormPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void TFormPrincipal::Executa(void (TFormPrincipal::*tratador)()) {
+    Executa([this, tratador] { (this->*tratador)(); });
+}
+
+void TFormPrincipal::Executa(const std::function<void()>& acao) {
     try {
-        (this->*tratador)();
+        acao();
     } catch (const std::exception& erro) {
         Dialogo.MostraErro(this, QString::fromUtf8(erro.what()));
     } catch (...) {

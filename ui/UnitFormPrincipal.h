@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "model/UnitClasseRede.h"
@@ -17,6 +18,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -69,6 +71,8 @@ class TFormPrincipal : public QMainWindow {
     // Runs `tratador` as the handler of a user event: an exception ends it and is reported in a
     // message box titled "Lumivarta", and the program goes on.
     void Executa(void (TFormPrincipal::*tratador)());
+    // The same for a handler that takes what its control holds, as a recent network's name.
+    void Executa(const std::function<void()>& acao);
 
     // The current network, or nullptr before the first accepted identification.
     Rede* ObtemRedeAtual() const { return RedeAtual.get(); }
@@ -199,6 +203,16 @@ class TFormPrincipal : public QMainWindow {
     void mnuSobreClick();
     void MnuDocAjudaClick();
     void MnuSairClick();
+    // One of the networks of "Recentes": loads it, or takes it out of the list with a message
+    // when the file is gone.
+    void MnuRecenteClick(const QString& nome);
+    // Rebuilds "Recentes" from the remembered list; the submenu is disabled while it is empty.
+    void AtualizaRecentes();
+    // Loads the network file `nome`: read and checked whole, then replayed through the panels.
+    void CarregaRede(const QString& nome);
+    // The open dialog for a file of the kind `extensao`, in the folder last used for that kind;
+    // the folder of the chosen name is remembered. Empty when cancelled.
+    QString EscolheArquivoParaLer(const QString& filtro, const QString& extensao);
     // The name a save command writes: the save dialog's choice with `extensao` (".Rede") forced
     // on it, once the user has agreed to replace a file of that name; empty when cancelled.
     QString EscolheArquivoParaGravar(const QString& filtro, const QString& extensao);
@@ -225,6 +239,7 @@ class TFormPrincipal : public QMainWindow {
     // Menu.
     QAction* MnuSalvar = nullptr;
     QAction* MnuCarregar = nullptr;
+    QMenu* MnuRecentes = nullptr;  // the last networks opened or saved, after a separator
     QAction* MnuSalvarTrei = nullptr;
     QAction* MnuCarregarTrei = nullptr;
     QAction* MnuSalvarPadrao = nullptr;

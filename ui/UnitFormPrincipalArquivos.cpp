@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 
 #include "arquivos/ArquivoPadroes.h"
@@ -14,6 +16,7 @@
 #include "comandos/RegrasComandos.h"
 #include "plataforma/TextoNumero.h"
 #include "ui/Dialogos.h"
+#include "ui/Preferencias.h"
 #include "ui/UnitFormPrincipal.h"
 
 namespace {
@@ -21,6 +24,9 @@ namespace {
 const QString FiltroRede = QStringLiteral("Arquivo de Rede (*.Rede)");
 const QString FiltroTreino = QStringLiteral("Arquivo de Treinamento (*.Treino)");
 const QString FiltroPadroes = QStringLiteral("Arquivo de Padrões (*.Padrao)");
+const QString ExtensaoRede = QStringLiteral(".Rede");
+const QString ExtensaoTreino = QStringLiteral(".Treino");
+const QString ExtensaoPadroes = QStringLiteral(".Padrao");
 
 // The identification as a file name in the dialog's own folder: a path separator in it, or a
 // name that is a folder's (".", ".."), would point the dialog elsewhere.
@@ -38,11 +44,19 @@ void SelecionaPosicao(QComboBox* lista, std::optional<int32_t> posicao) {
 
 }  // namespace
 
+QString TFormPrincipal::EscolheArquivoParaLer(const QString& filtro, const QString& extensao) {
+    const QString escolhido = Dialogo.EscolheArquivoAbrir(this, filtro, PastaDoTipo(extensao));
+    if (!escolhido.isEmpty()) GuardaPastaDoTipo(extensao, escolhido);
+    return escolhido;
+}
+
 QString TFormPrincipal::EscolheArquivoParaGravar(const QString& filtro, const QString& extensao) {
     const QString proposto = NomeProposto(RedeCorrente().ObtemIdentificacao());
     for (;;) {
-        const QString escolhido = Dialogo.EscolheArquivoSalvar(this, filtro, extensao, proposto);
+        const QString escolhido =
+            Dialogo.EscolheArquivoSalvar(this, filtro, extensao, proposto, PastaDoTipo(extensao));
         if (escolhido.isEmpty()) return {};
+        GuardaPastaDoTipo(extensao, escolhido);
         const QString nome =
             QString::fromStdString(ComExtensao(escolhido.toStdString(), extensao.toStdString()));
         // Asked here, about the name written: "R1.txt" may be new while R1.Padrao exists.
@@ -58,14 +72,58 @@ void TFormPrincipal::MnuSalvarClick() {
         MostraMensagem(*recusa);
         return;
     }
-    const QString nome = EscolheArquivoParaGravar(FiltroRede, QStringLiteral(".Rede"));
+    const QString nome = EscolheArquivoParaGravar(FiltroRede, ExtensaoRede);
     if (nome.isEmpty()) return;
     RedeAtual->Grava(nome.toStdString(), Separador);
+    AcrescentaRedeRecente(nome);
+    AtualizaRecentes();
 }
 
 void TFormPrincipal::MnuCarregarClick() {
-    const QString nome = Dialogo.EscolheArquivoAbrir(this, FiltroRede);
-    if (nome.isEmpty()) return;
+    const QString nome = EscolheArquivoParaLer(FiltroRede, ExtensaoRede);
+    if (!nome.isEmpty()) CarregaRede(nome);
+}
+
+void TFormPrincipal::MnuRecenteClick(const QString& nome) {
+    if (!QFileInfo::exists(nome)) {
+        RetiraRedeRecente(nome);
+        AtualizaRecentes();
+        MostraMensagem(QStringLiteral("O arquivo %1 não existe mais e foi retirado das redes "
+                                      "recentes.")
+                           .arg(QDir::toNativeSeparators(nome))
+                           .toStdString());
+        return;
+    }
+    CarregaRede(nome);
+}
+
+void TFormPrincipal::AtualizaRecentes() {
+    // Released later: the item whose choice runs this is still delivering its signal.
+    for (QAction* antiga : MnuRecentes->actions()) {
+        MnuRecentes->removeAction(antiga);
+        antiga->setObjectName(QString());
+        antiga->deleteLater();
+    }
+    const QStringList recentes = RedesRecentes();
+    for (int i = 0; i < recentes.size(); ++i) {
+        const QString nome = recentes[i];
+        // The file's own name is enough unless another recent file has it too.
+        const QString curto = QFileInfo(nome).fileName();
+        bool repetido = false;
+        for (const QString& outro : recentes)
+            repetido = repetido || (outro != nome && QFileInfo(outro).fileName() == curto);
+        QString texto = repetido ? QDir::toNativeSeparators(nome) : curto;
+        QAction* acao = MnuRecentes->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(texto.replace('&', "&&")));
+        acao->setObjectName(QStringLiteral("MnuRecente%1").arg(i + 1));
+        acao->setToolTip(QDir::toNativeSeparators(nome));
+        connect(acao, &QAction::triggered, this,
+                [this, nome] { Executa([this, nome] { MnuRecenteClick(nome); }); });
+    }
+    MnuRecentes->setEnabled(!recentes.isEmpty());
+}
+
+void TFormPrincipal::CarregaRede(const QString& nome) {
     const DescricaoRede descricao = LeRede(ArquivoEntrada::Abre(nome.toStdString()));
     // Checked here too, so "Ok" cannot refuse it once the replay below has begun.
     if (const auto recusa = RecusaIdentificacaoRede(descricao.Identificacao)) {
@@ -80,6 +138,8 @@ void TFormPrincipal::MnuCarregarClick() {
     HabilitaTreinamento(ligada);
     HabilitaClassificacao(ligada);
     AlinhaTreinamentoComPainel();
+    AcrescentaRedeRecente(nome);
+    AtualizaRecentes();
 }
 
 void TFormPrincipal::ReproduzTopologia(const DescricaoRede& descricao) {
@@ -105,7 +165,7 @@ void TFormPrincipal::MnuSalvarTreiClick() {
         MostraMensagem(*recusa);
         return;
     }
-    const QString nome = EscolheArquivoParaGravar(FiltroTreino, QStringLiteral(".Treino"));
+    const QString nome = EscolheArquivoParaGravar(FiltroTreino, ExtensaoTreino);
     if (nome.isEmpty()) return;
     RedeAtual->GravaTreinamento(nome.toStdString(), Separador);
 }
@@ -115,7 +175,7 @@ void TFormPrincipal::MnuCarregarTreiClick() {
         MostraMensagem(MensagemDefinaArquitetura);
         return;
     }
-    const QString nome = Dialogo.EscolheArquivoAbrir(this, FiltroTreino);
+    const QString nome = EscolheArquivoParaLer(FiltroTreino, ExtensaoTreino);
     if (nome.isEmpty()) return;
     const DescricaoTreino treino = LeTreino(ArquivoEntrada::Abre(nome.toStdString()));
     // The training set takes the five values as read before the panel shows them, so a refusal
@@ -153,7 +213,7 @@ void TFormPrincipal::MnuSalvarPadraoClick() {
         MostraMensagem(*recusa);
         return;
     }
-    const QString nome = EscolheArquivoParaGravar(FiltroPadroes, QStringLiteral(".Padrao"));
+    const QString nome = EscolheArquivoParaGravar(FiltroPadroes, ExtensaoPadroes);
     if (nome.isEmpty()) return;
     RedeAtual->GravaPadroes(nome.toStdString());
 }
@@ -163,7 +223,7 @@ void TFormPrincipal::MnuCarregarPadraoClick() {
         MostraMensagem(MensagemDefinaTreinamento);
         return;
     }
-    const QString nome = Dialogo.EscolheArquivoAbrir(this, FiltroPadroes);
+    const QString nome = EscolheArquivoParaLer(FiltroPadroes, ExtensaoPadroes);
     if (!nome.isEmpty()) {
         const DescricaoPadroes padroes = LePadroes(ArquivoEntrada::Abre(nome.toStdString()));
         // All patterns or none; beyond the selected count, the first ones with a warning.

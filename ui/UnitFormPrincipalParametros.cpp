@@ -9,7 +9,9 @@
 #include "comandos/RegrasComandos.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
+#include "ui/Aparencia.h"
 #include "ui/ConstrucaoJanela.h"
+#include "ui/ListaEstreita.h"
 #include "ui/UnitFormPrincipal.h"
 
 namespace {
@@ -43,33 +45,42 @@ void TFormPrincipal::CriaPainelParametros() {
         Liga(combo, &QComboBox::activated, escolha);
         return combo;
     };
+    // A row's label, in the narrower face: in the window's face its " :" would run under the
+    // list that starts at 128.
+    const auto rotulo = [&](const char* nome, const QString& texto, int topo, int largura) {
+        QLabel* r = CriaRotulo(area, nome, texto, 24, topo, Contexto, largura);
+        r->setFont(FonteEstreita());
+        r->resize(std::max(largura, r->sizeHint().width()), r->height());
+        return r;
+    };
     QStringList padroes;
     for (int n = 1; n <= MaximoPadroes; ++n) padroes << QString::fromStdString(FormataInteiro(n));
     const QStringList decimos = {"0",   "0,1", "0,2", "0,3", "0,4",
                                  "0,5", "0,6", "0,7", "0,8", "0,9"};
 
-    CriaRotulo(area, "Label8", QStringLiteral("Número de Padrões :"), 24, 260, Contexto, 100);
+    rotulo("Label8", QStringLiteral("Número de Padrões :"), 260, 100);
     CBNum_Padrao = lista("CBNum_Padrao", 256, padroes, &TFormPrincipal::CBNum_PadraoSelect);
 
-    QLabel* rotuloMomento = CriaRotulo(
-        area, "LbMomento", QStringLiteral("Momento................. :"), 24, 292, Contexto, 101);
+    QLabel* rotuloMomento =
+        rotulo("LbMomento", QStringLiteral("Momento................. :"), 292, 101);
     rotuloMomento->setToolTip(DicaMomento);
     CBMomento = lista("CBMomento", 288, decimos, &TFormPrincipal::CBMomentoSelect);
     CBMomento->setToolTip(DicaMomento);
 
-    QLabel* rotuloAprendizado = CriaRotulo(
-        area, "Label2", QStringLiteral("Aprendizado............ :"), 24, 324, Contexto, 101);
+    QLabel* rotuloAprendizado =
+        rotulo("Label2", QStringLiteral("Aprendizado............ :"), 324, 101);
     rotuloAprendizado->setToolTip(DicaAprendizado);
     CBAprendizado = lista("CBAprendizado", 320, decimos + QStringList{"1"},
                           &TFormPrincipal::CBAprendizadoSelect);
     CBAprendizado->setToolTip(DicaAprendizado);
 
     CriaRotulo(area, "Label3", QStringLiteral("Condições de Parada"), 48, 352, Contexto, 102);
-    CriaRotulo(area, "Label4", QStringLiteral("Taxa de Erro (em %) :"), 24, 372, Contexto, 101);
+    rotulo("Label4", QStringLiteral("Taxa de Erro (em %) :"), 372, 101);
     CBTx_Erro = lista("CBTx_Erro", 368, {"0,1", "1", "5", "10", "15", "Desativado"},
                       &TFormPrincipal::CBTx_ErroSelect);
+    EstreitaLista(CBTx_Erro);  // "Desativado" is cut in 60 pixels of the window's face
 
-    CriaRotulo(area, "Label5", QStringLiteral("Número de Rodadas :"), 24, 396, Contexto, 104);
+    rotulo("Label5", QStringLiteral("Número de Rodadas :"), 396, 104);
     TxtNum_Rod = Cria<QLineEdit>(area, "TxtNum_Rod", 128, 392, 60, 21, Contexto);
     TxtNum_Rod->setEnabled(false);
     // textChanged: also when the program writes the box, as the filter below does.

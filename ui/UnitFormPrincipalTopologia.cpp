@@ -8,6 +8,7 @@
 
 #include "comandos/RegrasComandos.h"
 #include "plataforma/TextoNumero.h"
+#include "ui/CaixaGrupo.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/UnitFormPrincipal.h"
 
@@ -26,7 +27,7 @@ void TFormPrincipal::CriaPainelTopologia() {
     BtnId_Rede->setText(QStringLiteral("Ok"));
     Liga(BtnId_Rede, &QPushButton::clicked, &TFormPrincipal::BtnId_RedeClick);
 
-    CamadasNos = Cria<QGroupBox>(area, "CamadasNos", 40, 72, 121, 145, Contexto);
+    CamadasNos = Cria<CaixaGrupo>(area, "CamadasNos", 40, 72, 121, 145, Contexto);
     CamadasNos->setTitle(QStringLiteral("Camadas/Neurônios"));
     CamadasNos->setToolTip(
         QStringLiteral("Camada de Entrada e Saída:20 e 4 neurônios respectivamente"));

@@ -1,12 +1,15 @@
-// The program entry: the application, the main window, the event loop.
+// The program entry: the command line, the application, the main window, the event loop.
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
 
 #include "ui/Dialogos.h"
+#include "ui/LinhaDeComando.h"
 #include "ui/Logotipo.h"
+#include "ui/Preferencias.h"
 #include "ui/UnitFormPrincipal.h"
 
 namespace {
@@ -33,12 +36,32 @@ class AplicacaoLumivarta : public QApplication {
     Dialogos& Dialogo;
 };
 
+void DefineNomes() {
+    QCoreApplication::setOrganizationName(NomeOrganizacao);
+    QCoreApplication::setApplicationName(TituloAplicacao);
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMIVARTA_VERSAO));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const PedidoLinha pedido = LePedido(argc, argv); pedido != PedidoLinha::Janela) {
+        // Answered without a window, so also where no display is: the core application is
+        // enough to find the manual beside the program.
+        QCoreApplication nucleo(argc, argv);
+        DefineNomes();
+        std::fputs(qUtf8Printable(pedido == PedidoLinha::Ajuda ? TextoAjuda() : TextoVersao()),
+                   stdout);
+        return 0;
+    }
     DialogosQt dialogos;
     AplicacaoLumivarta aplicacao(argc, argv, dialogos);
-    QApplication::setApplicationName(TituloAplicacao);
+    DefineNomes();
+    // Qt has taken out of argv the options it knows; whatever is left is no option of ours.
+    if (argc > 1) {
+        std::fputs(qUtf8Printable(TextoRecusa(QString::fromLocal8Bit(argv[1]))), stderr);
+        return 2;
+    }
     QGuiApplication::setDesktopFileName(QStringLiteral("lumivarta"));
     QApplication::setWindowIcon(QIcon(DesenhaLogotipo(QSize(64, 64))));
     // Qt's own texts (the file dialogs' columns, the edit boxes' context menu) in Portuguese,

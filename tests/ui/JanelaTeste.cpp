@@ -3,20 +3,22 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QSettings>
 
 #include "apoio/Digitos.h"
 #include "plataforma/FonteAleatoria.h"
+#include "ui/Preferencias.h"
 
 void DialogosRoteiro::MostraMensagem(QWidget*, const QString& texto) {
-    Chamadas.push_back({Tipo::Mensagem, texto, {}, {}});
+    Chamadas.push_back({Tipo::Mensagem, texto, {}, {}, {}});
 }
 
 void DialogosRoteiro::MostraErro(QWidget*, const QString& texto) {
-    Chamadas.push_back({Tipo::Erro, texto, {}, {}});
+    Chamadas.push_back({Tipo::Erro, texto, {}, {}, {}});
 }
 
 bool DialogosRoteiro::Pergunta(QWidget*, const QString& texto) {
-    Chamadas.push_back({Tipo::Pergunta, texto, {}, {}});
+    Chamadas.push_back({Tipo::Pergunta, texto, {}, {}, {}});
     if (Respostas.empty()) return false;
     const bool resposta = Respostas.front();
     Respostas.pop_front();
@@ -24,17 +26,18 @@ bool DialogosRoteiro::Pergunta(QWidget*, const QString& texto) {
 }
 
 QString DialogosRoteiro::EscolheArquivoSalvar(QWidget*, const QString& filtro,
-                                              const QString& extensao,
-                                              const QString& nomeProposto) {
-    Chamadas.push_back({Tipo::Salvar, filtro, extensao, nomeProposto});
+                                              const QString& extensao, const QString& nomeProposto,
+                                              const QString& pasta) {
+    Chamadas.push_back({Tipo::Salvar, filtro, extensao, nomeProposto, pasta});
     if (Arquivos.empty()) return {};
     QString nome = Arquivos.front();
     Arquivos.pop_front();
     return nome;
 }
 
-QString DialogosRoteiro::EscolheArquivoAbrir(QWidget*, const QString& filtro) {
-    Chamadas.push_back({Tipo::Abrir, filtro, {}, {}});
+QString DialogosRoteiro::EscolheArquivoAbrir(QWidget*, const QString& filtro,
+                                             const QString& pasta) {
+    Chamadas.push_back({Tipo::Abrir, filtro, {}, {}, pasta});
     if (Arquivos.empty()) return {};
     QString nome = Arquivos.front();
     Arquivos.pop_front();
@@ -46,6 +49,12 @@ std::vector<QString> DialogosRoteiro::Textos(Tipo qual) const {
     for (const Chamada& chamada : Chamadas)
         if (chamada.Qual == qual) textos.push_back(chamada.Texto);
     return textos;
+}
+
+void JanelaTeste::SetUp() {
+    // Each test starts as a first start: no folders nor networks remembered.
+    QSettings(NomeOrganizacao, TituloAplicacao).clear();
+    CriaJanela(',');
 }
 
 void JanelaTeste::CriaJanela(char separador) {

@@ -30,14 +30,15 @@ class DialogosRoteiro : public Dialogos {
         QString Texto;         // the message, or the file dialog's filter
         QString Extensao;      // the save dialog's default extension
         QString NomeProposto;  // the save dialog's proposed file name
+        QString Pasta;         // the folder a file dialog opens in; empty for the last used
     };
 
     void MostraMensagem(QWidget*, const QString& texto) override;
     void MostraErro(QWidget*, const QString& texto) override;
     bool Pergunta(QWidget*, const QString& texto) override;
     QString EscolheArquivoSalvar(QWidget*, const QString& filtro, const QString& extensao,
-                                 const QString& nomeProposto) override;
-    QString EscolheArquivoAbrir(QWidget*, const QString& filtro) override;
+                                 const QString& nomeProposto, const QString& pasta) override;
+    QString EscolheArquivoAbrir(QWidget*, const QString& filtro, const QString& pasta) override;
 
     // The messages and error reports shown, in order.
     std::vector<QString> Textos(Tipo qual) const;
@@ -53,9 +54,10 @@ class JanelaTeste : public ::testing::Test {
   protected:
     static constexpr uint32_t Semente = 2024;
 
-    void SetUp() override { CriaJanela(','); }
+    void SetUp() override;
     void TearDown() override;
-    // Replaces the window by a new one whose numbers use the decimal separator `separador`.
+    // Replaces the window by a new one whose numbers use the decimal separator `separador`: the
+    // program starting again, with what it remembered.
     void CriaJanela(char separador);
 
     // The control named `nome`; fails the test when there is none.

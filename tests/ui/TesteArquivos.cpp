@@ -6,7 +6,10 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <csignal>
@@ -299,6 +302,9 @@ TEST(DialogosNaTela, DialogosDeArquivoNaUltimaPastaComONomeProposto) {
             dialogo->reject();
         } else {
             dialogo->selectFile(resposta);
+            // selectFile leaves the name box alone while it has the focus.
+            dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QFileInfo(resposta).fileName());
             // Queued, so a question the dialog asks meets this timer again.
             QMetaObject::invokeMethod(dialogo, "accept", Qt::QueuedConnection);
         }
@@ -328,6 +334,102 @@ TEST(DialogosNaTela, DialogosDeArquivoNaUltimaPastaComONomeProposto) {
     }
     EXPECT_EQ(perguntasDoDialogo, 0);
     EXPECT_EQ(LeBytes(existente.toStdString()), "antigo");
+}
+
+// The texts of the "Recentes" submenu, in order.
+QStringList TextosRecentes(TFormPrincipal& janela) {
+    QStringList textos;
+    for (QAction* acao : janela.findChild<QMenu*>("MnuRecentes")->actions()) textos << acao->text();
+    return textos;
+}
+
+TEST_F(Arquivos, CadaTipoDeArquivoAbreNaUltimaPastaDoSeuTipoMesmoEmOutroInicio) {
+    const QString redes = Em("redes"), treinos = Em("treinos");
+    ASSERT_TRUE(QDir().mkpath(redes) && QDir().mkpath(treinos));
+    CriaSessaoCompleta();
+    Responde("redes/R1.Rede");
+    Aciona("MnuSalvar");
+    Responde("treinos/R1.Treino");
+    Aciona("MnuSalvarTrei");
+    EXPECT_EQ(Dialogos.Chamadas.back().Pasta, "");  // the first of its kind: Qt's last folder
+
+    CriaJanela(',');  // the program starts again; every dialog below is cancelled
+    const auto pastaDoDialogo = [this](const char* menu) {
+        Aciona(menu);
+        return Dialogos.Chamadas.empty() ? QStringLiteral("?") : Dialogos.Chamadas.back().Pasta;
+    };
+    EXPECT_EQ(pastaDoDialogo("MnuCarregar"), redes);
+    CriaRede("R2", {2});
+    EXPECT_EQ(pastaDoDialogo("MnuSalvar"), redes);
+    EXPECT_EQ(pastaDoDialogo("MnuCarregarTrei"), treinos);
+    DefineParametros(1, "0,5", "0,5", "1", "10");
+    EXPECT_EQ(pastaDoDialogo("MnuSalvarTrei"), treinos);
+    EXPECT_EQ(pastaDoDialogo("MnuCarregarPadrao"), "");  // never chosen
+    // A folder that is gone is not proposed.
+    ASSERT_TRUE(QDir(treinos).removeRecursively());
+    EXPECT_EQ(pastaDoDialogo("MnuCarregarTrei"), "");
+}
+
+TEST_F(Arquivos, RecentesNoFimDoMenuRedeComAsCincoUltimasRedes) {
+    const QList<QAction*> itens = Janela->findChild<QMenu*>("MnuRede")->actions();
+    ASSERT_EQ(itens.size(), 4);
+    EXPECT_EQ(itens[0], Menu("MnuSalvar"));
+    EXPECT_EQ(itens[1], Menu("MnuCarregar"));
+    EXPECT_TRUE(itens[2]->isSeparator());
+    ASSERT_EQ(itens[3]->menu(), Janela->findChild<QMenu*>("MnuRecentes"));
+    EXPECT_EQ(itens[3]->text(), "Recen&tes");
+    EXPECT_FALSE(itens[3]->isEnabled());  // nothing opened yet
+
+    for (int n = 1; n <= 6; ++n) {
+        const std::string nome = "R" + std::to_string(n) + ".Rede";
+        GravaRede(Pasta / nome, {n});
+        Responde(nome);
+        Aciona("MnuCarregar");
+    }
+    EXPECT_TRUE(itens[3]->isEnabled());
+    EXPECT_EQ(TextosRecentes(*Janela),
+              QStringList({"&1 R6.Rede", "&2 R5.Rede", "&3 R4.Rede", "&4 R3.Rede", "&5 R2.Rede"}));
+    // Opened again, a network moves to the top without a second entry; saved, it counts too.
+    Responde("R3.Rede");
+    Aciona("MnuCarregar");
+    Responde("Nova.Rede");
+    Aciona("MnuSalvar");
+    EXPECT_EQ(TextosRecentes(*Janela), QStringList({"&1 Nova.Rede", "&2 R3.Rede", "&3 R6.Rede",
+                                                    "&4 R5.Rede", "&5 R4.Rede"}));
+
+    CriaJanela(',');  // the list outlives the program
+    EXPECT_EQ(TextosRecentes(*Janela).size(), 5);
+    Janela->findChild<QAction*>("MnuRecente5")->trigger();  // R4, with its 4 hidden nodes
+    EXPECT_TRUE(Dialogos.Chamadas.empty()) << "nenhum diálogo para uma rede recente";
+    EXPECT_EQ(RedeAtual().ObtemIdentificacao(), "Arquivada");
+    EXPECT_EQ(Lista("Nos1")->currentIndex(), 3);
+    EXPECT_EQ(TextosRecentes(*Janela).front(), "&1 R4.Rede");
+}
+
+TEST_F(Arquivos, RedeRecenteQueSumiuSaiDaListaComMensagemENadaMuda) {
+    GravaRede(Pasta / "R1.Rede", {3});
+    GravaRede(Pasta / "R2.Rede", {2});
+    for (const char* nome : {"R1.Rede", "R2.Rede"}) {
+        Responde(nome);
+        Aciona("MnuCarregar");
+    }
+    ASSERT_TRUE(std::filesystem::remove(Pasta / "R1.Rede"));
+    // Everything but the list itself stays as it was.
+    const auto semRecentes = [this] {
+        Retrato retrato = Tira();
+        QStringList linhas = QString::fromStdString(retrato.Controles).split('\n');
+        linhas.removeIf([](const QString& linha) { return linha.startsWith("MnuRecente"); });
+        retrato.Controles = linhas.join('\n').toStdString();
+        return retrato;
+    };
+    const Retrato antes = semRecentes();
+    Dialogos.Chamadas.clear();
+    Janela->findChild<QAction*>("MnuRecente2")->trigger();
+    EXPECT_EQ(Dialogos.Textos(Tipo::Mensagem),
+              std::vector<QString>{"O arquivo " + Em("R1.Rede") +
+                                   " não existe mais e foi retirado das redes recentes."});
+    EXPECT_EQ(TextosRecentes(*Janela), QStringList({"&1 R2.Rede"}));
+    EsperaIgual(antes, semRecentes());
 }
 
 }  // namespace

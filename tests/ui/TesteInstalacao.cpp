@@ -1,0 +1,145 @@
+// `cmake --install` into a temporary prefix, far from the source and build trees, and the
+// installed program run from there: its help pages, its version, its command line and its
+// manual page.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Saida {
+    int Codigo = -1;
+    QString Texto, Erros;
+};
+
+class Instalacao : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(Prefixo.isValid() && Casa.isValid());
+        const Saida instalacao = Executa(
+            QStringLiteral(LUMIVARTA_CMAKE),
+            {"--install", QStringLiteral(LUMIVARTA_PASTA_BUILD), "--prefix", Prefixo.path()});
+        ASSERT_EQ(instalacao.Codigo, 0) << instalacao.Erros.toStdString();
+    }
+
+    QString Instalado(const QString& caminho) const {
+        return QDir(Prefixo.path()).filePath(caminho);
+    }
+
+    // Runs `programa` with no display, no settings of the user's and no Qt platform from the
+    // environment of the test.
+    Saida Executa(const QString& programa, const QStringList& argumentos) const {
+        QProcess processo;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char* variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            ambiente.remove(QString::fromLatin1(variavel));
+        ambiente.insert("XDG_CONFIG_HOME", Casa.filePath("config"));
+        ambiente.insert("XDG_RUNTIME_DIR", Casa.path());
+        processo.setProcessEnvironment(ambiente);
+        processo.start(programa, argumentos);
+        Saida saida;
+        if (!processo.waitForFinished(60000)) return saida;
+        saida.Codigo = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
+        saida.Texto = QString::fromUtf8(processo.readAllStandardOutput());
+        saida.Erros = QString::fromUtf8(processo.readAllStandardError());
+        return saida;
+    }
+    Saida Lumivarta(const QStringList& argumentos) const {
+        return Executa(Instalado("bin/lumivarta"), argumentos);
+    }
+
+    // The options a --help text lists: the leading dashed words of its indented lines.
+    static QSet<QString> OpcoesDaAjuda(const QString& ajuda) {
+        QSet<QString> opcoes;
+        for (const QString& linha : ajuda.split('\n')) {
+            if (!linha.startsWith(QLatin1String("  -"))) continue;
+            for (QString palavra : linha.split(' ', Qt::SkipEmptyParts)) {
+                if (!palavra.startsWith('-')) break;
+                opcoes << palavra.remove(',');
+            }
+        }
+        return opcoes;
+    }
+
+    QTemporaryDir Prefixo;  // the installed tree
+    QTemporaryDir Casa;     // the settings and runtime folders of the programs run
+};
+
+TEST_F(Instalacao, ProgramaInstaladoAchaAAjudaAoLadoDele) {
+    const QString pasta = Instalado("share/lumivarta/ajuda");
+    for (const char* pagina : {"indice.html", "topico2.html", "topico7.html"})
+        EXPECT_TRUE(QFile::exists(QDir(pasta).filePath(pagina))) << pagina;
+    const Saida ajuda = Lumivarta({"--help"});
+    ASSERT_EQ(ajuda.Codigo, 0) << ajuda.Erros.toStdString();
+    EXPECT_TRUE(
+        ajuda.Texto.contains("Manual da ferramenta: " + QDir(pasta).filePath("indice.html") + '\n'))
+        << ajuda.Texto.toStdString();
+}
+
+TEST_F(Instalacao, VersaoDoProjeto) {
+    for (const char* opcao : {"--version", "-v"}) {
+        const Saida versao = Lumivarta({opcao});
+        EXPECT_EQ(versao.Codigo, 0) << opcao;
+        EXPECT_EQ(versao.Texto, "lumivarta " LUMIVARTA_VERSAO "\n") << opcao;
+    }
+}
+
+TEST_F(Instalacao, OpcoesDoQtDaAjudaSaoAceitasEUmArgumentoDesconhecidoERecusado) {
+    const Saida ajuda = Lumivarta({"-h"});
+    ASSERT_EQ(ajuda.Codigo, 0);
+    const QString qt = ajuda.Texto.section("Opções do Qt aceitas:\n", 1).section("\n\n", 0, 0);
+    ASSERT_FALSE(qt.isEmpty()) << ajuda.Texto.toStdString();
+    // Every option the help lists for this platform, with a value where it takes one: Qt takes
+    // them all out of the command line, and the unknown one at the end is the one refused.
+    QStringList argumentos = {"-platform", "offscreen"};
+    int opcoes = 0;
+    for (const QString& linha : qt.split('\n')) {
+        const QStringList palavras = linha.split(' ', Qt::SkipEmptyParts);
+        if (palavras.isEmpty() || palavras[0] == "-platform" || linha.contains("plataforma xcb"))
+            continue;
+        ++opcoes;
+        argumentos << palavras[0];
+        const bool temValor = palavras.size() > 1 && palavras[1] == palavras[1].toUpper() &&
+                              palavras[1].at(0).isLetter();
+        if (palavras[0] == "-qwindowgeometry")
+            argumentos << "200x100+0+0";
+        else if (palavras[0] == "-style")
+            argumentos << "fusion";
+        else if (temValor)
+            argumentos << "nenhum";
+    }
+    EXPECT_GE(opcoes, 10);
+    const Saida recusa = Lumivarta(argumentos << "--opcao-que-nao-existe");
+    EXPECT_EQ(recusa.Codigo, 2) << recusa.Erros.toStdString();
+    EXPECT_TRUE(
+        recusa.Erros.contains("lumivarta: argumento desconhecido \"--opcao-que-nao-existe\"."
+                              "\nExperimente 'lumivarta --help'.\n"))
+        << recusa.Erros.toStdString();
+    EXPECT_TRUE(recusa.Texto.isEmpty());
+}
+
+TEST_F(Instalacao, PaginaDeManualComAsMesmasOpcoesDaAjuda) {
+    QFile pagina(Instalado("share/man/man1/lumivarta.1"));
+    ASSERT_TRUE(pagina.open(QIODevice::ReadOnly)) << pagina.fileName().toStdString();
+    // The options the page sets in bold at the head of an entry.
+    QSet<QString> opcoesDaPagina;
+    for (QString linha : QString::fromUtf8(pagina.readAll()).split('\n')) {
+        if (!linha.startsWith(QLatin1String(".B"))) continue;
+        for (const QString& palavra : linha.replace(QLatin1String("\\-"), QLatin1String("-"))
+                                          .split(QRegularExpression("[ \",]+"), Qt::SkipEmptyParts))
+            if (palavra.startsWith('-')) opcoesDaPagina << palavra;
+    }
+    const Saida ajuda = Lumivarta({"--help"});
+    ASSERT_EQ(ajuda.Codigo, 0);
+    const QSet<QString> opcoesDaAjuda = OpcoesDaAjuda(ajuda.Texto);
+    EXPECT_GE(opcoesDaAjuda.size(), 16);
+    EXPECT_EQ(opcoesDaPagina, opcoesDaAjuda);
+}
+
+}  // namespace

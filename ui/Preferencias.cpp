@@ -1,0 +1,52 @@
+#include "ui/Preferencias.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "ui/Dialogos.h"
+
+namespace {
+
+QSettings Configuracao() { return QSettings(NomeOrganizacao, TituloAplicacao); }
+
+QString ChavePasta(const QString& extensao) {
+    return QStringLiteral("Pastas/") + (extensao.startsWith('.') ? extensao.mid(1) : extensao);
+}
+
+const QString ChaveRecentes = QStringLiteral("Rede/Recentes");
+const QString ChaveTamanhoManual = QStringLiteral("Manual/Tamanho");
+
+}  // namespace
+
+QString PastaDoTipo(const QString& extensao) {
+    const QString pasta = Configuracao().value(ChavePasta(extensao)).toString();
+    return !pasta.isEmpty() && QDir(pasta).exists() ? pasta : QString();
+}
+
+void GuardaPastaDoTipo(const QString& extensao, const QString& arquivo) {
+    Configuracao().setValue(ChavePasta(extensao), QFileInfo(arquivo).absolutePath());
+}
+
+QStringList RedesRecentes() { return Configuracao().value(ChaveRecentes).toStringList(); }
+
+void AcrescentaRedeRecente(const QString& arquivo) {
+    const QString nome = QFileInfo(arquivo).absoluteFilePath();
+    QStringList recentes = RedesRecentes();
+    recentes.removeAll(nome);
+    recentes.prepend(nome);
+    Configuracao().setValue(ChaveRecentes, recentes.mid(0, MaximoRecentes));
+}
+
+void RetiraRedeRecente(const QString& arquivo) {
+    QStringList recentes = RedesRecentes();
+    recentes.removeAll(arquivo);
+    Configuracao().setValue(ChaveRecentes, recentes);
+}
+
+QSize TamanhoManual(QSize padrao) {
+    const QSize tamanho = Configuracao().value(ChaveTamanhoManual).toSize();
+    return tamanho.isValid() && !tamanho.isEmpty() ? tamanho : padrao;
+}
+
+void GuardaTamanhoManual(QSize tamanho) { Configuracao().setValue(ChaveTamanhoManual, tamanho); }

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the window remembers from one start of the program to the next, in the user's settings
+// under the organisation and application names: the folder of each file kind, the networks
+// opened last and the manual window's size.
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// The organisation the settings are kept under, beside the application name.
+inline const QString NomeOrganizacao = QStringLiteral("Lumivarta");
+// How many networks the "Recentes" menu keeps.
+inline constexpr int MaximoRecentes = 5;
+
+// The folder where a file of the kind `extensao` (".Rede") was last chosen, or empty when none
+// was or the folder is gone.
+QString PastaDoTipo(const QString& extensao);
+// Remembers the folder of `arquivo` for its kind.
+void GuardaPastaDoTipo(const QString& extensao, const QString& arquivo);
+
+// The networks opened or saved last, the latest first, as absolute names.
+QStringList RedesRecentes();
+// Puts `arquivo` first among the recent networks, dropping the oldest beyond MaximoRecentes.
+void AcrescentaRedeRecente(const QString& arquivo);
+// Takes `arquivo` out of the recent networks.
+void RetiraRedeRecente(const QString& arquivo);
+
+// The manual window's size when it was last closed, or `padrao` the first time.
+QSize TamanhoManual(QSize padrao);
+void GuardaTamanhoManual(QSize tamanho);
