@@ -93,6 +93,9 @@ void TabelaGrade::Acrescenta(const RegistroExecucao& registro) {
     }
     contagem.TodosCertos += registro.TodosCertos();
     contagem.PelaTaxa += registro.TaxaAlcancada;
+    // Room for every seed at once: a growing vector would hold up to three times as much while it
+    // moves, and pages never written take no memory.
+    if (contagem.Erros.empty()) contagem.Erros.reserve(static_cast<std::size_t>(NumSementes));
     contagem.Erros.push_back(registro.ErroMedio);
     ++contagem.Rodadas[registro.Rodadas];
     ++contagem.Acertos[registro.TaxaAcerto()];
