@@ -34,20 +34,16 @@ class Juntador {
             Csv->Escreve(CabecalhoCsv(Separador));
         }
         for (const std::string& arquivo : Opcoes.Arquivos) {
-            int64_t execucoes = 0;
-            const std::optional<int64_t> cortada =
-                LeArquivoExecucoes(arquivo, [&](const ExecucaoLida& lida, int64_t) {
-                    Recebe(arquivo, lida);
-                    ++execucoes;
-                });
+            // A file without runs is the share of a grid cut into more shares than it has runs;
+            // a share that never ran shows in the runs missing.
+            const std::optional<int64_t> cortada = LeArquivoExecucoes(
+                arquivo, [&](const ExecucaoLida& lida, int64_t) { Recebe(arquivo, lida); });
             if (cortada)
                 throw ErroLumivarta("o arquivo \"" + arquivo +
                                     "\" termina numa linha incompleta: a parte dele ainda roda ou "
                                     "parou no meio de uma linha (--retomar a completa)");
-            if (execucoes == 0)
-                throw ErroLumivarta("o arquivo \"" + arquivo +
-                                    "\" não tem execuções de um experimento");
         }
+        if (!Tabela) throw ErroLumivarta("nenhum dos arquivos tem execuções de um experimento");
         VerificaFaltas();
         if (Csv) Csv->Fecha();
     }

@@ -141,6 +141,12 @@ TEST_F(LoteGrade, QuatroPartesJuntadasDaoATabelaDaGradeInteira) {
     EXPECT_EQ(juntas.Saida, inteira.Saida);
     EXPECT_NE(juntas.Saida.find("Execuções: 12\n"), std::string::npos) << juntas.Saida;
 
+    // A share with no runs (a grid cut into more shares than it has runs) adds nothing.
+    GravaBytes(Pasta / "vazia.jsonl", "");
+    const Execucao comVazia = ExecutaLote(
+        Pasta.Caminho, Com(Com({"--separador", ",", "juntar"}, arquivos), {"vazia.jsonl"}));
+    EXPECT_EQ(comVazia.Saida, inteira.Saida) << comVazia.Erros;
+
     // In JSON, the rows and the summary that follow the runs' lines.
     const Execucao juntasJson = ExecutaLote(Pasta.Caminho, Com({"--json", "juntar"}, arquivos));
     ASSERT_EQ(juntasJson.Status, 0) << juntasJson.Erros;
@@ -187,6 +193,9 @@ TEST_F(LoteGrade, QuatroPartesJuntadasDaoATabelaDaGradeInteira) {
          {"Curto.Treino"},
          "Arquivo \"Curto.Treino\", linha 1: JSON inválido"},
         {"arquivo que não existe", {"nenhum.jsonl"}, "nenhum.jsonl"},
+        {"nenhuma execução",
+         {"vazia.jsonl"},
+         "nenhum dos arquivos tem execuções de um experimento"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
