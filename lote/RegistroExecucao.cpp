@@ -22,6 +22,14 @@ double ErroComoEscrito(long double erro) {
     return static_cast<double>(LeReal(RealJson(erro)));
 }
 
+void AcrescentaConfiguracao(ObjetoJson& json, const Configuracao& configuracao) {
+    json.Inteiros("camadas", configuracao.Camadas)
+        .Real("momento", configuracao.Momento)
+        .Real("aprendizado", configuracao.Aprendizado)
+        .Real("taxa_erro", configuracao.TaxaErro)
+        .Inteiro("num_rodadas", configuracao.NumRodadas);
+}
+
 ObjetoJson JsonDaExecucao(const Grade& grade, const RegistroExecucao& registro,
                           const TextosExecucao& textos, const std::optional<ParteGrade>& parte,
                           const std::optional<std::string>& aviso) {
@@ -34,13 +42,9 @@ ObjetoJson JsonDaExecucao(const Grade& grade, const RegistroExecucao& registro,
         .Inteiro("execucoes_grade", grade.NumExecucoes())
         .Inteiro("configuracoes", static_cast<int64_t>(grade.Configuracoes.size()))
         .Inteiro("posicao", registro.Posicao)
-        .Inteiro("configuracao", indice + 1)
-        .Inteiros("camadas", configuracao.Camadas)
-        .Real("momento", configuracao.Momento)
-        .Real("aprendizado", configuracao.Aprendizado)
-        .Real("taxa_erro", configuracao.TaxaErro)
-        .Inteiro("num_rodadas", configuracao.NumRodadas)
-        .Inteiro("semente", registro.Semente);
+        .Inteiro("configuracao", indice + 1);
+    AcrescentaConfiguracao(json, configuracao);
+    json.Inteiro("semente", registro.Semente);
     if (parte) json.Inteiro("parte", parte->Indice).Inteiro("partes", parte->Total);
     json.Inteiro("rodadas", registro.Rodadas)
         .Booleano("taxa_alcancada", registro.TaxaAlcancada)

@@ -40,6 +40,10 @@ struct TextosExecucao {
     std::string Dica;       // the progress bar's hint: "40 de 40"
 };
 
+// Adds the keys of a setting to `json`: "camadas", "momento", "aprendizado", "taxa_erro" and
+// "num_rodadas".
+void AcrescentaConfiguracao(ObjetoJson& json, const Configuracao& configuracao);
+
 // The JSON line of the run `registro` of `grade`: the grid's fingerprint and size, the run's
 // position, setting and seed, then its results. `parte` is the share that made it; `aviso` the
 // pattern file's warning, when there is one.

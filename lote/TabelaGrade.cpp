@@ -287,14 +287,9 @@ std::vector<ObjetoJson> TabelaGrade::Json(const Grade& grade, const RodapeTabela
         ObjetoJson json;
         json.Texto("passo", "configuracao")
             .Booleano("recusado", false)
-            .Inteiro("configuracao", static_cast<int64_t>(i) + 1)
-            .Inteiros("camadas", c.Camadas)
-            .Real("momento", c.Momento)
-            .Real("aprendizado", c.Aprendizado)
-            .Real("taxa_erro", c.TaxaErro)
-            .Inteiro("num_rodadas", c.NumRodadas)
-            .Inteiro("execucoes", l.Execucoes)
-            .Inteiro("todos_certos", l.TodosCertos);
+            .Inteiro("configuracao", static_cast<int64_t>(i) + 1);
+        AcrescentaConfiguracao(json, c);
+        json.Inteiro("execucoes", l.Execucoes).Inteiro("todos_certos", l.TodosCertos);
         real(json, "mediana_rodadas", l.Rodadas);
         json.Inteiro("pela_taxa", l.PelaTaxa);
         real(json, "mediana_erro_medio", l.Erro);

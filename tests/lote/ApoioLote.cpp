@@ -132,6 +132,14 @@ Execucao ExecutaLoteNoTerminal(const std::string& pasta,
     return execucao;
 }
 
+std::vector<std::string> Linhas(const std::string& texto) {
+    std::vector<std::string> linhas;
+    for (std::size_t inicio = 0, fim; (fim = texto.find('\n', inicio)) != std::string::npos;
+         inicio = fim + 1)
+        linhas.push_back(texto.substr(inicio, fim - inicio));
+    return linhas;
+}
+
 void CopiaFixture(const std::string& pasta, const std::string& nome) {
     std::filesystem::copy_file(std::string(LUMIVARTA_FIXTURES) + "/lote/" + nome,
                                std::filesystem::path(pasta) / nome,

@@ -54,5 +54,8 @@ bool EsperaAte(const std::function<bool()>& condicao, int segundos = 60);
 Execucao ExecutaLoteNoTerminal(const std::string& pasta,
                                const std::vector<std::string>& argumentos);
 
+// The lines of `texto` that end in "\n", without it.
+std::vector<std::string> Linhas(const std::string& texto);
+
 // The fixture `nome` of tests/fixtures/lote copied into `pasta`.
 void CopiaFixture(const std::string& pasta, const std::string& nome);

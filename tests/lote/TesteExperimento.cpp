@@ -38,15 +38,6 @@ std::string TodosOsNucleos() {
     return FormataInteiro(std::max(4u, std::thread::hardware_concurrency()));
 }
 
-// The lines of a text, without their line ends.
-std::vector<std::string> Linhas(const std::string& texto) {
-    std::vector<std::string> linhas;
-    for (std::size_t inicio = 0, fim; (fim = texto.find('\n', inicio)) != std::string::npos;
-         inicio = fim + 1)
-        linhas.push_back(texto.substr(inicio, fim - inicio));
-    return linhas;
-}
-
 }  // namespace
 
 TEST_F(LoteExperimento, MesmasTabelasComUmOuTodosOsNucleos) {

@@ -28,15 +28,6 @@ std::vector<std::string> Com(std::vector<std::string> argumentos,
     return argumentos;
 }
 
-// The lines of a text, without their line ends.
-std::vector<std::string> Linhas(const std::string& texto) {
-    std::vector<std::string> linhas;
-    for (std::size_t inicio = 0, fim; (fim = texto.find('\n', inicio)) != std::string::npos;
-         inicio = fim + 1)
-        linhas.push_back(texto.substr(inicio, fim - inicio));
-    return linhas;
-}
-
 // The lines of the runs, in the order of their positions, and the rest after them.
 std::vector<ValorJson> PorPosicao(std::vector<ValorJson> linhas) {
     std::stable_sort(linhas.begin(), linhas.end(), [](const ValorJson& a, const ValorJson& b) {
