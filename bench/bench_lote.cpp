@@ -1,12 +1,15 @@
-// experimento over 32 seeds of W1 (20-10-4, momentum 0.9, learning rate 0.1, 2000 rounds, the 16
-// digits, no early stop), with one run at a time and with one per core: wall times, the ratio and
-// whether the two tables are identical.
+// experimento over a grid of 12 settings of W1 (20-8-4, 20-10-4 and 20-12-4; momentum 0.8 and
+// 0.9; learning rate 0.05 and 0.1; 2000 rounds, the 16 digits, no early stop) with 32 seeds each,
+// with one run at a time and with one per core: wall times, the ratio and whether the two tables
+// are identical. Then the peak memory of a sweep of 10^4 runs and of 10^5 runs of a tiny workload
+// (20-2-4, one round), which must stay flat as the runs grow.
 //
 // bench_lote [cores] [repetitions]: the parallel run uses `cores` (all by default); each
-// configuration is timed `repetitions` times (2 by default) and the fastest counts.
+// configuration is timed `repetitions` times (1 by default) and the fastest counts.
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,11 +29,14 @@ namespace {
 
 struct Medida {
     double Segundos = 0;  // wall time of the fastest repetition
+    int64_t PicoKiB = 0;  // peak resident memory of the program, of the last repetition
     std::string Tabela;   // what the program wrote on standard output
 };
 
 // Runs lumivarta-lote once with `argumentos`, its standard output into `saida`; false on failure.
-bool Executa(const std::vector<std::string>& argumentos, const std::string& saida) {
+// `picoKiB` gets the program's peak resident memory.
+bool Executa(const std::vector<std::string>& argumentos, const std::string& saida,
+             int64_t& picoKiB) {
     std::vector<std::string> textos = argumentos;
     textos.insert(textos.begin(), LUMIVARTA_LOTE);
     std::vector<char*> argv;
@@ -43,27 +49,17 @@ bool Executa(const std::vector<std::string>& argumentos, const std::string& said
     const int erro = posix_spawn(&filho, LUMIVARTA_LOTE, &acoes, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&acoes);
     int estado = 0;
-    return erro == 0 && waitpid(filho, &estado, 0) == filho && WIFEXITED(estado) &&
-           WEXITSTATUS(estado) == 0;
+    struct rusage uso {};
+    const bool terminou = erro == 0 && wait4(filho, &estado, 0, &uso) == filho;
+    picoKiB = uso.ru_maxrss;
+    return terminou && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
 }
 
-Medida Mede(int32_t paralelo, int repeticoes, const std::string& saida) {
-    const std::string fixtures = LUMIVARTA_FIXTURES;
-    const std::vector<std::string> argumentos = {"experimento",
-                                                 "--camadas",
-                                                 "10",
-                                                 "--treino",
-                                                 fixtures + "/lote/W1.Treino",
-                                                 "--padroes",
-                                                 fixtures + "/lote/Digitos.Padrao",
-                                                 "--sementes",
-                                                 "1-32",
-                                                 "--paralelo",
-                                                 FormataInteiro(paralelo)};
+Medida Mede(const std::vector<std::string>& argumentos, int repeticoes, const std::string& saida) {
     Medida medida;
     for (int r = 0; r < repeticoes; ++r) {
         const auto inicio = std::chrono::steady_clock::now();
-        if (!Executa(argumentos, saida)) {
+        if (!Executa(argumentos, saida, medida.PicoKiB)) {
             std::fputs("bench_lote: lumivarta-lote falhou\n", stderr);
             std::exit(1);
         }
@@ -75,23 +71,39 @@ Medida Mede(int32_t paralelo, int repeticoes, const std::string& saida) {
     return medida;
 }
 
+std::vector<std::string> Experimento(const std::vector<std::string>& grade, int32_t paralelo) {
+    const std::string fixtures = LUMIVARTA_FIXTURES;
+    std::vector<std::string> argumentos = {"experimento",
+                                           "--treino",
+                                           fixtures + "/lote/W1.Treino",
+                                           "--padroes",
+                                           fixtures + "/lote/Digitos.Padrao",
+                                           "--paralelo",
+                                           FormataInteiro(paralelo)};
+    argumentos.insert(argumentos.end(), grade.begin(), grade.end());
+    return argumentos;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto maquina = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
     const int32_t nucleos = LeContagem(argc > 1 ? argv[1] : nullptr, maquina);
-    const int32_t repeticoes = LeContagem(argc > 2 ? argv[2] : nullptr, 2);
+    const int32_t repeticoes = LeContagem(argc > 2 ? argv[2] : nullptr, 1);
     const PastaTemporaria pasta;
     const std::string saida = pasta / "tabela";
 
-    const Medida sozinho = Mede(1, repeticoes, saida);
-    const Medida juntos = Mede(nucleos, repeticoes, saida);
+    const std::vector<std::string> grade = {
+        "--camadas",     "8",        "10",         "12",  "--momento", "0.8,0.9",
+        "--aprendizado", "0.05,0.1", "--sementes", "1-32"};
+    const Medida sozinho = Mede(Experimento(grade, 1), repeticoes, saida);
+    const Medida juntos = Mede(Experimento(grade, nucleos), repeticoes, saida);
 
     const double razao = sozinho.Segundos / juntos.Segundos;
     const double meta = 0.6 * nucleos;
     const bool iguais = sozinho.Tabela == juntos.Tabela && !sozinho.Tabela.empty();
-    const std::string texto =
-        "experimento W1, 32 sementes, 20-10-4, 2000 rodadas\n"
+    std::string texto =
+        "experimento W1, 12 configurações x 32 sementes, 2000 rodadas\n"
         "  --paralelo 1:  " +
         FormataFixo(sozinho.Segundos, 3, '.') + " s\n" + "  --paralelo " + FormataInteiro(nucleos) +
         ": " + FormataFixo(juntos.Segundos, 3, '.') + " s\n" +
@@ -99,6 +111,21 @@ int main(int argc, char** argv) {
         " = 0.6 x " + FormataInteiro(nucleos) + " núcleos; " +
         (razao >= meta ? "atingida" : "não atingida") + ")\n" +
         "  tabelas idênticas: " + (iguais ? "sim" : "NÃO") + "\n";
+
+    // Each run's line goes to a file and each run's row to a CSV, as a long sweep writes them.
+    texto += "memória de pico, 20-2-4, 1 rodada, --saida e --csv, --paralelo " +
+             FormataInteiro(nucleos) + "\n";
+    for (const char* sementes : {"1-10000", "1-100000"}) {
+        const Medida memoria =
+            Mede(Experimento({"--camadas", "2", "--rodadas", "1", "--sementes", sementes, "--saida",
+                              pasta / "linhas.jsonl", "--csv", pasta / "linhas.csv"},
+                             nucleos),
+                 1, saida);
+        std::remove((pasta / "linhas.jsonl").c_str());
+        texto += "  " + std::string(sementes + 2) +
+                 " execuções: " + FormataInteiro(memoria.PicoKiB) + " KiB (" +
+                 FormataFixo(memoria.Segundos, 2, '.') + " s)\n";
+    }
     std::fputs(texto.c_str(), stdout);
     return iguais ? 0 : 1;
 }

@@ -1,5 +1,8 @@
 #include "lote/Argumentos.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "comandos/RegrasComandos.h"
 #include "lote/Passos.h"
 #include "plataforma/Erros.h"
@@ -14,16 +17,20 @@ bool SoDigitos(const std::string& texto) {
     return true;
 }
 
-std::vector<std::string> Divide(const std::string& texto, char separador) {
+// The parts of `texto` between any of the characters of `separadores`.
+std::vector<std::string> Divide(const std::string& texto, std::string_view separadores) {
     std::vector<std::string> partes(1);
     for (char c : texto) {
-        if (c == separador)
+        if (separadores.find(c) != std::string_view::npos)
             partes.emplace_back();
         else
             partes.back() += c;
     }
     return partes;
 }
+
+// The runs of one lumivarta-lote: enough for a sweep of days; a typo is refused.
+constexpr int64_t MaximoExecucoes = 10000000;
 
 bool EhOpcao(const std::string& texto) { return texto.size() > 2 && texto.rfind("--", 0) == 0; }
 
@@ -46,8 +53,12 @@ class Leitor {
             const std::string atual = Argumentos[Posicao++];
             if (EhOpcao(atual))
                 LeOpcao(atual);
-            else if (atual == "experimento" && !Linha.ModoExperimento && Linha.Passos.empty())
+            else if (atual == "experimento" && !EmSubcomando() && Linha.Passos.empty())
                 Linha.ModoExperimento = true;
+            else if (atual == "juntar" && !EmSubcomando() && Linha.Passos.empty())
+                Linha.ModoJuntar = true;
+            else if (Linha.ModoJuntar)
+                Linha.Juntar.Arquivos.push_back(atual);
             else if (Linha.ModoExperimento)
                 throw ErroUso("argumento inesperado para experimento: \"" + atual + "\"");
             else
@@ -58,6 +69,8 @@ class Leitor {
     }
 
   private:
+    bool EmSubcomando() const { return Linha.ModoExperimento || Linha.ModoJuntar; }
+
     void LeOpcao(const std::string& atual) {
         std::string nome = atual, valor;
         const std::size_t igual = atual.find('=');
@@ -91,8 +104,40 @@ class Leitor {
                 static_cast<uint32_t>(LeNumero(pegaValor(), 0, INT32_MAX, "--semente"));
             OpcoesDosPassos.push_back(nome);
         } else if (nome == "--camadas") {
-            Linha.Experimento.Camadas = LeCamadas(pegaValor());
+            // One topology per argument, as many as follow: each begins with a digit.
+            std::vector<std::vector<int32_t>>& camadas = Linha.Experimento.Camadas;
+            camadas = {LeCamadas(pegaValor())};
+            while (!valorJunto && Posicao < Argumentos.size() && !Argumentos[Posicao].empty() &&
+                   Argumentos[Posicao][0] >= '0' && Argumentos[Posicao][0] <= '9')
+                camadas.push_back(LeCamadas(Argumentos[Posicao++]));
             OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--momento") {
+            Linha.Experimento.Momentos = LeReais(pegaValor(), nome);
+            OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--aprendizado") {
+            Linha.Experimento.Aprendizados = LeReais(pegaValor(), nome);
+            OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--taxa-erro") {
+            Linha.Experimento.TaxasErro = LeReais(pegaValor(), nome);
+            OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--rodadas") {
+            Linha.Experimento.Rodadas.clear();
+            for (const std::string& parte : Divide(pegaValor(), ",;"))
+                Linha.Experimento.Rodadas.push_back(
+                    LeNumero(parte, 1, INT32_MAX, "cada item de --rodadas"));
+            OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--parte") {
+            Linha.Experimento.Parte = LeParte(pegaValor());
+            OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--saida") {
+            Linha.Experimento.Saida = pegaValor();
+            OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--retomar") {
+            Linha.Experimento.Retomar = pegaValor();
+            OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--csv") {
+            Linha.Experimento.Csv = Linha.Juntar.Csv = pegaValor();
+            OpcoesDasTabelas.push_back(nome);
         } else if (nome == "--treino") {
             Linha.Experimento.Treino = pegaValor();
             OpcoesDoExperimento.push_back(nome);
@@ -120,7 +165,25 @@ class Leitor {
         Linha.Passos.push_back(std::move(passo));
     }
 
+    static ParteGrade LeParte(const std::string& texto) {
+        const std::size_t barra = texto.find('/');
+        if (barra == std::string::npos)
+            throw ErroUso("--parte deve ser I/N (como 0/4), não \"" + texto + "\"");
+        ParteGrade parte;
+        parte.Total = LeNumero(texto.substr(barra + 1), 1, 1000000, "o N de --parte I/N");
+        parte.Indice = LeNumero(texto.substr(0, barra), 0, parte.Total - 1, "o I de --parte I/N");
+        return parte;
+    }
+
     void VerificaModo() {
+        if (Linha.ModoJuntar) {
+            if (!OpcoesDosPassos.empty())
+                throw ErroUso(OpcoesDosPassos.front() + " não vale para juntar");
+            if (!OpcoesDoExperimento.empty())
+                throw ErroUso(OpcoesDoExperimento.front() + " não vale para juntar");
+            if (Linha.Juntar.Arquivos.empty()) throw ErroUso("juntar precisa dos arquivos");
+            return;
+        }
         if (Linha.ModoExperimento) {
             if (!OpcoesDosPassos.empty())
                 throw ErroUso(OpcoesDosPassos.front() + " não vale para experimento");
@@ -129,11 +192,28 @@ class Leitor {
             if (experimento.Treino.empty()) throw ErroUso("experimento precisa de --treino");
             if (experimento.Padroes.empty()) throw ErroUso("experimento precisa de --padroes");
             if (experimento.Sementes.empty()) throw ErroUso("experimento precisa de --sementes");
+            VerificaTamanhoDaGrade();
             return;
         }
         if (!OpcoesDoExperimento.empty())
             throw ErroUso(OpcoesDoExperimento.front() + " só vale para experimento");
+        if (!OpcoesDasTabelas.empty())
+            throw ErroUso(OpcoesDasTabelas.front() + " só vale para experimento e juntar");
         if (Linha.Passos.empty()) throw ErroUso("nenhum passo foi dado");
+    }
+
+    void VerificaTamanhoDaGrade() const {
+        const OpcoesExperimento& e = Linha.Experimento;
+        int64_t execucoes = static_cast<int64_t>(e.Sementes.size());
+        for (const std::size_t itens : {e.Camadas.size(), e.Momentos.size(), e.Aprendizados.size(),
+                                        e.TaxasErro.size(), e.Rodadas.size()}) {
+            // Every list holds at most one item per argument character, so no product overflows
+            // before it passes the limit.
+            execucoes *= static_cast<int64_t>(std::max<std::size_t>(itens, 1));
+            if (execucoes > MaximoExecucoes)
+                throw ErroUso("a grade pede mais de " + FormataInteiro(MaximoExecucoes) +
+                              " execuções (configurações vezes sementes)");
+        }
     }
 
     const std::vector<std::string>& Argumentos;
@@ -141,6 +221,7 @@ class Leitor {
     LinhaDeComando Linha;                          // what has been read so far
     std::vector<std::string> OpcoesDosPassos;      // options that only a sequence of steps takes
     std::vector<std::string> OpcoesDoExperimento;  // options that only experimento takes
+    std::vector<std::string> OpcoesDasTabelas;     // options of experimento and juntar
 };
 
 // The steps' part of --help: each step's name and arguments, then its description and its
@@ -234,7 +315,7 @@ TEntrada LeDesenho(const std::string& texto) {
 
 std::vector<int32_t> LeCamadas(const std::string& texto) {
     std::vector<int32_t> camadas;
-    for (const std::string& parte : Divide(texto, ','))
+    for (const std::string& parte : Divide(texto, ",-"))
         camadas.push_back(LeNumero(parte, 1, MaximoNosOcultos, "o número de nós de cada camada"));
     if (camadas.size() > MaximoCamadasOcultas)
         throw ErroUso("a rede pode ter de 1 a 4 camadas ocultas, não " +
@@ -247,7 +328,7 @@ std::vector<uint32_t> LeSementes(const std::string& texto) {
     // Enough for any experiment a person waits for; a typo such as 1-2000000000 is refused.
     constexpr std::size_t MaximoSementes = 1000000;
     std::vector<uint32_t> sementes;
-    for (const std::string& parte : Divide(texto, ',')) {
+    for (const std::string& parte : Divide(texto, ",;")) {
         const std::size_t traco = parte.find('-');
         const int32_t primeira =
             LeNumero(parte.substr(0, traco), 0, INT32_MAX, "cada semente de --sementes");
@@ -263,10 +344,36 @@ std::vector<uint32_t> LeSementes(const std::string& texto) {
     return sementes;
 }
 
+std::vector<double> LeReais(const std::string& texto, const std::string& oQue) {
+    const bool pontoEVirgula = texto.find(';') != std::string::npos;
+    if (!pontoEVirgula && texto.find('.') == std::string::npos &&
+        texto.find(',') != std::string::npos)
+        throw ErroUso(oQue + " \"" + texto +
+                      "\" é ambíguo: escreva 0.5 para um valor, e 0.5,0.9 ou 0,5;0,9 para uma "
+                      "lista");
+    std::vector<double> valores;
+    for (const std::string& parte : Divide(texto, pontoEVirgula ? ";" : ",")) {
+        long double valor = -1;
+        try {
+            valor = LeReal(parte);
+        } catch (const ErroConversao&) {
+        }
+        if (!(valor >= 0) || valor > std::numeric_limits<double>::max())
+            throw ErroUso("cada item de " + oQue + " deve ser um número real de 0 ou mais, não \"" +
+                          parte + "\"");
+        valores.push_back(valor == 0 ? 0.0 : static_cast<double>(valor));  // no "-0"
+    }
+    return valores;
+}
+
 std::string TextoUso() {
     return "uso: lumivarta-lote [--json] [--continuar] [--separador , | .] [--semente N] PASSO...\n"
-           "     lumivarta-lote experimento --camadas 10 --treino T.Treino --padroes P.Padrao\n"
-           "                    --sementes 1-20 [--paralelo N] [--json] [--separador , | .]\n"
+           "     lumivarta-lote experimento --camadas 10 [20 10-6] --treino T.Treino\n"
+           "                    --padroes P.Padrao --sementes 1-20 [--momento L] [--aprendizado "
+           "L]\n"
+           "                    [--taxa-erro L] [--rodadas L] [--paralelo N] [--parte I/N]\n"
+           "                    [--saida F] [--retomar F] [--csv F] [--json] [--separador , | .]\n"
+           "     lumivarta-lote juntar F1 F2... [--csv F] [--json] [--separador , | .]\n"
            "     lumivarta-lote --help   descreve cada passo com um exemplo\n";
 }
 
@@ -275,7 +382,8 @@ std::string TextoAjuda() {
 repetidos e registrados. Os passos rodam em ordem sobre uma rede atual, como na janela.
 
 uso: lumivarta-lote [opções] PASSO [PASSO...]
-     lumivarta-lote experimento --camadas C --treino T --padroes P --sementes S [--paralelo N]
+     lumivarta-lote experimento --camadas C... --treino T --padroes P --sementes S [opções]
+     lumivarta-lote juntar F1 F2... [--csv F] [--json] [--separador , | .]
 
 Passos:
 )" + TextoPassos() +
@@ -289,21 +397,41 @@ Opções:
   --semente N             fixa o gerador aleatório dos pesos de criar-rede.
   --help                  este texto.
 
-experimento: para cada semente, uma rede nova com as camadas dadas, os parâmetros e os padrões
-carregados, um treinamento e um teste com 1 célula trocada; no fim uma tabela das sementes (erro
-médio final, rodadas, padrões certos, acerto com 1 célula trocada) e um resumo. Aceita --json e
---separador.
-  --camadas CAMADAS       as camadas ocultas de cada rede, como em criar-rede.
+experimento: uma grade de configurações (cada combinação das listas dadas, na ordem dada) e,
+para cada configuração, uma rede nova por semente, com os parâmetros e os padrões carregados, um
+treinamento e um teste com 1 célula trocada. No fim uma tabela com uma linha por configuração
+(execuções, quantas aprendem todos os padrões, mediana das rodadas e quantas pararam pela taxa,
+mediana do erro médio final, mediana do acerto com 1 célula trocada, quantas divergiram) e a
+melhor configuração por coluna. Uma execução que diverge (erro NaN) só conta em "Divergiram".
+  --camadas C...          as camadas ocultas, uma topologia por item: 10 20 10-6 (ou 10,6).
   --treino F              o arquivo de parâmetros de treinamento.
   --padroes F             o arquivo de padrões.
   --sementes S            as sementes: 1-20, 7 ou uma lista como 1-5,9,12-13.
+  --momento L             listas que substituem o valor do arquivo de parâmetros, como 0.5,0.9
+  --aprendizado L         ou 0,5;0,9 (com ";" entre os itens, a vírgula é decimal; 0,5 sozinho
+  --taxa-erro L           é recusado, por ser ambíguo); --rodadas leva inteiros: 500,2000.
+  --rodadas L
   --paralelo N            quantas execuções ao mesmo tempo (padrão: todos os núcleos); o
-                          resultado de cada semente não depende de N.
-  ex.: lumivarta-lote experimento --camadas 10 --treino R1.Treino --padroes R1.Padrao \
-           --sementes 1-20
+                          resultado de cada execução não depende de N.
+  --saida F               grava a linha JSON de cada execução em F assim que ela termina.
+  --retomar F             não roda de novo as execuções que já estão em F (com --saida F, as
+                          novas vão para o fim de F).
+  --parte I/N             só as execuções cuja posição na grade (configuração, depois semente)
+                          é I módulo N, de 0 a N-1: uma parte para cada tarefa de um cluster.
+  --csv F                 uma linha CSV por execução, com o separador decimal de --separador.
+  Ctrl+C (SIGINT ou SIGTERM) para de distribuir execuções, deixa terminar as que rodam, mostra
+  a tabela do que terminou e quantas não rodaram, e sai com 130; um segundo Ctrl+C abandona as
+  que rodam.
+  ex.: lumivarta-lote experimento --camadas 10 20 --momento 0.5,0.9 --treino R1.Treino \
+           --padroes R1.Padrao --sementes 1-20 --saida grade.jsonl
+
+juntar: junta as linhas JSON (de --saida ou de --json) das partes de uma grade e mostra
+exatamente a tabela de um experimento da grade inteira. Recusa execuções faltando, repetidas ou
+de grades diferentes. Aceita --csv, --json e --separador.
+  ex.: lumivarta-lote juntar parte-0.jsonl parte-1.jsonl parte-2.jsonl
 
 Saída: 0 quando todos os passos rodaram, 1 quando um passo foi recusado ou um arquivo estava
-errado, 2 quando a linha de comando está malformada.
+errado, 2 quando a linha de comando está malformada, 130 quando um experimento foi interrompido.
 
 Exemplo:
   lumivarta-lote --semente 7 criar-rede R1 10 carregar-treino R1.Treino \

@@ -56,20 +56,44 @@ struct OpcoesGerais {
     std::optional<uint32_t> Semente;  // fixed seed of the random source
 };
 
+// A share of a grid: the runs whose position is Indice modulo Total.
+struct ParteGrade {
+    int32_t Indice = 0;  // from 0 to Total - 1, as a job array numbers its tasks
+    int32_t Total = 1;   // how many shares the grid is cut into
+};
+
+// experimento: every setting of the lists, each with every seed. An empty list of parameters
+// takes the value of the parameter file.
 struct OpcoesExperimento {
-    std::vector<int32_t> Camadas;    // hidden layers' node counts of every run
-    std::string Treino;              // the parameter file
-    std::string Padroes;             // the pattern file
-    std::vector<uint32_t> Sementes;  // one run per seed, in this order
-    int32_t Paralelo = 1;            // runs at the same time
+    std::vector<std::vector<int32_t>> Camadas;  // one topology per item: hidden nodes per layer
+    std::string Treino;                         // the parameter file
+    std::string Padroes;                        // the pattern file
+    std::vector<double> Momentos;               // --momento, in the order given
+    std::vector<double> Aprendizados;           // --aprendizado
+    std::vector<double> TaxasErro;              // --taxa-erro, percent
+    std::vector<int32_t> Rodadas;               // --rodadas
+    std::vector<uint32_t> Sementes;             // one run per seed of every setting, in this order
+    int32_t Paralelo = 1;                       // runs at the same time
+    std::optional<ParteGrade> Parte;            // --parte: only this share of the grid
+    std::string Saida;                          // --saida: the runs' JSON lines as they finish
+    std::string Retomar;                        // --retomar: the runs already made, not run again
+    std::string Csv;                            // --csv: one row per run
+};
+
+// juntar: the JSON lines of the shares of one grid merged into its table.
+struct OpcoesJuntar {
+    std::vector<std::string> Arquivos;  // the files, in the order given
+    std::string Csv;                    // --csv: one row per run
 };
 
 struct LinhaDeComando {
     bool Ajuda = false;            // --help: describe every step and stop
     bool ModoExperimento = false;  // the experimento subcommand instead of a sequence of steps
+    bool ModoJuntar = false;       // the juntar subcommand
     OpcoesGerais Gerais;
     std::vector<Passo> Passos;      // the sequence, in order
     OpcoesExperimento Experimento;  // with ModoExperimento
+    OpcoesJuntar Juntar;            // with ModoJuntar
 };
 
 // Reads the arguments after the program's name. `separadorPadrao` and `nucleos` are the defaults
@@ -87,7 +111,11 @@ int32_t LeNumero(const std::string& texto, int32_t minimo, int32_t maximo, const
 // A drawing written as in a pattern file, row by row: "+1-1-1+1" per row, 20 values in all, with
 // or without "/" or "," between the rows. Throws ErroUso.
 TEntrada LeDesenho(const std::string& texto);
-// Hidden layers' node counts: "10" or "20,7,3". Throws ErroUso.
+// Hidden layers' node counts: "10", "20,7,3" or "20-7-3". Throws ErroUso.
 std::vector<int32_t> LeCamadas(const std::string& texto);
+// A list of reals of 0 or more, with "," or "." as the decimal point: "0.5,0.9" or "0,5;0,9"
+// (with ";" between the items, "," is a decimal point). "0,5" alone could be either and is
+// refused. `oQue` names the list in the ErroUso.
+std::vector<double> LeReais(const std::string& texto, const std::string& oQue);
 // Seeds: "1-20", "7" or a list of both separated by ",": "1-5,9,12-13". Throws ErroUso.
 std::vector<uint32_t> LeSementes(const std::string& texto);

@@ -85,7 +85,8 @@ ResultadoComando EstadoPrograma::SalvaPadroes(const std::string& nomeArquivo) co
     return resultado;
 }
 
-ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador) {
+ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador,
+                                        const PedidoInterrupcao* interrupcao) {
     ResultadoComando resultado;
     resultado.Recusa = RecusaTreinar(RedeAtual.get());
     if (resultado.Recusado()) return resultado;
@@ -97,7 +98,7 @@ ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador) {
     ListaObservadores observadores;
     observadores.Adiciona(observadorPainel);
     if (mostrador) observadores.Adiciona(*mostrador);
-    RedeAtual->Treina(observadores);
+    RedeAtual->Treina(observadores, interrupcao);
     observadorPainel.EscreveTextos(Separador);
     Painel = std::move(painel);
     return resultado;

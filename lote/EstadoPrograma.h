@@ -48,8 +48,10 @@ class EstadoPrograma {
     ResultadoComando SalvaTreino(const std::string& nomeArquivo) const;
     ResultadoComando SalvaPadroes(const std::string& nomeArquivo) const;
     // One click of "Treinar": the progress bar back to 0, then the core's run, each round shown on
-    // the panel and passed on to `mostrador` when given.
-    ResultadoComando Treina(ObservadorTreinamento* mostrador = nullptr);
+    // the panel and passed on to `mostrador` when given. When `interrupcao` is given and asked,
+    // the run ends after the round under way.
+    ResultadoComando Treina(ObservadorTreinamento* mostrador = nullptr,
+                            const PedidoInterrupcao* interrupcao = nullptr);
     // One click of "Classificar" on the drawing `entrada`.
     ResultadoComando Classifica(const TEntrada& entrada);
 

@@ -4,120 +4,37 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoTreino.h"
+#include "lote/ArquivoLinhas.h"
 #include "lote/EstadoPrograma.h"
+#include "lote/Interrupcao.h"
 #include "lote/Json.h"
-#include "lote/Passos.h"
+#include "lote/TabelaGrade.h"
+#include "lote/TestePadroes.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
-#include "plataforma/Utf8.h"
 
 namespace {
 
 // The network's name in every run; it only names the training set and the patterns.
 constexpr char IdentificacaoExperimento[] = "Experimento";
 
-ResultadoExecucao ExecutaSemente(uint32_t semente, const OpcoesExperimento& opcoes,
-                                 const DescricaoTreino& treino, const DescricaoPadroes& padroes,
-                                 char separador) {
-    ResultadoExecucao execucao;
-    execucao.Semente = semente;
-    try {
-        EstadoPrograma estado(std::make_shared<FonteAleatoria>(semente), separador);
-        ResultadoComando resultado = estado.CriaRede(IdentificacaoExperimento, opcoes.Camadas);
-        if (!resultado.Recusado()) resultado = estado.CarregaTreino(treino);
-        if (!resultado.Recusado()) {
-            resultado = estado.CarregaPadroes(padroes);
-            execucao.Aviso = resultado.Aviso;
-        }
-        if (!resultado.Recusado()) resultado = estado.Treina();
-        if (resultado.Recusado()) {
-            execucao.Recusa = resultado.Recusa;
-            return execucao;
-        }
-        const PainelTreinamento& painel = estado.ObtemPainel();
-        execucao.TextoErroMedio = painel.TextoErroMedio;
-        execucao.ErroMedio = painel.ErroMedio;
-        execucao.Dica = painel.Dica;
-        execucao.Rodadas = painel.Posicao;
-        execucao.TaxaAlcancada = painel.TaxaAlcancada;
-        execucao.Teste = TestaPadroes(*estado.ObtemRede(), 1);
-    } catch (const std::exception& erro) {
-        execucao.Recusa = erro.what();
-    }
-    return execucao;
-}
-
-long double Mediana(std::vector<long double> valores) {
-    if (valores.empty()) return 0;
-    std::sort(valores.begin(), valores.end());
-    const std::size_t meio = valores.size() / 2;
-    if (valores.size() % 2 == 1) return valores[meio];
-    return (valores[meio - 1] + valores[meio]) / 2;
-}
-
-std::string Alinha(const std::string& texto, std::size_t largura) {
-    // Counts characters, not bytes, so "é" takes one column.
-    std::size_t colunas = 0;
-    for (std::size_t i = 0; i < texto.size(); ++colunas)
-        i += std::max<std::size_t>(DecodificaUtf8(texto, i).Tamanho, 1);
-    return colunas >= largura ? texto : std::string(largura - colunas, ' ') + texto;
-}
-
-void EscreveTexto(const std::vector<ResultadoExecucao>& execucoes, const ResumoExperimento& resumo,
-                  char separador, std::FILE* saida) {
-    std::string texto =
-        "Semente        Erro médio  Rodadas    Certos  Acerto com 1 célula trocada\n";
-    for (const ResultadoExecucao& execucao : execucoes) {
-        const ResultadoTeste& teste = execucao.Teste;
-        texto += Alinha(FormataInteiro(execucao.Semente), 7) + "  " +
-                 Alinha(execucao.TextoErroMedio, 16) + "  " +
-                 Alinha(FormataInteiro(execucao.Rodadas), 7) + "  " +
-                 Alinha(FormataInteiro(teste.PadroesCertos) + " de " +
-                            FormataInteiro(static_cast<int64_t>(teste.Padroes.size())),
-                        8) +
-                 "  " + Alinha(TextoPercentual(teste.TaxaAcerto(), separador), 27) + "\n";
-    }
-    texto += "Execuções: " + FormataInteiro(resumo.Execucoes) + "\n";
-    texto += "Acertam todos os padrões: " + FormataInteiro(resumo.TodosCertos) + " de " +
-             FormataInteiro(resumo.Execucoes) + "\n";
-    texto += "Mediana do erro médio: " + FormataFixo(resumo.MedianaErroMedio, 14, separador) + "\n";
-    texto += "Mediana do acerto com 1 célula trocada: " +
-             TextoPercentual(resumo.MedianaTaxaAcerto, separador) + "\n";
-    std::fputs(texto.c_str(), saida);
-}
-
-void EscreveJson(const std::vector<ResultadoExecucao>& execucoes, const ResumoExperimento& resumo,
-                 std::FILE* saida) {
-    for (const ResultadoExecucao& execucao : execucoes) {
-        ObjetoJson json;
-        json.Texto("passo", "experimento")
-            .Booleano("recusado", false)
-            .Inteiro("semente", execucao.Semente)
-            .Texto("erro_medio", execucao.TextoErroMedio)
-            .Real("erro_medio_valor", execucao.ErroMedio)
-            .Texto("dica", execucao.Dica)
-            .Inteiro("rodadas", execucao.Rodadas)
-            .Booleano("taxa_alcancada", execucao.TaxaAlcancada)
-            .Inteiro("k", execucao.Teste.K);
-        AcrescentaTeste(json, execucao.Teste);
-        std::fputs((json.Escreve() + "\n").c_str(), saida);
-    }
-    ObjetoJson json;
-    json.Texto("passo", "resumo")
-        .Booleano("recusado", false)
-        .Inteiro("execucoes", resumo.Execucoes)
-        .Inteiro("todos_certos", resumo.TodosCertos)
-        .Real("mediana_erro_medio", resumo.MedianaErroMedio)
-        .Real("mediana_taxa_acerto", resumo.MedianaTaxaAcerto);
-    if (!execucoes.empty() && execucoes.front().Aviso)
-        json.Texto("aviso", *execucoes.front().Aviso);
-    std::fputs((json.Escreve() + "\n").c_str(), saida);
+// Brings `estado` to where "Treinar" is one click away for the setting of `configuracao`.
+ResultadoComando PreparaExecucao(EstadoPrograma& estado, const Configuracao& configuracao,
+                                 const DescricaoTreino& treino, const DescricaoPadroes& padroes) {
+    ResultadoComando resultado = estado.CriaRede(IdentificacaoExperimento, configuracao.Camadas);
+    if (!resultado.Recusado()) resultado = estado.CarregaTreino(TreinoDa(configuracao, treino));
+    if (!resultado.Recusado()) resultado = estado.CarregaPadroes(padroes);
+    if (!resultado.Recusado()) resultado.Recusa = RecusaTreinar(estado.ObtemRede());
+    return resultado;
 }
 
 // Reports a refusal or a bad file of the whole subcommand; returns the exit status 1.
@@ -132,56 +49,253 @@ int Recusa(const std::string& mensagem, bool emJson, std::FILE* saida, std::FILE
     return 1;
 }
 
-}  // namespace
-
-std::vector<ResultadoExecucao> ExecutaExperimento(const OpcoesExperimento& opcoes,
-                                                  const DescricaoTreino& treino,
-                                                  const DescricaoPadroes& padroes, char separador,
-                                                  const std::function<void(int64_t)>& concluiu) {
-    const std::size_t numExecucoes = opcoes.Sementes.size();
-    std::vector<ResultadoExecucao> execucoes(numExecucoes);
-    std::atomic<std::size_t> proxima{0};
-    std::atomic<int64_t> concluidas{0};
-    std::mutex avisando;
-    // Each thread takes the next seed not yet taken; every run writes only its own slot.
-    const auto trabalha = [&]() {
-        for (std::size_t i = proxima++; i < numExecucoes; i = proxima++) {
-            execucoes[i] = ExecutaSemente(opcoes.Sementes[i], opcoes, treino, padroes, separador);
-            const int64_t feitas = ++concluidas;
-            if (concluiu) {
-                const std::lock_guard<std::mutex> trava(avisando);
-                concluiu(feitas);
-            }
-        }
-    };
-    const std::size_t numThreads =
-        std::min<std::size_t>(std::max<int32_t>(opcoes.Paralelo, 1), numExecucoes);
-    std::vector<std::thread> threads;
-    for (std::size_t t = 1; t < numThreads; ++t) threads.emplace_back(trabalha);
-    trabalha();
-    for (std::thread& thread : threads) thread.join();
-    return execucoes;
+bool MesmoArquivo(const std::string& a, const std::string& b) {
+    std::error_code erro;
+    if (std::filesystem::equivalent(a, b, erro)) return true;
+    return std::filesystem::weakly_canonical(a, erro) == std::filesystem::weakly_canonical(b, erro);
 }
 
-ResumoExperimento ResumeExperimento(const std::vector<ResultadoExecucao>& execucoes) {
-    ResumoExperimento resumo;
-    std::vector<long double> erros, taxas;
-    for (const ResultadoExecucao& execucao : execucoes) {
-        ++resumo.Execucoes;
-        const auto numPadroes = static_cast<int32_t>(execucao.Teste.Padroes.size());
-        if (numPadroes > 0 && execucao.Teste.PadroesCertos == numPadroes) ++resumo.TodosCertos;
-        erros.push_back(execucao.ErroMedio);
-        taxas.push_back(execucao.Teste.TaxaAcerto());
+// Everything one experimento works with while its runs finish on several threads; every member
+// that a run changes is changed under Trava.
+class Varredura {
+  public:
+    Varredura(const LinhaDeComando& linha, const Grade& grade, const DescricaoTreino& treino,
+              const DescricaoPadroes& padroes, std::FILE* saida, std::FILE* erros)
+        : Opcoes(linha.Experimento),
+          EmJson(linha.Gerais.Json),
+          Separador(linha.Gerais.Separador),
+          GradeAtual(grade),
+          Treino(treino),
+          Padroes(padroes),
+          Saida(saida),
+          Erros(erros),
+          Tabela(static_cast<int64_t>(grade.Configuracoes.size()), grade.NumSementes),
+          Feitas(static_cast<std::size_t>(grade.NumExecucoes()), false) {}
+
+    // Opens the CSV and the JSON-lines file and takes in the runs of --retomar. Throws
+    // ErroLumivarta, before any run.
+    void Prepara(const std::optional<std::string>& aviso) {
+        Aviso = aviso;
+        if (!Opcoes.Csv.empty()) {
+            Csv = std::make_unique<ArquivoLinhas>(Opcoes.Csv, ArquivoLinhas::Modo::Substitui);
+            Csv->Escreve(CabecalhoCsv(Separador));
+        }
+        const bool continua = !Opcoes.Retomar.empty() && !Opcoes.Saida.empty() &&
+                              MesmoArquivo(Opcoes.Retomar, Opcoes.Saida);
+        if (!Opcoes.Retomar.empty() && !(continua && !std::filesystem::exists(Opcoes.Retomar)))
+            Retoma(continua);
+        if (!Opcoes.Saida.empty()) {
+            std::error_code erro;
+            if (!continua && std::filesystem::file_size(Opcoes.Saida, erro) > 0 && !erro)
+                throw ErroLumivarta("o arquivo \"" + Opcoes.Saida +
+                                    "\" de --saida já existe: para continuar a grade dele use "
+                                    "--retomar com o mesmo arquivo; para outra, outro nome");
+            ArquivoJson = std::make_unique<ArquivoLinhas>(
+                Opcoes.Saida,
+                continua ? ArquivoLinhas::Modo::Acrescenta : ArquivoLinhas::Modo::Substitui);
+        }
     }
-    resumo.MedianaErroMedio = Mediana(std::move(erros));
-    resumo.MedianaTaxaAcerto = Mediana(std::move(taxas));
-    return resumo;
+
+    // Makes the runs still to be made, `Opcoes.Paralelo` at a time. Returns the exit status.
+    int Executa() {
+        const ParteGrade parte = Opcoes.Parte.value_or(ParteGrade{});
+        const int64_t total = GradeAtual.NumExecucoes();
+        // The runs of the share: positions parte.Indice, parte.Indice + parte.Total, ...
+        DaParte = total <= parte.Indice ? 0 : (total - 1 - parte.Indice) / parte.Total + 1;
+        AFazer = DaParte - Tabela.Execucoes();
+        const bool terminal = isatty(fileno(Erros));
+        std::atomic<int64_t> proxima{0};
+        const auto trabalha = [&]() {
+            for (;;) {
+                if (Interrupcao::PrimeiroPedido().FoiPedido() || Falhou.load()) return;
+                const int64_t k = proxima++;
+                if (k >= DaParte) return;
+                const int64_t posicao = parte.Indice + k * parte.Total;
+                if (Feitas[static_cast<std::size_t>(posicao)]) continue;
+                const ResultadoExecucao execucao =
+                    ExecutaExecucao(GradeAtual, Opcoes, posicao, Treino, Padroes, Separador,
+                                    &Interrupcao::SegundoPedido());
+                if (execucao.Abandonada) return;
+                Conclui(execucao, terminal);
+            }
+        };
+        const int64_t numThreads =
+            std::clamp<int64_t>(Opcoes.Paralelo, 1, std::max<int64_t>(AFazer, 1));
+        std::vector<std::thread> threads;
+        for (int64_t t = 1; t < numThreads; ++t) threads.emplace_back(trabalha);
+        trabalha();
+        for (std::thread& thread : threads) thread.join();
+        if (terminal && Concluidas > 0) std::fputs("\n", Erros);
+
+        if (Falha) return Recusa(*Falha, EmJson, Saida, Erros);
+        if (Csv) Csv->Fecha();
+        return EscreveTabela();
+    }
+
+  private:
+    void Retoma(bool continua) {
+        const std::optional<int64_t> cortada =
+            LeArquivoExecucoes(Opcoes.Retomar, [&](const ExecucaoLida& lida, int64_t) {
+                if (lida.Impressao != GradeAtual.Impressao ||
+                    lida.ExecucoesGrade != GradeAtual.NumExecucoes())
+                    throw ErroLumivarta(
+                        "a execução é de outra grade (outras listas, outras sementes ou outros "
+                        "arquivos de entrada); --retomar continua só a mesma grade");
+                const RegistroExecucao& registro = lida.Registro;
+                if (Opcoes.Parte && registro.Posicao % Opcoes.Parte->Total != Opcoes.Parte->Indice)
+                    return;  // a run of another share: that share counts it
+                const auto posicao = static_cast<std::size_t>(registro.Posicao);
+                if (Feitas[posicao])
+                    throw ErroLumivarta("a execução da posição " +
+                                        FormataInteiro(registro.Posicao) + " está repetida");
+                Feitas[posicao] = true;
+                Tabela.Acrescenta(registro);
+                if (Csv) EscreveCsv(registro);
+            });
+        if (cortada) {
+            std::string aviso = "Aviso: a última linha de \"" + Opcoes.Retomar +
+                                "\" estava incompleta; a execução dela roda de novo";
+            if (continua) {
+                if (::truncate(Opcoes.Retomar.c_str(), static_cast<off_t>(*cortada)) != 0)
+                    throw ErroLumivarta("Não foi possível gravar o arquivo \"" + Opcoes.Retomar +
+                                        "\": " + TextoDoErro(errno) + ".");
+                aviso += " e a linha foi tirada do arquivo";
+            }
+            std::fputs((aviso + ".\n").c_str(), Erros);
+        }
+        if (Tabela.Execucoes() > 0)
+            std::fputs(("experimento: " + FormataInteiro(Tabela.Execucoes()) +
+                        " execuções retomadas de " + Opcoes.Retomar + "\n")
+                           .c_str(),
+                       Erros);
+    }
+
+    void EscreveCsv(const RegistroExecucao& registro) {
+        const int64_t indice = GradeAtual.ConfiguracaoDa(registro.Posicao);
+        Csv->Escreve(LinhaCsv(GradeAtual.Configuracoes[static_cast<std::size_t>(indice)], indice,
+                              registro, Separador));
+    }
+
+    // Writes a finished run everywhere it goes: its line, its CSV row, its row of the table.
+    void Conclui(const ResultadoExecucao& execucao, bool terminal) {
+        const std::lock_guard<std::mutex> trava(Trava);
+        if (Falha) return;
+        if (execucao.Recusa) {
+            Falha =
+                "semente " + FormataInteiro(execucao.Registro.Semente) + ": " + *execucao.Recusa;
+            Falhou = true;
+            return;
+        }
+        try {
+            const std::string linha =
+                JsonDaExecucao(GradeAtual, execucao.Registro, execucao.Textos, Opcoes.Parte, Aviso)
+                    .Escreve();
+            if (ArquivoJson) ArquivoJson->Escreve(linha);
+            if (Csv) EscreveCsv(execucao.Registro);
+            if (EmJson) {
+                std::fputs((linha + "\n").c_str(), Saida);
+                std::fflush(Saida);
+            }
+        } catch (const ErroLumivarta& erro) {
+            Falha = erro.what();
+            Falhou = true;
+            return;
+        }
+        Tabela.Acrescenta(execucao.Registro);
+        ++Concluidas;
+        if (terminal) {
+            std::string progresso = "\r\x1b[Kexperimento: " + FormataInteiro(Concluidas) + " de " +
+                                    FormataInteiro(AFazer) + " execuções";
+            if (Interrupcao::PrimeiroPedido().FoiPedido())
+                progresso += " (interrompido: terminando as que rodam; de novo, abandona)";
+            std::fputs(progresso.c_str(), Erros);
+            std::fflush(Erros);
+        }
+    }
+
+    int EscreveTabela() {
+        const bool interrompido = Interrupcao::Contagem() > 0;
+        RodapeTabela rodape;
+        rodape.NaoRodaram = DaParte - Tabela.Execucoes();
+        rodape.Interrompido = interrompido;
+        rodape.Parte = Opcoes.Parte;
+        rodape.Aviso = Aviso;
+        if (EmJson) {
+            for (const ObjetoJson& json : Tabela.Json(GradeAtual, rodape))
+                std::fputs((json.Escreve() + "\n").c_str(), Saida);
+        } else {
+            if (Aviso) std::fputs(("Aviso: " + *Aviso + "\n").c_str(), Erros);
+            std::fputs(Tabela.Texto(GradeAtual, rodape, Separador).c_str(), Saida);
+        }
+        std::fflush(Saida);
+        return interrompido ? StatusInterrompido : 0;
+    }
+
+    const OpcoesExperimento& Opcoes;
+    const bool EmJson;                           // --json: the lines and the table's rows as JSON
+    const char Separador;                        // of the texts for people and of the CSV
+    const Grade& GradeAtual;                     // every run, by position
+    const DescricaoTreino& Treino;               // the parameter file as read
+    const DescricaoPadroes& Padroes;             // the pattern file as read
+    std::FILE* Saida;                            // the table, and the lines with --json
+    std::FILE* Erros;                            // progress and warnings
+    std::optional<std::string> Aviso;            // the pattern file's warning
+    std::unique_ptr<ArquivoLinhas> ArquivoJson;  // --saida
+    std::unique_ptr<ArquivoLinhas> Csv;          // --csv
+    TabelaGrade Tabela;                          // every finished run, resumed ones included
+    std::vector<bool> Feitas;          // (runs) those resumed; read by the threads, not changed
+    int64_t DaParte = 0;               // runs of the share (of the grid without --parte)
+    int64_t AFazer = 0;                // of them not resumed
+    int64_t Concluidas = 0;            // runs finished by this program
+    std::mutex Trava;                  // held by the run writing its results
+    std::optional<std::string> Falha;  // the refused run or the failed write that stops all
+    std::atomic<bool> Falhou{false};   // Falha is set: no run is handed out any more
+};
+
+}  // namespace
+
+ResultadoExecucao ExecutaExecucao(const Grade& grade, const OpcoesExperimento& opcoes,
+                                  int64_t posicao, const DescricaoTreino& treino,
+                                  const DescricaoPadroes& padroes, char separador,
+                                  const PedidoInterrupcao* abandono) {
+    ResultadoExecucao execucao;
+    RegistroExecucao& registro = execucao.Registro;
+    registro.Posicao = posicao;
+    registro.Semente = opcoes.Sementes[static_cast<std::size_t>(posicao % grade.NumSementes)];
+    try {
+        EstadoPrograma estado(std::make_shared<FonteAleatoria>(registro.Semente), separador);
+        ResultadoComando resultado = PreparaExecucao(
+            estado, grade.Configuracoes[grade.ConfiguracaoDa(posicao)], treino, padroes);
+        execucao.Aviso = resultado.Aviso;
+        if (!resultado.Recusado()) resultado = estado.Treina(nullptr, abandono);
+        if (resultado.Recusado()) {
+            execucao.Recusa = resultado.Recusa;
+            return execucao;
+        }
+        if (abandono && abandono->FoiPedido()) {
+            execucao.Abandonada = true;
+            return execucao;
+        }
+        const PainelTreinamento& painel = estado.ObtemPainel();
+        execucao.Textos = {painel.TextoErroMedio, painel.Dica};
+        registro.Rodadas = painel.Posicao;
+        registro.TaxaAlcancada = painel.TaxaAlcancada;
+        registro.Divergiu = !std::isfinite(painel.ErroMedio);
+        registro.ErroMedio = ErroComoEscrito(painel.ErroMedio);
+        const ResultadoTeste teste = TestaPadroes(*estado.ObtemRede(), 1);
+        registro.PadroesCertos = teste.PadroesCertos;
+        registro.NumPadroes = static_cast<int32_t>(teste.Padroes.size());
+        registro.Variantes = teste.Variantes;
+        registro.VariantesCertas = teste.VariantesCertas;
+    } catch (const std::exception& erro) {
+        execucao.Recusa = erro.what();
+    }
+    return execucao;
 }
 
 int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida, std::FILE* erros) {
     const OpcoesExperimento& opcoes = linha.Experimento;
     const bool emJson = linha.Gerais.Json;
-    const char separador = linha.Gerais.Separador;
     DescricaoTreino treino;
     DescricaoPadroes padroes;
     try {
@@ -190,33 +304,20 @@ int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida, 
     } catch (const ErroLumivarta& erro) {
         return Recusa(erro.what(), emJson, saida, erros);
     }
+    const Grade grade = MontaGrade(opcoes, treino, padroes);
 
-    std::function<void(int64_t)> concluiu;
-    const bool terminal = isatty(fileno(erros));
-    const std::string total = FormataInteiro(static_cast<int64_t>(opcoes.Sementes.size()));
-    if (terminal)
-        concluiu = [&](int64_t feitas) {
-            std::fputs(
-                ("\r\x1b[Kexperimento: " + FormataInteiro(feitas) + " de " + total + " sementes")
-                    .c_str(),
-                erros);
-            std::fflush(erros);
-        };
-    const std::vector<ResultadoExecucao> execucoes =
-        ExecutaExperimento(opcoes, treino, padroes, separador, concluiu);
-    if (terminal) std::fputs("\n", erros);
+    // A refusal is the same for every setting (it comes from the files), so the first tells it
+    // before any run is made.
+    EstadoPrograma ensaio(std::make_shared<FonteAleatoria>(0), linha.Gerais.Separador);
+    const ResultadoComando preparo =
+        PreparaExecucao(ensaio, grade.Configuracoes.front(), treino, padroes);
+    if (preparo.Recusado()) return Recusa(*preparo.Recusa, emJson, saida, erros);
 
-    for (const ResultadoExecucao& execucao : execucoes)
-        if (execucao.Recusa)
-            return Recusa("semente " + FormataInteiro(execucao.Semente) + ": " + *execucao.Recusa,
-                          emJson, saida, erros);
-    if (!emJson && !execucoes.empty() && execucoes.front().Aviso)
-        std::fputs(("Aviso: " + *execucoes.front().Aviso + "\n").c_str(), erros);
-
-    const ResumoExperimento resumo = ResumeExperimento(execucoes);
-    if (emJson)
-        EscreveJson(execucoes, resumo, saida);
-    else
-        EscreveTexto(execucoes, resumo, separador, saida);
-    return 0;
+    Varredura varredura(linha, grade, treino, padroes, saida, erros);
+    try {
+        varredura.Prepara(preparo.Aviso);
+    } catch (const ErroLumivarta& erro) {
+        return Recusa(erro.what(), emJson, saida, erros);
+    }
+    return varredura.Executa();
 }

@@ -57,7 +57,7 @@ RelatorioPasso ExecutaPasso(EstadoPrograma& estado, const Passo& passo,
 int ExecutaSequencia(const LinhaDeComando& linha, std::FILE* saida, std::FILE* erros);
 
 // Adds the keys of a test's report to `json`: "padroes", one object per pattern, then the counts
-// and "taxa_acerto". Shared with experimento.
+// and "taxa_acerto".
 void AcrescentaTeste(ObjetoJson& json, const ResultadoTeste& teste);
 // "93,8%": a share as a percentage with one decimal.
 std::string TextoPercentual(long double taxa, char separador);

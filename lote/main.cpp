@@ -6,11 +6,13 @@
 
 #include "lote/Argumentos.h"
 #include "lote/Experimento.h"
+#include "lote/Interrupcao.h"
+#include "lote/Juntar.h"
 #include "lote/Passos.h"
 #include "plataforma/TextoNumero.h"
 
 // lumivarta-lote: the window's commands as a sequence of steps on the command line, and
-// experiments over many seeds.
+// experiments over grids of settings and seeds.
 int main(int argc, char** argv) {
     const std::vector<std::string> argumentos(argv + 1, argv + argc);
     const auto nucleos = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
@@ -26,9 +28,11 @@ int main(int argc, char** argv) {
         std::fputs(TextoAjuda().c_str(), stdout);
         return 0;
     }
+    Interrupcao::Instala();
     try {
-        return linha.ModoExperimento ? ExecutaSubcomandoExperimento(linha, stdout, stderr)
-                                     : ExecutaSequencia(linha, stdout, stderr);
+        if (linha.ModoExperimento) return ExecutaSubcomandoExperimento(linha, stdout, stderr);
+        if (linha.ModoJuntar) return ExecutaSubcomandoJuntar(linha, stdout, stderr);
+        return ExecutaSequencia(linha, stdout, stderr);
     } catch (const std::exception& erro) {
         std::fputs(("lumivarta-lote: " + std::string(erro.what()) + "\n").c_str(), stderr);
         return 1;

@@ -21,7 +21,8 @@ namespace {
 // a megabyte); it is refused before it is read into memory.
 constexpr off_t TamanhoMaximo = 16 * 1024 * 1024;
 
-// The system's error in the user's words where it is a common one.
+}  // namespace
+
 std::string TextoDoErro(int codigo) {
     switch (codigo) {
         case ENOENT:
@@ -44,6 +45,8 @@ std::string TextoDoErro(int codigo) {
             return std::system_category().message(codigo);
     }
 }
+
+namespace {
 
 [[noreturn]] void RecusaGravacao(const std::string& nomeArquivo, int codigo) {
     throw ErroArquivo(

@@ -11,6 +11,10 @@
 
 // The text files of the program: Windows-1252, every line ending in CR LF, no signature.
 
+// The system's error `codigo` (an errno value) in the user's words where it is a common one:
+// "o arquivo ou a pasta não existe".
+std::string TextoDoErro(int codigo);
+
 // The fixed text that opens a line of a file, before the line's value. It is written here in UTF-8
 // and takes one byte per character in the file; the reader cuts that many bytes off the line
 // without comparing them, so the length is worked out from the text, never written down.

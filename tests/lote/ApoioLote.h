@@ -1,9 +1,14 @@
 #pragma once
 
-#include <map>
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "apoio/PastaTemporaria.h"
+#include "lote/LeituraJson.h"
 
 // What one run of lumivarta-lote left behind.
 struct Execucao {
@@ -18,32 +23,39 @@ struct Execucao {
 Execucao ExecutaLote(const std::string& pasta, const std::vector<std::string>& argumentos,
                      const std::vector<std::string>& ambiente = {"LC_ALL=C"});
 
+// lumivarta-lote started in `pasta` as ExecutaLote starts it, left running until Espera.
+class ProcessoLote {
+  public:
+    ProcessoLote(const std::string& pasta, const std::vector<std::string>& argumentos,
+                 const std::vector<std::string>& ambiente = {"LC_ALL=C"});
+    // Kills the program if it still runs.
+    ~ProcessoLote();
+    ProcessoLote(const ProcessoLote&) = delete;
+    ProcessoLote& operator=(const ProcessoLote&) = delete;
+
+    // Sends the signal `sinal` to the program.
+    void Sinaliza(int sinal) const;
+    // Waits for the program to end and gives what it left behind; one that runs on for five
+    // minutes is killed and fails the test.
+    Execucao Espera();
+
+  private:
+    void Mata();
+
+    std::unique_ptr<PastaTemporaria> Capturas;  // standard output and error
+    pid_t Filho = -1;                           // the program, until it has been waited for
+};
+
+// Waits until `condicao` holds, looking every 2 ms; false after `segundos` without it.
+bool EsperaAte(const std::function<bool()>& condicao, int segundos = 60);
+
 // The same with a pseudo-terminal as standard input, output and error; everything the program
 // wrote comes back in Saida.
 Execucao ExecutaLoteNoTerminal(const std::string& pasta,
                                const std::vector<std::string>& argumentos);
 
-enum class TipoJson { Nulo, Booleano, Numero, Texto, Lista, Objeto };
-
-// A JSON value, read by a small reader that accepts exactly the grammar of RFC 8259.
-struct ValorJson {
-    TipoJson Tipo = TipoJson::Nulo;
-    bool Booleano = false;
-    double Numero = 0;
-    std::string Texto;
-    std::vector<ValorJson> Lista;
-    std::map<std::string, ValorJson> Objeto;
-
-    // The member `chave` of an object; fails the test (and gives a null) when it is missing.
-    const ValorJson& operator[](const std::string& chave) const;
-    const ValorJson& operator[](std::size_t indice) const { return Lista.at(indice); }
-    bool Tem(const std::string& chave) const { return Objeto.count(chave) > 0; }
-};
-
-// Reads one JSON text; throws std::runtime_error naming the position of a fault.
-ValorJson LeJson(std::string_view texto);
-// One JSON object per line of `saida`.
-std::vector<ValorJson> LeLinhasJson(const std::string& saida);
+// The lines of `texto` that end in "\n", without it.
+std::vector<std::string> Linhas(const std::string& texto);
 
 // The fixture `nome` of tests/fixtures/lote copied into `pasta`.
 void CopiaFixture(const std::string& pasta, const std::string& nome);

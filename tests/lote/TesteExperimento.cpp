@@ -1,5 +1,5 @@
-// experimento: one run per seed, in parallel, with results that do not depend on how many run at
-// once and that match a single run of the same seed.
+// experimento: one run per seed of every setting, in parallel, with results that do not depend
+// on how many run at once and that match a single run of the same seed.
 
 #include <gtest/gtest.h>
 
@@ -41,44 +41,59 @@ std::string TodosOsNucleos() {
 }  // namespace
 
 TEST_F(LoteExperimento, MesmasTabelasComUmOuTodosOsNucleos) {
-    for (const std::vector<std::string>& formato :
-         {std::vector<std::string>{}, std::vector<std::string>{"--json"}}) {
-        const Execucao sozinho = Experimento("Curto.Treino", "1", formato);
-        const Execucao juntos = Experimento("Curto.Treino", TodosOsNucleos(), formato);
-        ASSERT_EQ(sozinho.Status, 0) << sozinho.Erros;
-        ASSERT_EQ(juntos.Status, 0) << juntos.Erros;
-        EXPECT_EQ(sozinho.Saida, juntos.Saida);
-        EXPECT_EQ(sozinho.Erros, "");
-    }
-    // The text table: a header, one row per seed in the order given, four summary lines.
-    const Execucao texto = Experimento("Curto.Treino", "3");
-    std::vector<std::string> linhas;
-    for (std::size_t inicio = 0, fim; (fim = texto.Saida.find('\n', inicio)) != std::string::npos;
-         inicio = fim + 1)
-        linhas.push_back(texto.Saida.substr(inicio, fim - inicio));
-    ASSERT_EQ(linhas.size(), 1u + 10u + 4u) << texto.Saida;
-    EXPECT_EQ(linhas[1].substr(0, 7), "      1");
-    EXPECT_EQ(linhas[10].substr(0, 7), "     20");
-    EXPECT_EQ(linhas[11], "Execuções: 10");
+    const Execucao sozinho = Experimento("Curto.Treino", "1");
+    const Execucao juntos = Experimento("Curto.Treino", TodosOsNucleos());
+    ASSERT_EQ(sozinho.Status, 0) << sozinho.Erros;
+    ASSERT_EQ(juntos.Status, 0) << juntos.Erros;
+    EXPECT_EQ(sozinho.Saida, juntos.Saida);
+    EXPECT_EQ(sozinho.Erros, "");
+
+    // The runs' lines come as the runs finish; the same lines, and the same table after them.
+    std::vector<std::string> linhasSozinho =
+        Linhas(Experimento("Curto.Treino", "1", {"--json"}).Saida);
+    std::vector<std::string> linhasJuntos =
+        Linhas(Experimento("Curto.Treino", TodosOsNucleos(), {"--json"}).Saida);
+    ASSERT_EQ(linhasSozinho.size(), 10u + 2u);
+    ASSERT_EQ(linhasJuntos.size(), linhasSozinho.size());
+    EXPECT_EQ(std::vector(linhasSozinho.end() - 2, linhasSozinho.end()),
+              std::vector(linhasJuntos.end() - 2, linhasJuntos.end()));
+    std::sort(linhasSozinho.begin(), linhasSozinho.end());
+    std::sort(linhasJuntos.begin(), linhasJuntos.end());
+    EXPECT_EQ(linhasSozinho, linhasJuntos);
+
+    // The text table: the grid, a header and one row for the one setting, then the summary.
+    const std::vector<std::string> linhas = Linhas(sozinho.Saida);
+    ASSERT_GE(linhas.size(), 3u) << sozinho.Saida;
+    EXPECT_EQ(linhas[0],
+              "Grade: 1 configuração, 10 sementes em cada; em todas: momento 0.9, aprendizado "
+              "0.3, taxa de erro desativada, 40 rodadas pedidas.");
+    EXPECT_EQ(linhas[1].substr(0, 14), "Nº  Camadas  ");
+    EXPECT_EQ(linhas[2].substr(0, 13), " 1   20-6-4  ");
+    EXPECT_EQ(linhas.back(), "Execuções: 10");
 }
 
 TEST_F(LoteExperimento, CadaSementeDaOMesmoQueUmaSequenciaComAMesmaSemente) {
     const Execucao experimento = Experimento("Curto.Treino", TodosOsNucleos(), {"--json"});
     ASSERT_EQ(experimento.Status, 0) << experimento.Erros;
-    const std::vector<ValorJson> linhas = LeLinhasJson(experimento.Saida);
-    ASSERT_EQ(linhas.size(), 11u);
+    std::vector<ValorJson> linhas = LeLinhasJson(experimento.Saida);
+    ASSERT_EQ(linhas.size(), 12u);
+    std::sort(linhas.begin(), linhas.begin() + 10, [](const ValorJson& a, const ValorJson& b) {
+        return a["posicao"].Numero < b["posicao"].Numero;
+    });
 
     std::vector<double> erros, taxas;
     int todosCertos = 0;
     for (std::size_t i = 0; i < 10; ++i) {
         const ValorJson& execucao = linhas[i];
         EXPECT_EQ(execucao["passo"].Texto, "experimento");
+        EXPECT_EQ(execucao["posicao"].Numero, i);
         EXPECT_EQ(execucao["semente"].Numero, i < 9 ? i + 1.0 : 20.0);
         EXPECT_EQ(execucao["rodadas"].Numero, 40);
         EXPECT_EQ(execucao["k"].Numero, 1);
-        EXPECT_EQ(execucao["padroes"].Lista.size(), 16u);
-        erros.push_back(execucao["erro_medio_valor"].Numero);
-        taxas.push_back(execucao["taxa_acerto"].Numero);
+        EXPECT_EQ(execucao["num_padroes"].Numero, 16);
+        EXPECT_FALSE(execucao["divergiu"].Booleano);
+        erros.push_back(static_cast<double>(execucao["erro_medio_valor"].Numero));
+        taxas.push_back(static_cast<double>(execucao["taxa_acerto"].Numero));
         todosCertos += execucao["padroes_certos"].Numero == 16;
     }
     for (const int semente : {1, 20}) {
@@ -98,24 +113,31 @@ TEST_F(LoteExperimento, CadaSementeDaOMesmoQueUmaSequenciaComAMesmaSemente) {
     // Different seeds give different networks.
     EXPECT_NE(linhas[0]["erro_medio"].Texto, linhas[1]["erro_medio"].Texto);
 
-    const ValorJson& resumo = linhas[10];
-    EXPECT_EQ(resumo["passo"].Texto, "resumo");
-    EXPECT_EQ(resumo["execucoes"].Numero, 10);
-    EXPECT_EQ(resumo["todos_certos"].Numero, todosCertos);
+    const ValorJson& configuracao = linhas[10];
+    EXPECT_EQ(configuracao["passo"].Texto, "configuracao");
+    EXPECT_EQ(configuracao["execucoes"].Numero, 10);
+    EXPECT_EQ(configuracao["todos_certos"].Numero, todosCertos);
+    EXPECT_EQ(configuracao["mediana_rodadas"].Numero, 40);
     std::sort(erros.begin(), erros.end());
     std::sort(taxas.begin(), taxas.end());
-    EXPECT_NEAR(resumo["mediana_erro_medio"].Numero, (erros[4] + erros[5]) / 2, 1e-14);
-    EXPECT_NEAR(resumo["mediana_taxa_acerto"].Numero, (taxas[4] + taxas[5]) / 2, 1e-14);
+    EXPECT_NEAR(configuracao["mediana_erro_medio"].Numero, (erros[4] + erros[5]) / 2, 1e-14);
+    EXPECT_NEAR(configuracao["mediana_taxa_acerto"].Numero, (taxas[4] + taxas[5]) / 2, 1e-14);
+    const ValorJson& resumo = linhas[11];
+    EXPECT_EQ(resumo["passo"].Texto, "resumo");
+    EXPECT_EQ(resumo["execucoes"].Numero, 10);
+    EXPECT_EQ(resumo["nao_rodaram"].Numero, 0);
+    EXPECT_FALSE(resumo["interrompido"].Booleano);
 }
 
 TEST_F(LoteExperimento, RecusaQuandoOsPadroesNaoCompletamOTreinamento) {
-    const Execucao execucao =
-        ExecutaLote(Pasta.Caminho, {"experimento", "--camadas", "3", "--treino", "Curto.Treino",
-                                    "--padroes", "Tres.Padrao", "--sementes", "1-3"});
+    const Execucao execucao = ExecutaLote(
+        Pasta.Caminho, {"experimento", "--camadas", "3", "--treino", "Curto.Treino", "--padroes",
+                        "Tres.Padrao", "--sementes", "1-3", "--saida", "S.jsonl"});
     EXPECT_EQ(execucao.Status, 1);
     EXPECT_EQ(execucao.Saida, "");
     EXPECT_NE(execucao.Erros.find("Nem todos os padrões estão associados"), std::string::npos)
         << execucao.Erros;
+    EXPECT_EQ(Pasta.ContaArquivos(), 4);  // refused before any file was written
 
     const Execucao semArquivo = ExecutaLote(
         Pasta.Caminho, {"--json", "experimento", "--camadas", "3", "--treino", "Nenhum.Treino",
@@ -128,10 +150,15 @@ TEST_F(LoteExperimento, RecusaQuandoOsPadroesNaoCompletamOTreinamento) {
 }
 
 TEST_F(LoteExperimento, ComMaisPadroesQueOTreinamentoAvisaUmaVez) {
+    const std::string aviso =
+        "O Arquivo escolhido contêm 16 padrão(ões), devido a configuração do treinamento, só "
+        "serão utilizados 4 padrão(ões) do arquivo.";
     const Execucao execucao = Experimento("Quatro.Treino", "2");
     ASSERT_EQ(execucao.Status, 0) << execucao.Erros;
-    EXPECT_EQ(execucao.Erros,
-              "Aviso: O Arquivo escolhido contêm 16 padrão(ões), devido a configuração do "
-              "treinamento, só serão utilizados 4 padrão(ões) do arquivo.\n");
-    EXPECT_NE(execucao.Saida.find(" de 4  "), std::string::npos) << execucao.Saida;
+    EXPECT_EQ(execucao.Erros, "Aviso: " + aviso + "\n");
+    const Execucao json = Experimento("Quatro.Treino", "2", {"--json"});
+    const std::vector<ValorJson> linhas = LeLinhasJson(json.Saida);
+    ASSERT_EQ(linhas.size(), 12u);
+    EXPECT_EQ(linhas[0]["num_padroes"].Numero, 4);
+    EXPECT_EQ(linhas.back()["aviso"].Texto, aviso);
 }

@@ -1,0 +1,93 @@
+#include "lote/Grade.h"
+
+#include <bit>
+
+#include "formatos/FormatoPadroes.h"
+#include "formatos/FormatoTreino.h"
+#include "plataforma/TextoNumero.h"
+
+namespace {
+
+// FNV-1a over 64 bits: a fingerprint against mixing up files, not against an adversary.
+class Impressao {
+  public:
+    void Acrescenta(uint64_t valor) {
+        for (int byte = 0; byte < 8; ++byte) {
+            Estado ^= (valor >> (8 * byte)) & 0xFF;
+            Estado *= 0x100000001B3;
+        }
+    }
+    void Acrescenta(double valor) { Acrescenta(std::bit_cast<uint64_t>(valor)); }
+    void Acrescenta(const std::string& texto) {
+        Acrescenta(static_cast<uint64_t>(texto.size()));
+        for (const char c : texto) Acrescenta(static_cast<uint64_t>(static_cast<unsigned char>(c)));
+    }
+
+    std::string Texto() const {
+        return FormataHexa(static_cast<int64_t>(Estado >> 32), 8) +
+               FormataHexa(static_cast<int64_t>(Estado & 0xFFFFFFFF), 8);
+    }
+
+  private:
+    uint64_t Estado = 0xCBF29CE484222325;  // the offset basis
+};
+
+// The values of a list, or the file's value alone when the list is empty.
+template <typename T>
+std::vector<T> OuDoArquivo(const std::vector<T>& lista, T doArquivo) {
+    return lista.empty() ? std::vector<T>{doArquivo} : lista;
+}
+
+}  // namespace
+
+Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
+                 const DescricaoPadroes& padroes) {
+    Grade grade;
+    grade.NumSementes = static_cast<int64_t>(opcoes.Sementes.size());
+    for (const std::vector<int32_t>& camadas : opcoes.Camadas)
+        for (const double momento : OuDoArquivo(opcoes.Momentos, treino.Momento))
+            for (const double aprendizado : OuDoArquivo(opcoes.Aprendizados, treino.Aprendizado))
+                for (const double taxa : OuDoArquivo(opcoes.TaxasErro, treino.TaxaErro))
+                    for (const int32_t rodadas : OuDoArquivo(opcoes.Rodadas, treino.NumRodadas))
+                        grade.Configuracoes.push_back(
+                            {camadas, momento, aprendizado, taxa, rodadas});
+
+    // Everything a run's result depends on: its setting, its seed, the training set's count and
+    // the patterns (with the count as written, which the warning quotes).
+    Impressao impressao;
+    impressao.Acrescenta(static_cast<uint64_t>(grade.Configuracoes.size()));
+    for (const Configuracao& configuracao : grade.Configuracoes) {
+        impressao.Acrescenta(static_cast<uint64_t>(configuracao.Camadas.size()));
+        for (const int32_t nos : configuracao.Camadas)
+            impressao.Acrescenta(static_cast<uint64_t>(nos));
+        impressao.Acrescenta(configuracao.Momento);
+        impressao.Acrescenta(configuracao.Aprendizado);
+        impressao.Acrescenta(configuracao.TaxaErro);
+        impressao.Acrescenta(static_cast<uint64_t>(configuracao.NumRodadas));
+    }
+    impressao.Acrescenta(static_cast<uint64_t>(opcoes.Sementes.size()));
+    for (const uint32_t semente : opcoes.Sementes) impressao.Acrescenta(uint64_t{semente});
+    impressao.Acrescenta(static_cast<uint64_t>(static_cast<uint32_t>(treino.NumPadroes)));
+    impressao.Acrescenta(padroes.TextoNumPadroes);
+    impressao.Acrescenta(static_cast<uint64_t>(padroes.Entradas.size()));
+    for (const TEntrada& entrada : padroes.Entradas)
+        for (const int32_t valor : entrada)
+            impressao.Acrescenta(static_cast<uint64_t>(static_cast<uint32_t>(valor)));
+    grade.Impressao = impressao.Texto();
+    return grade;
+}
+
+DescricaoTreino TreinoDa(const Configuracao& configuracao, const DescricaoTreino& treino) {
+    DescricaoTreino daConfiguracao = treino;
+    daConfiguracao.Momento = configuracao.Momento;
+    daConfiguracao.Aprendizado = configuracao.Aprendizado;
+    daConfiguracao.TaxaErro = configuracao.TaxaErro;
+    daConfiguracao.NumRodadas = configuracao.NumRodadas;
+    return daConfiguracao;
+}
+
+std::string TextoTopologia(const std::vector<int32_t>& camadas) {
+    std::string texto = FormataInteiro(NosEntrada);
+    for (const int32_t nos : camadas) texto += "-" + FormataInteiro(nos);
+    return texto + "-" + FormataInteiro(NosSaida);
+}

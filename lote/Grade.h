@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lote/Argumentos.h"
+
+struct DescricaoPadroes;
+struct DescricaoTreino;
+
+// One setting of a grid: a topology and the four training parameters of its runs.
+struct Configuracao {
+    std::vector<int32_t> Camadas;  // hidden layers' node counts, in order
+    double Momento = 0;
+    double Aprendizado = 0;
+    double TaxaErro = 0;  // percent; 0 never stops early
+    int32_t NumRodadas = 0;
+};
+
+// The runs of an experiment: every setting with every seed. A run's position is its setting's
+// index times the seeds per setting plus its seed's index, so it is fixed by the arguments alone
+// and names the run wherever and whenever it is made.
+struct Grade {
+    // Every combination of the lists in the order given, the topologies varying slowest, then
+    // the momenta, the learning rates, the error rates and the rounds.
+    std::vector<Configuracao> Configuracoes;
+    int64_t NumSementes = 0;  // seeds per setting
+    // 16 upper-case hexadecimal digits drawn from the settings, the seeds and the contents of the
+    // input files: two grids with the same one make the same runs.
+    std::string Impressao;
+
+    int64_t NumExecucoes() const {
+        return static_cast<int64_t>(Configuracoes.size()) * NumSementes;
+    }
+    // The index of the setting of the run at `posicao`.
+    int64_t ConfiguracaoDa(int64_t posicao) const { return posicao / NumSementes; }
+};
+
+// The grid of `opcoes`, a list left empty taking the value of the parameter file `treino`;
+// `padroes` enters only the fingerprint.
+Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
+                 const DescricaoPadroes& padroes);
+
+// The parameter file `treino` with the parameters of `configuracao` in place of its own.
+DescricaoTreino TreinoDa(const Configuracao& configuracao, const DescricaoTreino& treino);
+
+// The whole network as the tables name it: "20-10-6-4".
+std::string TextoTopologia(const std::vector<int32_t>& camadas);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "lote/Argumentos.h"
+#include "lote/Grade.h"
+#include "lote/Json.h"
+
+// One finished run of a grid as its JSON line holds it: all that the table and the CSV are made
+// of. The mean error is kept as the line writes it, so a run read back from a file weighs in a
+// table exactly as it did when it was made.
+struct RegistroExecucao {
+    int64_t Posicao = 0;          // in the grid, from 0
+    uint32_t Semente = 0;         // the seed of its random source
+    int32_t Rodadas = 0;          // rounds run
+    bool TaxaAlcancada = false;   // it stopped on the error rate
+    bool Divergiu = false;        // the final mean error is not a number: the weights overflowed
+    double ErroMedio = 0;         // the final mean error to 15 significant digits; NaN if diverged
+    int32_t PadroesCertos = 0;    // stored patterns read right
+    int32_t NumPadroes = 0;       // stored patterns
+    int64_t Variantes = 0;        // variants with one cell flipped
+    int64_t VariantesCertas = 0;  // of them read right
+
+    // The share right with one cell flipped.
+    long double TaxaAcerto() const;
+    // Whether every stored pattern is read right.
+    bool TodosCertos() const { return NumPadroes > 0 && PadroesCertos == NumPadroes; }
+};
+
+// The final mean error `erro` as a record keeps it: rounded to what its JSON line writes, NaN when
+// it is not finite.
+double ErroComoEscrito(long double erro);
+
+// The texts for people of one run, which the line carries but no table reads.
+struct TextosExecucao {
+    std::string ErroMedio;  // the error box: 14 decimals with the separator of the run
+    std::string Dica;       // the progress bar's hint: "40 de 40"
+};
+
+// Adds the keys of a setting to `json`: "camadas", "momento", "aprendizado", "taxa_erro" and
+// "num_rodadas".
+void AcrescentaConfiguracao(ObjetoJson& json, const Configuracao& configuracao);
+
+// The JSON line of the run `registro` of `grade`: the grid's fingerprint and size, the run's
+// position, setting and seed, then its results. `parte` is the share that made it; `aviso` the
+// pattern file's warning, when there is one.
+ObjetoJson JsonDaExecucao(const Grade& grade, const RegistroExecucao& registro,
+                          const TextosExecucao& textos, const std::optional<ParteGrade>& parte,
+                          const std::optional<std::string>& aviso);
+
+// A run as a JSON line gives it back.
+struct ExecucaoLida {
+    std::string Impressao;             // the fingerprint of its grid
+    int64_t ExecucoesGrade = 0;        // runs in its grid
+    int64_t NumConfiguracoes = 0;      // settings in its grid
+    Configuracao Valores;              // its setting
+    RegistroExecucao Registro;         // its results
+    std::optional<ParteGrade> Parte;   // the share that made it
+    std::optional<std::string> Aviso;  // the pattern file's warning
+};
+
+// Reads the lines of `nomeArquivo` in order, handing every run to `recebe` with its line number;
+// the other lines lumivarta-lote writes for an experiment (a table's rows and summary, a refusal)
+// are passed over. Throws ErroArquivo naming the file and the line for any other line. A last line
+// without its line end (cut off as it was being written) is not read: the offset where it starts
+// is returned.
+std::optional<int64_t> LeArquivoExecucoes(
+    const std::string& nomeArquivo,
+    const std::function<void(const ExecucaoLida& execucao, int64_t linha)>& recebe);
+
+// The CSV of the runs: the header, and the row of one run, in the separator's convention: with
+// "," as the decimal point the columns are separated by ";", with "." by ",".
+// `indice` is the index of the run's setting `configuracao` in its grid.
+std::string CabecalhoCsv(char separador);
+std::string LinhaCsv(const Configuracao& configuracao, int64_t indice,
+                     const RegistroExecucao& registro, char separador);
