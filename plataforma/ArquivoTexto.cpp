@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <system_error>
 
+#include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 #include "plataforma/Utf8.h"
@@ -21,34 +21,10 @@ namespace {
 // a megabyte); it is refused before it is read into memory.
 constexpr off_t TamanhoMaximo = 16 * 1024 * 1024;
 
-// The system's error in the user's words where it is a common one.
-std::string TextoDoErro(int codigo) {
-    switch (codigo) {
-        case ENOENT:
-            return "o arquivo ou a pasta não existe";
-        case EACCES:
-        case EPERM:
-            return "permissão negada";
-        case EISDIR:
-            return "o nome é de uma pasta, não de um arquivo";
-        case ENOTDIR:
-            return "uma parte do caminho não é uma pasta";
-        case ENOSPC:
-        case EDQUOT:
-            return "não há espaço no disco";
-        case EROFS:
-            return "o disco só permite leitura";
-        case ENAMETOOLONG:
-            return "o nome é longo demais";
-        default:
-            return std::system_category().message(codigo);
-    }
-}
-
 [[noreturn]] void RecusaGravacao(const std::string& nomeArquivo, int codigo) {
     throw ErroArquivo(
         nomeArquivo, 0,
-        "Não foi possível gravar o arquivo \"" + nomeArquivo + "\": " + TextoDoErro(codigo) + ".");
+        "Não foi possível gravar o arquivo \"" + nomeArquivo + "\": " + TextoDoErroDoSistema(codigo) + ".");
 }
 
 [[noreturn]] void RecusaLeitura(const std::string& nomeArquivo, const std::string& motivo) {
@@ -195,14 +171,14 @@ void ArquivoSaida::Salva() const {
 
 ArquivoEntrada ArquivoEntrada::Abre(const std::string& nomeArquivo) {
     const int descritor = ::open(nomeArquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descritor < 0) RecusaLeitura(nomeArquivo, TextoDoErro(errno));
+    if (descritor < 0) RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(errno));
     struct Fechador {
         int d;
         ~Fechador() { ::close(d); }
     } fechador{descritor};
     struct stat estado {};
-    if (::fstat(descritor, &estado) != 0) RecusaLeitura(nomeArquivo, TextoDoErro(errno));
-    if (S_ISDIR(estado.st_mode)) RecusaLeitura(nomeArquivo, TextoDoErro(EISDIR));
+    if (::fstat(descritor, &estado) != 0) RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(errno));
+    if (S_ISDIR(estado.st_mode)) RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(EISDIR));
     if (!S_ISREG(estado.st_mode)) RecusaLeitura(nomeArquivo, "não é um arquivo comum");
     if (estado.st_size > TamanhoMaximo)
         RecusaLeitura(nomeArquivo, "o arquivo é grande demais para ser um arquivo do Lumivarta");
@@ -213,7 +189,7 @@ ArquivoEntrada ArquivoEntrada::Abre(const std::string& nomeArquivo) {
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            RecusaLeitura(nomeArquivo, TextoDoErro(errno));
+            RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(errno));
         }
         conteudo.append(bloco, static_cast<std::size_t>(n));
         if (static_cast<off_t>(conteudo.size()) > TamanhoMaximo)
