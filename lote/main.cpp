@@ -7,11 +7,14 @@
 #include "lote/Argumentos.h"
 #include "lote/Experimento.h"
 #include "lote/Passos.h"
+#include "plataforma/Temporarios.h"
 #include "plataforma/TextoNumero.h"
 
 // lumivarta-lote: the window's commands as a sequence of steps on the command line, and
 // experiments over many seeds.
 int main(int argc, char** argv) {
+    // A signal that ends the program during a save leaves no new file beside the target.
+    InstalaRemocaoDeTemporariosAoSinal();
     const std::vector<std::string> argumentos(argv + 1, argv + argc);
     const auto nucleos = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
     LinhaDeComando linha;

@@ -4,13 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <system_error>
 
 #include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
+#include "plataforma/Temporarios.h"
 #include "plataforma/TextoNumero.h"
 #include "plataforma/Utf8.h"
 #include "plataforma/Windows1252.h"
@@ -22,41 +23,15 @@ namespace {
 constexpr off_t TamanhoMaximo = 16 * 1024 * 1024;
 
 [[noreturn]] void RecusaGravacao(const std::string& nomeArquivo, int codigo) {
-    throw ErroArquivo(
-        nomeArquivo, 0,
-        "Não foi possível gravar o arquivo \"" + nomeArquivo + "\": " + TextoDoErroDoSistema(codigo) + ".");
+    throw ErroArquivo(nomeArquivo, 0,
+                      "Não foi possível gravar o arquivo \"" + nomeArquivo +
+                          "\": " + TextoDoErroDoSistema(codigo) + ".");
 }
 
 [[noreturn]] void RecusaLeitura(const std::string& nomeArquivo, const std::string& motivo) {
     throw ErroArquivo(nomeArquivo, 0,
                       "Não foi possível ler o arquivo \"" + nomeArquivo + "\": " + motivo + ".");
 }
-
-// Closes a descriptor and, while a name is held, removes that file: the partial file of a save
-// that did not reach its rename.
-class ArquivoTemporario {
-  public:
-    ArquivoTemporario(int descritor, std::string nome)
-        : Descritor(descritor), Nome(std::move(nome)) {}
-    ~ArquivoTemporario() {
-        if (Descritor >= 0) ::close(Descritor);
-        if (!Nome.empty()) ::unlink(Nome.c_str());
-    }
-    ArquivoTemporario(const ArquivoTemporario&) = delete;
-    ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
-
-    // Closes the descriptor, returning the error of the close (0 when there is none).
-    int Fecha() {
-        const int resultado = ::close(Descritor);
-        Descritor = -1;
-        return resultado == 0 ? 0 : errno;
-    }
-    // The file has been renamed over its target and is no longer to be removed.
-    void Conserva() { Nome.clear(); }
-
-    int Descritor;     // open for writing until closed, -1 after
-    std::string Nome;  // the partial file to remove, empty once it has become the target
-};
 
 // Writes everything, going on after short writes and interruptions; 0 or the error.
 int EscreveTudo(int descritor, const std::string& bytes) {
@@ -138,27 +113,17 @@ void ArquivoSaida::Salva() const {
     }
 
     // The new file is a hidden one in the target's folder, so the rename stays on one disk.
-    static std::atomic<unsigned> contador{0};
-    std::string base = NomeSemPasta(destino);
-    if (base.size() > 200) base.resize(200);
-    const std::string prefixo =
-        Pasta(destino) + "/." + base + ".tmp-" + FormataInteiro(::getpid()) + "-";
-    int descritor = -1;
-    std::string nomeTemporario;
-    for (int tentativa = 0; descritor < 0; ++tentativa) {
-        nomeTemporario = prefixo + FormataInteiro(contador++);
-        descritor = ::open(nomeTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descritor < 0 && (errno != EEXIST || tentativa > 100))
-            RecusaGravacao(NomeArquivo, errno);
-    }
-    ArquivoTemporario temporario(descritor, nomeTemporario);
+    ArquivoTemporario temporario(Pasta(destino), NomeSemPasta(destino));
+    if (temporario.ObtemErro()) RecusaGravacao(NomeArquivo, temporario.ObtemErro());
+    const int descritor = temporario.ObtemDescritor();
     // A replaced file keeps its permissions; a new one gets those of the user's umask.
     if (existe) ::fchmod(descritor, estado.st_mode & 07777);
 
     if (const int erro = EscreveTudo(descritor, Conteudo)) RecusaGravacao(NomeArquivo, erro);
     if (::fsync(descritor) != 0) RecusaGravacao(NomeArquivo, errno);
     if (const int erro = temporario.Fecha()) RecusaGravacao(NomeArquivo, erro);
-    if (::rename(nomeTemporario.c_str(), destino.c_str()) != 0) RecusaGravacao(NomeArquivo, errno);
+    if (::rename(temporario.ObtemNome().c_str(), destino.c_str()) != 0)
+        RecusaGravacao(NomeArquivo, errno);
     temporario.Conserva();
 
     // The rename itself reaches the disk with the folder.

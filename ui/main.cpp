@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "plataforma/Temporarios.h"
 #include "ui/Dialogos.h"
 #include "ui/Logotipo.h"
 #include "ui/UnitFormPrincipal.h"
@@ -36,6 +37,8 @@ class AplicacaoLumivarta : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A signal that ends the window during a save leaves no new file beside the target.
+    InstalaRemocaoDeTemporariosAoSinal();
     DialogosQt dialogos;
     AplicacaoLumivarta aplicacao(argc, argv, dialogos);
     QApplication::setApplicationName(TituloAplicacao);
