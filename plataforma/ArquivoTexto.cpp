@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -64,6 +65,23 @@ std::string Encurta(std::string_view texto, std::size_t maximo) {
     std::size_t fim = maximo;
     while (fim > 0 && ContinuaCaractere(texto[fim])) --fim;
     return std::string(texto.substr(0, fim)) + "…";
+}
+
+// How the bytes of a file are to be read. The program writes Windows-1252; a text editor may
+// save a file again as UTF-8. A Windows-1252 text with accented letters is practically never
+// valid UTF-8 (every label with one has it as a single byte among plain letters), so a whole
+// file that is valid UTF-8 and holds anything beyond ASCII was written in UTF-8.
+enum class CodificacaoDoTexto { Ascii, Utf8, Windows1252 };
+
+CodificacaoDoTexto Codificacao(std::string_view texto) {
+    bool alemDoAscii = false;
+    for (std::size_t pos = 0; pos < texto.size();) {
+        const CaractereUtf8 c = DecodificaUtf8(texto, pos);
+        if (c.Tamanho == 0) return CodificacaoDoTexto::Windows1252;
+        alemDoAscii = alemDoAscii || c.Tamanho > 1;
+        pos += c.Tamanho;
+    }
+    return alemDoAscii ? CodificacaoDoTexto::Utf8 : CodificacaoDoTexto::Ascii;
 }
 
 }  // namespace
@@ -165,7 +183,29 @@ ArquivoEntrada ArquivoEntrada::Abre(const std::string& nomeArquivo) {
 }
 
 ArquivoEntrada::ArquivoEntrada(std::string nomeArquivo, std::string_view conteudo)
-    : NomeArquivo(std::move(nomeArquivo)), Conteudo(conteudo) {
+    : NomeArquivo(std::move(nomeArquivo)) {
+    for (const std::string_view marca : {"\xFF\xFE", "\xFE\xFF"})
+        if (conteudo.starts_with(marca))
+            throw ErroArquivo(NomeArquivo, 0,
+                              "Arquivo \"" + NomeArquivo +
+                                  "\": o arquivo está em UTF-16 (começa com os bytes " +
+                                  FormataHexa(static_cast<unsigned char>(marca[0]), 2) + " " +
+                                  FormataHexa(static_cast<unsigned char>(marca[1]), 2) +
+                                  "), e o Lumivarta lê arquivos em Windows-1252 ou em UTF-8; "
+                                  "grave-o de novo numa dessas codificações.");
+    const bool marcaUtf8 = conteudo.starts_with("\xEF\xBB\xBF");
+    if (marcaUtf8) conteudo.remove_prefix(3);
+    const CodificacaoDoTexto codificacao = Codificacao(conteudo);
+    if (marcaUtf8 && codificacao == CodificacaoDoTexto::Windows1252)
+        throw ErroArquivo(NomeArquivo, 0,
+                          "Arquivo \"" + NomeArquivo +
+                              "\": o arquivo começa com a marca do UTF-8, mas não é um texto "
+                              "UTF-8 válido.");
+    if (codificacao == CodificacaoDoTexto::Utf8)
+        ConverteDeUtf8(conteudo);
+    else
+        Conteudo = conteudo;
+
     std::size_t inicio = 0;
     while (inicio < Conteudo.size()) {
         const auto lf = Conteudo.find('\n', inicio);
@@ -177,6 +217,27 @@ ArquivoEntrada::ArquivoEntrada(std::string nomeArquivo, std::string_view conteud
     }
 }
 
+void ArquivoEntrada::ConverteDeUtf8(std::string_view conteudo) {
+    // Line by line, so that a character Windows-1252 cannot hold refuses only the line that
+    // holds it, and only if that line is read.
+    std::size_t indice = 0;
+    for (std::size_t inicio = 0; inicio <= conteudo.size(); ++indice) {
+        const std::size_t lf = std::min(conteudo.find('\n', inicio), conteudo.size());
+        const std::string_view linha = conteudo.substr(inicio, lf - inicio);
+        try {
+            Conteudo += ConverteParaWindows1252(linha);
+        } catch (const ErroConversao& erro) {
+            std::string motivo = erro.what();
+            motivo[0] = 'o';  // "O caractere ... dos arquivos." in the middle of a sentence
+            motivo.pop_back();
+            LinhasSemConversao.emplace_back(indice, "o arquivo está em UTF-8, e " + motivo);
+            Conteudo += linha;
+        }
+        if (lf < conteudo.size()) Conteudo += '\n';
+        inicio = lf + 1;
+    }
+}
+
 std::string_view ArquivoEntrada::LeLinha(std::string_view esperado) {
     if (Terminou())
         throw ErroArquivo(NomeArquivo, LinhaAtual + 1,
@@ -185,6 +246,8 @@ std::string_view ArquivoEntrada::LeLinha(std::string_view esperado) {
                               std::string(esperado) + ".");
     const auto [inicio, tamanho] = Linhas[Proxima++];
     ++LinhaAtual;
+    for (const auto& [indice, motivo] : LinhasSemConversao)
+        if (indice + 1 == Proxima) RecusaLinha(motivo);
     return std::string_view(Conteudo).substr(inicio, tamanho);
 }
 
@@ -214,14 +277,46 @@ std::optional<std::string_view> ArquivoEntrada::EspiaLinha(std::size_t adiante) 
     return std::string_view(Conteudo).substr(inicio, tamanho);
 }
 
+void ArquivoEntrada::ConheceTipos(std::span<const RotuloDoTipo> rotulos, std::string_view tipo) {
+    RotulosDosTipos = rotulos;
+    TipoProprio = tipo;
+}
+
+std::optional<std::pair<std::string, std::string_view>> ArquivoEntrada::OutroTipo() const {
+    if (LinhaAtual == 0) return std::nullopt;
+    const auto [inicio, tamanho] = Linhas[Proxima - 1];
+    const std::string_view linha = std::string_view(Conteudo).substr(inicio, tamanho);
+    const auto comeca = [&](const RotuloDoTipo& rotulo) {
+        return linha.starts_with(ConverteParaWindows1252(rotulo.RotuloDaLinha->Texto));
+    };
+    std::string tipos;
+    std::string_view rotuloAlheio;
+    for (const RotuloDoTipo& rotulo : RotulosDosTipos) {
+        if (!comeca(rotulo)) continue;
+        if (rotulo.Tipo == TipoProprio) return std::nullopt;
+        if (tipos.find(rotulo.Tipo) != std::string::npos) continue;
+        tipos += (tipos.empty() ? "" : " ou ") + std::string(rotulo.Tipo);
+        rotuloAlheio = rotulo.RotuloDaLinha->Texto;
+    }
+    if (tipos.empty()) return std::nullopt;
+    return std::pair(tipos, rotuloAlheio);
+}
+
 void ArquivoEntrada::Recusa(std::string_view esperado, std::string_view encontrado) const {
-    RecusaLinha("esperava-se " + std::string(esperado) +
-                (encontrado.empty() ? "; encontrou-se um texto vazio"
-                                    : "; encontrou-se \"" + Encurta(encontrado, 60) + "\""));
+    std::string mensagem = "esperava-se " + std::string(esperado);
+    // What the cut label of another kind leaves says nothing; RecusaLinha names the kind.
+    if (!OutroTipo())
+        mensagem += encontrado.empty() ? "; encontrou-se um texto vazio"
+                                       : "; encontrou-se \"" + Encurta(encontrado, 60) + "\"";
+    RecusaLinha(mensagem);
 }
 
 void ArquivoEntrada::RecusaLinha(std::string_view mensagem) const {
+    std::string detalhe(mensagem);
+    if (const auto outro = OutroTipo())
+        detalhe = "este parece ser " + outro->first + ", não " + std::string(TipoProprio) +
+                  ": a linha começa com \"" + std::string(outro->second) + "\"; " + detalhe;
     throw ErroArquivo(NomeArquivo, LinhaAtual,
                       "Arquivo \"" + NomeArquivo + "\", linha " + FormataInteiro(LinhaAtual) +
-                          ": " + std::string(mensagem) + ".");
+                          ": " + detalhe + ".");
 }

@@ -134,14 +134,14 @@ TEST(ArquivoSaida, SalvaPorUmLinkSubstituindoOArquivoApontado) {
 }
 
 TEST(ArquivoEntrada, DivideEmLinhasTirandoOCrFinal) {
-    ArquivoEntrada arquivo("x", "um\r\ndois\n\ntr\rês\r\r\nquatro");
+    ArquivoEntrada arquivo("x", "um\r\ndois\n\ntr\r\xeas\r\r\nquatro");
     EXPECT_EQ(arquivo.LeLinha("1"), "um");
     EXPECT_EQ(arquivo.LeLinha("2"), "dois");
     EXPECT_EQ(arquivo.LeLinha("3"), "");
-    EXPECT_EQ(arquivo.EspiaLinha(1), std::optional<std::string_view>("tr\rês\r"));
+    EXPECT_EQ(arquivo.EspiaLinha(1), std::optional<std::string_view>("tr\r\xeas\r"));
     EXPECT_EQ(arquivo.EspiaLinha(2), std::optional<std::string_view>("quatro"));
     EXPECT_EQ(arquivo.EspiaLinha(3), std::nullopt);
-    EXPECT_EQ(arquivo.LeLinha("4"), "tr\rês\r");
+    EXPECT_EQ(arquivo.LeLinha("4"), "tr\r\xeas\r");
     EXPECT_EQ(arquivo.LeLinha("5"), "quatro");
     EXPECT_EQ(arquivo.ObtemLinhaAtual(), 5);
     EXPECT_TRUE(arquivo.Terminou());
