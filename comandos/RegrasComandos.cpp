@@ -153,6 +153,16 @@ std::unique_ptr<Rede> CriaRedeDoArquivo(const DescricaoRede& descricao,
     return rede;
 }
 
+std::optional<std::string> RecusaNomeArquivo(const std::string& nome) {
+    if (nome.empty()) return "Informe o nome do arquivo.";
+    const std::string base = nome.substr(nome.find_last_of('/') + 1);  // npos + 1 is 0
+    if (base.empty() || base == "." || base == "..")
+        return "Informe o nome do arquivo: \"" + nome + "\" é só uma pasta.";
+    if (base.find_last_of('.') == 0)
+        return "Informe o nome do arquivo: \"" + nome + "\" tem só a extensão.";
+    return std::nullopt;
+}
+
 std::string ComExtensao(const std::string& nome, const std::string& extensao) {
     const std::size_t inicioDoNome = nome.find_last_of('/') + 1;  // npos + 1 is 0
     const std::size_t ponto = nome.find_last_of('.');

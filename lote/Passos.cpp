@@ -212,6 +212,8 @@ void Salva(const EstadoPrograma& estado, const Passo& passo, const std::string& 
            const std::string& gravado,
            ResultadoComando (EstadoPrograma::*salva)(const std::string&) const,
            RelatorioPasso& relatorio) {
+    relatorio.Recusa = RecusaNomeArquivo(passo.Arquivo);
+    if (relatorio.Recusa) return;
     const std::string nome = ComExtensao(passo.Arquivo, extensao);
     if (Recusou((estado.*salva)(nome), relatorio)) return;
     relatorio.Json.Texto("arquivo", nome);

@@ -43,6 +43,11 @@ QString TFormPrincipal::EscolheArquivoParaGravar(const QString& filtro, const QS
     for (;;) {
         const QString escolhido = Dialogo.EscolheArquivoSalvar(this, filtro, extensao, proposto);
         if (escolhido.isEmpty()) return {};
+        // The dialog takes ".Rede" typed alone, a hidden file without a name.
+        if (const auto recusa = RecusaNomeArquivo(escolhido.toStdString())) {
+            MostraMensagem(*recusa);
+            continue;
+        }
         const QString nome =
             QString::fromStdString(ComExtensao(escolhido.toStdString(), extensao.toStdString()));
         // Asked here, about the name written: "R1.txt" may be new while R1.Padrao exists.

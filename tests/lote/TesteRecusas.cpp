@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,25 @@ TEST_F(LoteRecusas, CadaPassoRecusadoParaASequenciaComStatus1) {
         EXPECT_NE(passos.back()["mensagem"].Texto.find(caso.mensagem), std::string::npos);
         for (std::size_t i = 0; i + 1 < passos.size(); ++i)
             EXPECT_FALSE(passos[i]["recusado"].Booleano);
+    }
+}
+
+// Every save refuses a name that names no file, which would write a hidden ".Rede".
+TEST_F(LoteRecusas, GravacaoSemNomeDeArquivoERecusada) {
+    std::filesystem::create_directory(Pasta / "pasta");
+    const std::vector<std::string> sessao =
+        Com(ComTreino, {"carregar-padroes", "Digitos.Padrao", "--continuar"});
+    for (const char* passo : {"salvar-rede", "salvar-treino", "salvar-padroes"}) {
+        for (const std::string nome : {"", "pasta/", "pasta/..", ".Rede", "pasta/.txt"}) {
+            SCOPED_TRACE(std::string(passo) + " \"" + nome + "\"");
+            const Execucao execucao = ExecutaLote(Pasta.Caminho, Com(sessao, {passo, nome}));
+            EXPECT_EQ(execucao.Status, 1);
+            EXPECT_NE(execucao.Erros.find(std::string(passo) + ": Informe o nome do arquivo"),
+                      std::string::npos)
+                << execucao.Erros;
+            EXPECT_EQ(Pasta.ContaArquivos(), 4);
+            EXPECT_TRUE(std::filesystem::is_empty(Pasta.Caminho / "pasta"));
+        }
     }
 }
 
