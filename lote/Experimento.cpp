@@ -13,6 +13,7 @@
 #include "lote/EstadoPrograma.h"
 #include "lote/Json.h"
 #include "lote/Passos.h"
+#include "lote/TextoSimples.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 #include "plataforma/Utf8.h"
@@ -127,7 +128,7 @@ int Recusa(const std::string& mensagem, bool emJson, std::FILE* saida, std::FILE
         json.Texto("passo", "experimento").Booleano("recusado", true).Texto("mensagem", mensagem);
         std::fputs((json.Escreve() + "\n").c_str(), saida);
     } else {
-        std::fputs(("lumivarta-lote: experimento: " + mensagem + "\n").c_str(), erros);
+        EscreveTexto(erros, "lumivarta-lote: experimento: " + mensagem + "\n");
     }
     return 1;
 }
@@ -211,7 +212,7 @@ int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida, 
             return Recusa("semente " + FormataInteiro(execucao.Semente) + ": " + *execucao.Recusa,
                           emJson, saida, erros);
     if (!emJson && !execucoes.empty() && execucoes.front().Aviso)
-        std::fputs(("Aviso: " + *execucoes.front().Aviso + "\n").c_str(), erros);
+        EscreveTexto(erros, "Aviso: " + *execucoes.front().Aviso + "\n");
 
     const ResumoExperimento resumo = ResumeExperimento(execucoes);
     if (emJson)

@@ -11,6 +11,7 @@
 #include "comandos/RegrasComandos.h"
 #include "learning/UnitClasseClassificacao.h"
 #include "lote/BarraProgresso.h"
+#include "lote/TextoSimples.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 
@@ -349,11 +350,10 @@ int ExecutaSequencia(const LinhaDeComando& linha, std::FILE* saida, std::FILE* e
         if (opcoes.Json) {
             std::fputs((relatorio.Json.Escreve() + "\n").c_str(), saida);
         } else if (relatorio.Recusa) {
-            const std::string linhaErro = "lumivarta-lote: " + std::string(passo.Definicao->Nome) +
-                                          ": " + *relatorio.Recusa + "\n";
-            std::fputs(linhaErro.c_str(), erros);
+            EscreveTexto(erros, "lumivarta-lote: " + std::string(passo.Definicao->Nome) + ": " +
+                                    *relatorio.Recusa + "\n");
         } else {
-            std::fputs(relatorio.Texto.c_str(), saida);
+            EscreveTexto(saida, relatorio.Texto);
         }
         std::fflush(saida);
         if (relatorio.Recusa) {
