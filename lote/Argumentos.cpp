@@ -1,5 +1,7 @@
 #include "lote/Argumentos.h"
 
+#include <algorithm>
+
 #include "comandos/RegrasComandos.h"
 #include "lote/Passos.h"
 #include "plataforma/Erros.h"
@@ -27,6 +29,14 @@ std::vector<std::string> Divide(const std::string& texto, char separador) {
 
 bool EhOpcao(const std::string& texto) { return texto.size() > 2 && texto.rfind("--", 0) == 0; }
 
+// "de" and `oQue` as Portuguese joins them with an article: "do nome", "da identificação".
+std::string ComDe(const std::string& oQue) {
+    for (const auto& [artigo, contraido] :
+         {std::pair{"o ", "do "}, {"a ", "da "}, {"os ", "dos "}, {"as ", "das "}})
+        if (oQue.starts_with(artigo)) return contraido + oQue.substr(std::string(artigo).size());
+    return "de " + oQue;
+}
+
 // Reads the options and steps in order; checks that belong to the whole line come after.
 class Leitor {
   public:
@@ -37,11 +47,11 @@ class Leitor {
     }
 
     LinhaDeComando Le() {
-        for (const std::string& argumento : Argumentos)
-            if (argumento == "--help" || argumento == "-h") {
-                Linha.Ajuda = true;
-                return Linha;
-            }
+        for (const std::string& argumento : Argumentos) {
+            Linha.Ajuda = argumento == "--help" || argumento == "-h";
+            Linha.Versao = argumento == "--version";
+            if (Linha.Ajuda || Linha.Versao) return Linha;
+        }
         while (Posicao < Argumentos.size()) {
             const std::string atual = Argumentos[Posicao++];
             if (EhOpcao(atual))
@@ -134,6 +144,10 @@ class Leitor {
         if (!OpcoesDoExperimento.empty())
             throw ErroUso(OpcoesDoExperimento.front() + " só vale para experimento");
         if (Linha.Passos.empty()) throw ErroUso("nenhum passo foi dado");
+        // Standard input is read to its end once.
+        if (std::count_if(Linha.Passos.begin(), Linha.Passos.end(),
+                          [](const Passo& passo) { return passo.LeEntradaPadrao; }) > 1)
+            throw ErroUso("só um passo pode ler a entrada padrão (\"-\")");
     }
 
     const std::vector<std::string>& Argumentos;
@@ -169,7 +183,7 @@ ArgumentosPasso::ArgumentosPasso(const std::vector<std::string>& argumentos, std
 
 const std::string& ArgumentosPasso::Obrigatorio(const std::string& oQue) {
     if (Posicao >= Argumentos.size() || EhOpcao(Argumentos[Posicao]))
-        throw ErroUso(NomePasso + " precisa de " + oQue);
+        throw ErroUso(NomePasso + " precisa " + ComDe(oQue));
     return Argumentos[Posicao++];
 }
 
@@ -180,17 +194,20 @@ std::optional<std::string> ArgumentosPasso::ContagemOpcional() {
 
 int32_t LeNumero(const std::string& texto, int32_t minimo, int32_t maximo,
                  const std::string& oQue) {
-    int32_t valor = 0;
+    const std::string faixa = "de " + FormataInteiro(minimo) + " a " + FormataInteiro(maximo);
+    // A whole number out of the range, a negative one or one too long included, is told the
+    // range; anything else is no whole number.
+    const bool negativo = texto.starts_with('-') && SoDigitos(texto.substr(1));
+    if (!negativo && !SoDigitos(texto))
+        throw ErroUso(oQue + " deve ser um número inteiro " + faixa + ", não \"" + texto + "\"");
+    int64_t valor = static_cast<int64_t>(minimo) - 1;
     try {
-        if (!SoDigitos(texto)) throw ErroConversao(texto);
-        valor = LeInteiro(texto);
+        if (!negativo) valor = LeInteiro(texto);
     } catch (const ErroConversao&) {
-        throw ErroUso(oQue + " deve ser um número inteiro, não \"" + texto + "\"");
     }
     if (valor < minimo || valor > maximo)
-        throw ErroUso(oQue + " deve ir de " + FormataInteiro(minimo) + " a " +
-                      FormataInteiro(maximo) + ", não " + texto);
-    return valor;
+        throw ErroUso(oQue + " deve ir " + faixa + ", não " + texto);
+    return static_cast<int32_t>(valor);
 }
 
 LinhaDeComando LeLinhaDeComando(const std::vector<std::string>& argumentos, char separadorPadrao,
@@ -255,7 +272,9 @@ std::vector<uint32_t> LeSementes(const std::string& texto) {
         if (traco != std::string::npos)
             ultima = LeNumero(parte.substr(traco + 1), 0, INT32_MAX, "cada semente de --sementes");
         if (ultima < primeira)
-            throw ErroUso("o intervalo de sementes \"" + parte + "\" vai para trás");
+            throw ErroUso("o intervalo de sementes \"" + parte +
+                          "\" está invertido: o primeiro "
+                          "número deve ser o menor");
         if (static_cast<std::size_t>(ultima - primeira) >= MaximoSementes - sementes.size())
             throw ErroUso("--sementes pede mais de 1000000 execuções");
         for (int64_t s = primeira; s <= ultima; ++s) sementes.push_back(static_cast<uint32_t>(s));
@@ -263,11 +282,10 @@ std::vector<uint32_t> LeSementes(const std::string& texto) {
     return sementes;
 }
 
-std::string TextoUso() {
-    return "uso: lumivarta-lote [--json] [--continuar] [--separador , | .] [--semente N] PASSO...\n"
-           "     lumivarta-lote experimento --camadas 10 --treino T.Treino --padroes P.Padrao\n"
-           "                    --sementes 1-20 [--paralelo N] [--json] [--separador , | .]\n"
-           "     lumivarta-lote --help   descreve cada passo com um exemplo\n";
+std::string MensagemDeUso(const ErroUso& erro) {
+    std::string motivo = erro.what();
+    if (!motivo.ends_with('.')) motivo += '.';
+    return "lumivarta-lote: " + motivo + "\nExperimente 'lumivarta-lote --help'.\n";
 }
 
 std::string TextoAjuda() {
@@ -288,6 +306,7 @@ Opções:
                           (padrão: o das configurações regionais).
   --semente N             fixa o gerador aleatório dos pesos de criar-rede.
   --help                  este texto.
+  --version               a versão do programa.
 
 experimento: para cada semente, uma rede nova com as camadas dadas, os parâmetros e os padrões
 carregados, um treinamento e um teste com 1 célula trocada; no fim uma tabela das sementes (erro

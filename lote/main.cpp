@@ -7,6 +7,7 @@
 #include "lote/Argumentos.h"
 #include "lote/Experimento.h"
 #include "lote/Passos.h"
+#include "lote/TextoSimples.h"
 #include "plataforma/Temporarios.h"
 #include "plataforma/TextoNumero.h"
 
@@ -21,19 +22,22 @@ int main(int argc, char** argv) {
     try {
         linha = LeLinhaDeComando(argumentos, SeparadorDoAmbiente(), nucleos);
     } catch (const ErroUso& erro) {
-        std::fputs(("lumivarta-lote: " + std::string(erro.what()) + "\n" + TextoUso()).c_str(),
-                   stderr);
+        EscreveTexto(stderr, MensagemDeUso(erro));
         return 2;
     }
     if (linha.Ajuda) {
         std::fputs(TextoAjuda().c_str(), stdout);
         return 0;
     }
+    if (linha.Versao) {
+        std::fputs("lumivarta-lote " LUMIVARTA_VERSAO "\n", stdout);
+        return 0;
+    }
     try {
         return linha.ModoExperimento ? ExecutaSubcomandoExperimento(linha, stdout, stderr)
                                      : ExecutaSequencia(linha, stdout, stderr);
     } catch (const std::exception& erro) {
-        std::fputs(("lumivarta-lote: " + std::string(erro.what()) + "\n").c_str(), stderr);
+        EscreveTexto(stderr, "lumivarta-lote: " + std::string(erro.what()) + "\n");
         return 1;
     }
 }

@@ -84,6 +84,25 @@ CodificacaoDoTexto Codificacao(std::string_view texto) {
     return alemDoAscii ? CodificacaoDoTexto::Utf8 : CodificacaoDoTexto::Ascii;
 }
 
+// The bytes of `descritor` up to its end, refused past the size of any file of the program.
+std::string LeTudo(int descritor, const std::string& nomeArquivo) {
+    std::string conteudo;
+    char bloco[65536];
+    for (;;) {
+        const ssize_t n = ::read(descritor, bloco, sizeof bloco);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(errno));
+        }
+        conteudo.append(bloco, static_cast<std::size_t>(n));
+        if (static_cast<off_t>(conteudo.size()) > TamanhoMaximo)
+            RecusaLeitura(nomeArquivo,
+                          "o arquivo é grande demais para ser um arquivo do Lumivarta");
+    }
+    return conteudo;
+}
+
 }  // namespace
 
 ArquivoSaida::ArquivoSaida(std::string nomeArquivo) : NomeArquivo(std::move(nomeArquivo)) {}
@@ -165,21 +184,11 @@ ArquivoEntrada ArquivoEntrada::Abre(const std::string& nomeArquivo) {
     if (!S_ISREG(estado.st_mode)) RecusaLeitura(nomeArquivo, "não é um arquivo comum");
     if (estado.st_size > TamanhoMaximo)
         RecusaLeitura(nomeArquivo, "o arquivo é grande demais para ser um arquivo do Lumivarta");
-    std::string conteudo;
-    char bloco[65536];
-    for (;;) {
-        const ssize_t n = ::read(descritor, bloco, sizeof bloco);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(errno));
-        }
-        conteudo.append(bloco, static_cast<std::size_t>(n));
-        if (static_cast<off_t>(conteudo.size()) > TamanhoMaximo)
-            RecusaLeitura(nomeArquivo,
-                          "o arquivo é grande demais para ser um arquivo do Lumivarta");
-    }
-    return ArquivoEntrada(nomeArquivo, conteudo);
+    return ArquivoEntrada(nomeArquivo, LeTudo(descritor, nomeArquivo));
+}
+
+ArquivoEntrada ArquivoEntrada::AbreEntradaPadrao() {
+    return ArquivoEntrada("-", LeTudo(STDIN_FILENO, "-"));
 }
 
 ArquivoEntrada::ArquivoEntrada(std::string nomeArquivo, std::string_view conteudo)

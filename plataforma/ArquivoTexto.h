@@ -74,6 +74,8 @@ class ArquivoEntrada {
     // Reads the whole file. Throws ErroArquivo with the file's name and the system's error text
     // when it cannot be read.
     static ArquivoEntrada Abre(const std::string& nomeArquivo);
+    // Reads standard input to its end, as the file "-". Throws ErroArquivo as Abre does.
+    static ArquivoEntrada AbreEntradaPadrao();
     // The bytes `conteudo`, reported in errors as the file `nomeArquivo`. Throws ErroArquivo
     // (line 0) for a text in UTF-16 or one that has the UTF-8 mark and is not UTF-8.
     ArquivoEntrada(std::string nomeArquivo, std::string_view conteudo);

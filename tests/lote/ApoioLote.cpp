@@ -52,7 +52,7 @@ int StatusDe(int estado) { return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1; 
 }  // namespace
 
 Execucao ExecutaLote(const std::string& pasta, const std::vector<std::string>& argumentos,
-                     const std::vector<std::string>& ambiente) {
+                     const std::vector<std::string>& ambiente, const std::string& entrada) {
     PastaTemporaria capturas;
     const std::string saida = capturas / "saida", erros = capturas / "erros";
     std::vector<std::string> variaveis = AmbienteDoFilho(ambiente);
@@ -60,9 +60,9 @@ Execucao ExecutaLote(const std::string& pasta, const std::vector<std::string>& a
     if (filho == 0) {
         const int fdSaida = open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int fdErros = open(erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int fdNada = open("/dev/null", O_RDONLY);
-        if (fdSaida < 0 || fdErros < 0 || fdNada < 0) _exit(127);
-        dup2(fdNada, 0);
+        const int fdEntrada = open(entrada.c_str(), O_RDONLY);
+        if (fdSaida < 0 || fdErros < 0 || fdEntrada < 0) _exit(127);
+        dup2(fdEntrada, 0);
         dup2(fdSaida, 1);
         dup2(fdErros, 2);
         ExecutaNoFilho(pasta, argumentos, std::move(variaveis));

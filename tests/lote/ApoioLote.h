@@ -14,9 +14,10 @@ struct Execucao {
 
 // Runs the built lumivarta-lote in `pasta` with `argumentos`, standard output and standard error
 // caught in files (so neither is a terminal), under the environment `ambiente` ("LC_ALL=C"; the
-// program's locale comes only from there).
+// program's locale comes only from there), with the file `entrada` as standard input.
 Execucao ExecutaLote(const std::string& pasta, const std::vector<std::string>& argumentos,
-                     const std::vector<std::string>& ambiente = {"LC_ALL=C"});
+                     const std::vector<std::string>& ambiente = {"LC_ALL=C"},
+                     const std::string& entrada = "/dev/null");
 
 // The same with a pseudo-terminal as standard input, output and error; everything the program
 // wrote comes back in Saida.
