@@ -298,6 +298,9 @@ uso: lumivarta-lote [opções] PASSO [PASSO...]
 Passos:
 )" + TextoPassos() +
            R"(
+Arquivos: carregar-rede R1 lê R1 ou, quando R1 não existe, R1.Rede, o arquivo que salvar-rede R1
+grava (e assim com .Treino e .Padrao). F igual a - lê o arquivo da entrada padrão, num só passo.
+
 Opções:
   --json                  um objeto JSON por passo, um por linha, na saída padrão.
   --continuar             um passo recusado mostra a mensagem e a sequência segue sem mudar

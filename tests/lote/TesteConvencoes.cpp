@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "apoio/PastaTemporaria.h"
+#include "lote/Argumentos.h"
+#include "lote/Manual.h"
+#include "lote/Passos.h"
 #include "tests/lote/ApoioLote.h"
 
 namespace {
@@ -17,6 +20,28 @@ TEST(Convencoes, VersaoDoProjeto) {
     const Execucao execucao = ExecutaLote(pasta.Caminho, {"--version"});
     EXPECT_EQ(execucao.Status, 0);
     EXPECT_EQ(execucao.Saida, "lumivarta-lote " LUMIVARTA_VERSAO "\n");
+}
+
+// The installed page is the one made from this very --help text, and lists every step and every
+// option of it under its name.
+TEST(Convencoes, ManualTemCadaPassoEOpcaoDaAjuda) {
+    const std::string manual = LeBytes(LUMIVARTA_MANUAL_LOTE);
+    EXPECT_EQ(manual, ManualDoTexto(TextoAjuda(), LUMIVARTA_VERSAO));
+    const auto item = [](std::string_view nome) {
+        std::string roff;
+        for (const char c : nome) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        return ".TP\n\\fB" + roff + "\\fR";
+    };
+    for (const DefinicaoPasso& definicao : TabelaPassos())
+        EXPECT_NE(manual.find(item(definicao.Nome)), std::string::npos) << definicao.Nome;
+    const std::string ajuda = TextoAjuda();
+    int opcoes = 0;
+    for (std::size_t linha = ajuda.find("\n  --"); linha != std::string::npos;
+         linha = ajuda.find("\n  --", linha + 1), ++opcoes) {
+        const std::string opcao = ajuda.substr(linha + 3, ajuda.find(' ', linha + 3) - linha - 3);
+        EXPECT_NE(manual.find(item(opcao)), std::string::npos) << opcao;
+    }
+    EXPECT_GE(opcoes, 10);
 }
 
 // "salvar-rede R1" writes R1.Rede, so "carregar-rede R1" reads it; a file named R1 itself still
