@@ -12,6 +12,7 @@
 #include "arquivos/ArquivoTreino.h"
 #include "comandos/RegrasComandos.h"
 #include "plataforma/Erros.h"
+#include "plataforma/TextoNumero.h"
 #include "plataforma/Windows1252.h"
 
 namespace {
@@ -44,24 +45,32 @@ TEST(Codificacao, RedeEmUtf8LeOMesmoEGravaWindows1252) {
     }
 }
 
+// What a reader gives of a file, every value the programs use.
+std::string LidoDoTreino(ArquivoEntrada arquivo) {
+    const DescricaoTreino treino = LeTreino(std::move(arquivo));
+    return treino.Identificacao + "|" + FormataInteiro(treino.NumPadroes) + "|" +
+           treino.TextoMomento + "|" + treino.TextoAprendizado + "|" +
+           FormataGeral(treino.TaxaErro, ',') + "|" + FormataInteiro(treino.NumRodadas);
+}
+
+std::string LidoDosPadroes(ArquivoEntrada arquivo) {
+    const DescricaoPadroes padroes = LePadroes(std::move(arquivo));
+    std::string lido = padroes.TextoNumPadroes;
+    for (const TEntrada& entrada : padroes.Entradas)
+        for (const int32_t valor : entrada) lido += " " + FormataInteiro(valor);
+    return lido;
+}
+
 TEST(Codificacao, TreinoEPadroesEmUtf8LeemOMesmo) {
-    const std::string treino = BytesDaReferencia("R1_virgula.Treino");
-    const DescricaoTreino esperado = LeTreino(ArquivoEntrada("a.Treino", treino));
-    for (const std::string& utf8 : EmUtf8(treino)) {
-        const DescricaoTreino lido = LeTreino(ArquivoEntrada("a.Treino", utf8));
-        EXPECT_EQ(lido.Identificacao, esperado.Identificacao);
-        EXPECT_EQ(lido.NumPadroes, esperado.NumPadroes);
-        EXPECT_EQ(lido.TextoMomento, esperado.TextoMomento);
-        EXPECT_EQ(lido.TextoAprendizado, esperado.TextoAprendizado);
-        EXPECT_EQ(lido.TaxaErro, esperado.TaxaErro);
-        EXPECT_EQ(lido.NumRodadas, esperado.NumRodadas);
-    }
-    const std::string padroes = BytesDaReferencia("R1.Padrao");
-    const DescricaoPadroes esperados = LePadroes(ArquivoEntrada("a.Padrao", padroes));
-    for (const std::string& utf8 : EmUtf8(padroes)) {
-        const DescricaoPadroes lidos = LePadroes(ArquivoEntrada("a.Padrao", utf8));
-        EXPECT_EQ(lidos.NumPadroes, esperados.NumPadroes);
-        EXPECT_EQ(lidos.Entradas, esperados.Entradas);
+    const struct {
+        const char* Referencia;
+        std::string (*Lido)(ArquivoEntrada);
+    } tipos[] = {{"R1_virgula.Treino", LidoDoTreino}, {"R1.Padrao", LidoDosPadroes}};
+    for (const auto& tipo : tipos) {
+        const std::string windows1252 = BytesDaReferencia(tipo.Referencia);
+        const std::string esperado = tipo.Lido(ArquivoEntrada("a", windows1252));
+        for (const std::string& utf8 : EmUtf8(windows1252))
+            EXPECT_EQ(tipo.Lido(ArquivoEntrada("a", utf8)), esperado) << tipo.Referencia;
     }
 }
 

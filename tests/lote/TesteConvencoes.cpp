@@ -15,6 +15,16 @@
 
 namespace {
 
+// The JSON objects of a run of `passos`, which must end with `status`; `entrada` is its standard
+// input.
+std::vector<ValorJson> PassosJson(const std::string& pasta, std::vector<std::string> passos,
+                                  int status, const std::string& entrada = "/dev/null") {
+    passos.insert(passos.begin(), "--json");
+    const Execucao execucao = ExecutaLote(pasta, passos, {"LC_ALL=C"}, entrada);
+    EXPECT_EQ(execucao.Status, status) << execucao.Saida << execucao.Erros;
+    return LeLinhasJson(execucao.Saida);
+}
+
 TEST(Convencoes, VersaoDoProjeto) {
     PastaTemporaria pasta;
     const Execucao execucao = ExecutaLote(pasta.Caminho, {"--version"});
@@ -57,12 +67,8 @@ TEST(Convencoes, CarregarTentaOArquivoComAExtensaoDoPasso) {
     std::filesystem::copy_file(pasta / "X.Rede", pasta / "R2");
     std::filesystem::rename(pasta / "W1.Treino", pasta / "W1.txt");
 
-    const Execucao execucao =
-        ExecutaLote(pasta.Caminho,
-                    {"--json", "carregar-rede", "R1", "carregar-rede", "R2.Rede", "carregar-rede",
-                     "R2", "carregar-treino", "W1", "carregar-padroes", "Digitos"});
-    ASSERT_EQ(execucao.Status, 1) << execucao.Erros;
-    const std::vector<ValorJson> passos = LeLinhasJson(execucao.Saida);
+    const std::vector<ValorJson> passos =
+        PassosJson(pasta.Caminho, {"carregar-rede", "R1", "carregar-rede", "R2.Rede"}, 1);
     ASSERT_EQ(passos.size(), 2u);
     EXPECT_EQ(passos[0]["arquivo"].Texto, "R1.Rede");
     EXPECT_EQ(passos[0]["identificacao"].Texto, "Pela");
@@ -71,11 +77,9 @@ TEST(Convencoes, CarregarTentaOArquivoComAExtensaoDoPasso) {
     EXPECT_NE(passos[1]["mensagem"].Texto.find("o arquivo ou a pasta não existe"),
               std::string::npos);
 
-    const Execucao resto =
-        ExecutaLote(pasta.Caminho, {"--json", "carregar-rede", "R2", "carregar-treino", "W1.txt",
-                                    "carregar-padroes", "Digitos"});
-    ASSERT_EQ(resto.Status, 0) << resto.Saida;
-    const std::vector<ValorJson> lidos = LeLinhasJson(resto.Saida);
+    const std::vector<ValorJson> lidos = PassosJson(
+        pasta.Caminho,
+        {"carregar-rede", "R2", "carregar-treino", "W1.txt", "carregar-padroes", "Digitos"}, 0);
     ASSERT_EQ(lidos.size(), 3u);
     EXPECT_EQ(lidos[0]["arquivo"].Texto, "R2");
     EXPECT_EQ(lidos[0]["identificacao"].Texto, "Propria");
@@ -87,12 +91,10 @@ TEST(Convencoes, TracoLeAEntradaPadrao) {
     PastaTemporaria pasta;
     CopiaFixture(pasta.Caminho, "W1.Treino");
     CopiaFixture(pasta.Caminho, "Digitos.Padrao");
-    const Execucao execucao = ExecutaLote(
+    const std::vector<ValorJson> passos = PassosJson(
         pasta.Caminho,
-        {"--json", "criar-rede", "R", "5", "carregar-treino", "W1.Treino", "carregar-padroes", "-"},
-        {"LC_ALL=C"}, pasta / "Digitos.Padrao");
-    ASSERT_EQ(execucao.Status, 0) << execucao.Saida;
-    const std::vector<ValorJson> passos = LeLinhasJson(execucao.Saida);
+        {"criar-rede", "R", "5", "carregar-treino", "W1.Treino", "carregar-padroes", "-"}, 0,
+        pasta / "Digitos.Padrao");
     ASSERT_EQ(passos.size(), 3u);
     EXPECT_EQ(passos[2]["arquivo"].Texto, "-");
     EXPECT_TRUE(passos[2]["todos_associados"].Booleano);
