@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <system_error>
 
 #include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
