@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "formatos/TiposArquivo.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
@@ -43,6 +44,7 @@ TEntrada LeEntradas(ArquivoEntrada& arquivo, int32_t i) {
 }  // namespace
 
 DescricaoPadroes LePadroes(ArquivoEntrada arquivo) {
+    arquivo.ConheceTipos(RotulosDosTipos, TipoPadroes);
     DescricaoPadroes padroes;
     padroes.Identificacao =
         arquivo.LeValor(RotulosPadroes::Identificacao, "a identificação do treinamento");

@@ -1,5 +1,6 @@
 #include "arquivos/ArquivoRede.h"
 
+#include "formatos/TiposArquivo.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
@@ -56,6 +57,7 @@ int32_t ContagemAceita(std::optional<std::string_view> linha, bool saida) {
 }  // namespace
 
 DescricaoRede LeRede(ArquivoEntrada arquivo) {
+    arquivo.ConheceTipos(RotulosDosTipos, TipoRede);
     DescricaoRede rede;
 
     rede.Identificacao = arquivo.LeValor(RotulosRede::Identificacao, "a identificação da rede");

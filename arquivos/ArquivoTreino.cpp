@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "formatos/TiposArquivo.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
@@ -29,6 +30,7 @@ double LeRealDaLinha(ArquivoEntrada& arquivo, const Rotulo& rotulo, const std::s
 }  // namespace
 
 DescricaoTreino LeTreino(ArquivoEntrada arquivo) {
+    arquivo.ConheceTipos(RotulosDosTipos, TipoTreino);
     DescricaoTreino treino;
     std::string escrito;
     treino.Identificacao =

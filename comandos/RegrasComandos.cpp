@@ -42,11 +42,11 @@ std::optional<std::string> RecusaIdentificacaoRede(const std::string& identifica
 std::optional<std::string> RecusaCamadas(const std::vector<int32_t>& nosOcultos) {
     const auto numCamadas = static_cast<int32_t>(nosOcultos.size());
     if (numCamadas < 1 || numCamadas > MaximoCamadasOcultas)
-        return "A rede deve ter de 1 a 4 camadas ocultas, não " + FormataInteiro(numCamadas);
+        return "A rede deve ter de 1 a 4 camadas ocultas, não " + FormataInteiro(numCamadas) + ".";
     for (int32_t i = 0; i < numCamadas; ++i)
         if (nosOcultos[i] < 1 || nosOcultos[i] > MaximoNosOcultos)
             return "A camada oculta " + FormataInteiro(i + 1) + " deve ter de 1 a 20 nós, não " +
-                   FormataInteiro(nosOcultos[i]);
+                   FormataInteiro(nosOcultos[i]) + ".";
     return std::nullopt;
 }
 
@@ -151,6 +151,16 @@ std::unique_ptr<Rede> CriaRedeDoArquivo(const DescricaoRede& descricao,
     for (int32_t i = 0; i < H; ++i) rede->DefineNosCamadaOculta(descricao.NosPorCamada[i + 1], i);
     rede->CarregaPesos(descricao);
     return rede;
+}
+
+std::optional<std::string> RecusaNomeArquivo(const std::string& nome) {
+    if (nome.empty()) return "Informe o nome do arquivo.";
+    const std::string base = nome.substr(nome.find_last_of('/') + 1);  // npos + 1 is 0
+    if (base.empty() || base == "." || base == "..")
+        return "Informe o nome do arquivo: \"" + nome + "\" é só uma pasta.";
+    if (base.find_last_of('.') == 0)
+        return "Informe o nome do arquivo: \"" + nome + "\" tem só a extensão.";
+    return std::nullopt;
 }
 
 std::string ComExtensao(const std::string& nome, const std::string& extensao) {

@@ -89,6 +89,10 @@ std::unique_ptr<Rede> CriaRedeDoArquivo(const DescricaoRede& descricao,
                                         std::shared_ptr<FonteAleatoria> fonte,
                                         Rede::MostraMensagem mensagem = nullptr);
 
+// Why `nome` cannot name the file of a save: empty, only a folder ("pasta/", "/", "..") or only an
+// extension (".Rede"), which would write a hidden file without a name; nothing when it can.
+std::optional<std::string> RecusaNomeArquivo(const std::string& nome);
+
 // The file name a save command writes: `nome` with the extension of its file-name part (from the
 // last "." on) replaced by `extensao` (".Rede"), or `extensao` appended when it has none.
 std::string ComExtensao(const std::string& nome, const std::string& extensao);

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     try {
         padroes = LePadroes(ArquivoEntrada("fuzz.Padrao", conteudo));
     } catch (const ErroArquivo& erro) {
-        VERIFICA(erro.NomeArquivo == "fuzz.Padrao" && erro.Linha >= 1);
+        VERIFICA(erro.NomeArquivo == "fuzz.Padrao" &&
+                 (erro.Linha >= 1 || ComecaComMarca(conteudo)));
         return 0;
     }
     VERIFICA(padroes.NumPadroes >= 0);

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     try {
         descricao = LeRede(ArquivoEntrada("fuzz.Rede", conteudo));
     } catch (const ErroArquivo& erro) {
-        VERIFICA(erro.NomeArquivo == "fuzz.Rede" && erro.Linha >= 1);
+        VERIFICA(erro.NomeArquivo == "fuzz.Rede" && (erro.Linha >= 1 || ComecaComMarca(conteudo)));
         return 0;
     }
     const int32_t H = descricao.NumCamadasOcultas;

@@ -34,6 +34,14 @@ constexpr int64_t MaximoExecucoes = 10000000;
 
 bool EhOpcao(const std::string& texto) { return texto.size() > 2 && texto.rfind("--", 0) == 0; }
 
+// "de" and `oQue` as Portuguese joins them with an article: "do nome", "da identificação".
+std::string ComDe(const std::string& oQue) {
+    for (const auto& [artigo, contraido] :
+         {std::pair{"o ", "do "}, {"a ", "da "}, {"os ", "dos "}, {"as ", "das "}})
+        if (oQue.starts_with(artigo)) return contraido + oQue.substr(std::string(artigo).size());
+    return "de " + oQue;
+}
+
 // Reads the options and steps in order; checks that belong to the whole line come after.
 class Leitor {
   public:
@@ -44,11 +52,11 @@ class Leitor {
     }
 
     LinhaDeComando Le() {
-        for (const std::string& argumento : Argumentos)
-            if (argumento == "--help" || argumento == "-h") {
-                Linha.Ajuda = true;
-                return Linha;
-            }
+        for (const std::string& argumento : Argumentos) {
+            Linha.Ajuda = argumento == "--help" || argumento == "-h";
+            Linha.Versao = argumento == "--version";
+            if (Linha.Ajuda || Linha.Versao) return Linha;
+        }
         while (Posicao < Argumentos.size()) {
             const std::string atual = Argumentos[Posicao++];
             if (EhOpcao(atual))
@@ -200,6 +208,10 @@ class Leitor {
         if (!OpcoesDasTabelas.empty())
             throw ErroUso(OpcoesDasTabelas.front() + " só vale para experimento e juntar");
         if (Linha.Passos.empty()) throw ErroUso("nenhum passo foi dado");
+        // Standard input is read to its end once.
+        if (std::count_if(Linha.Passos.begin(), Linha.Passos.end(),
+                          [](const Passo& passo) { return passo.LeEntradaPadrao; }) > 1)
+            throw ErroUso("só um passo pode ler a entrada padrão (\"-\")");
     }
 
     void VerificaTamanhoDaGrade() const {
@@ -250,7 +262,7 @@ ArgumentosPasso::ArgumentosPasso(const std::vector<std::string>& argumentos, std
 
 const std::string& ArgumentosPasso::Obrigatorio(const std::string& oQue) {
     if (Posicao >= Argumentos.size() || EhOpcao(Argumentos[Posicao]))
-        throw ErroUso(NomePasso + " precisa de " + oQue);
+        throw ErroUso(NomePasso + " precisa " + ComDe(oQue));
     return Argumentos[Posicao++];
 }
 
@@ -261,17 +273,20 @@ std::optional<std::string> ArgumentosPasso::ContagemOpcional() {
 
 int32_t LeNumero(const std::string& texto, int32_t minimo, int32_t maximo,
                  const std::string& oQue) {
-    int32_t valor = 0;
+    const std::string faixa = "de " + FormataInteiro(minimo) + " a " + FormataInteiro(maximo);
+    // A whole number out of the range, a negative one or one too long included, is told the
+    // range; anything else is no whole number.
+    const bool negativo = texto.starts_with('-') && SoDigitos(texto.substr(1));
+    if (!negativo && !SoDigitos(texto))
+        throw ErroUso(oQue + " deve ser um número inteiro " + faixa + ", não \"" + texto + "\"");
+    int64_t valor = static_cast<int64_t>(minimo) - 1;
     try {
-        if (!SoDigitos(texto)) throw ErroConversao(texto);
-        valor = LeInteiro(texto);
+        if (!negativo) valor = LeInteiro(texto);
     } catch (const ErroConversao&) {
-        throw ErroUso(oQue + " deve ser um número inteiro, não \"" + texto + "\"");
     }
     if (valor < minimo || valor > maximo)
-        throw ErroUso(oQue + " deve ir de " + FormataInteiro(minimo) + " a " +
-                      FormataInteiro(maximo) + ", não " + texto);
-    return valor;
+        throw ErroUso(oQue + " deve ir " + faixa + ", não " + texto);
+    return static_cast<int32_t>(valor);
 }
 
 LinhaDeComando LeLinhaDeComando(const std::vector<std::string>& argumentos, char separadorPadrao,
@@ -336,7 +351,9 @@ std::vector<uint32_t> LeSementes(const std::string& texto) {
         if (traco != std::string::npos)
             ultima = LeNumero(parte.substr(traco + 1), 0, INT32_MAX, "cada semente de --sementes");
         if (ultima < primeira)
-            throw ErroUso("o intervalo de sementes \"" + parte + "\" vai para trás");
+            throw ErroUso("o intervalo de sementes \"" + parte +
+                          "\" está invertido: o primeiro "
+                          "número deve ser o menor");
         if (static_cast<std::size_t>(ultima - primeira) >= MaximoSementes - sementes.size())
             throw ErroUso("--sementes pede mais de 1000000 execuções");
         for (int64_t s = primeira; s <= ultima; ++s) sementes.push_back(static_cast<uint32_t>(s));
@@ -366,15 +383,10 @@ std::vector<double> LeReais(const std::string& texto, const std::string& oQue) {
     return valores;
 }
 
-std::string TextoUso() {
-    return "uso: lumivarta-lote [--json] [--continuar] [--separador , | .] [--semente N] PASSO...\n"
-           "     lumivarta-lote experimento --camadas 10 [20 10-6] --treino T.Treino\n"
-           "                    --padroes P.Padrao --sementes 1-20 [--momento L] [--aprendizado "
-           "L]\n"
-           "                    [--taxa-erro L] [--rodadas L] [--paralelo N] [--parte I/N]\n"
-           "                    [--saida F] [--retomar F] [--csv F] [--json] [--separador , | .]\n"
-           "     lumivarta-lote juntar F1 F2... [--csv F] [--json] [--separador , | .]\n"
-           "     lumivarta-lote --help   descreve cada passo com um exemplo\n";
+std::string MensagemDeUso(const ErroUso& erro) {
+    std::string motivo = erro.what();
+    if (!motivo.ends_with('.')) motivo += '.';
+    return "lumivarta-lote: " + motivo + "\nExperimente 'lumivarta-lote --help'.\n";
 }
 
 std::string TextoAjuda() {
@@ -388,6 +400,9 @@ uso: lumivarta-lote [opções] PASSO [PASSO...]
 Passos:
 )" + TextoPassos() +
            R"(
+Arquivos: carregar-rede R1 lê R1 ou, quando R1 não existe, R1.Rede, o arquivo que salvar-rede R1
+grava (e assim com .Treino e .Padrao). F igual a - lê o arquivo da entrada padrão, num só passo.
+
 Opções:
   --json                  um objeto JSON por passo, um por linha, na saída padrão.
   --continuar             um passo recusado mostra a mensagem e a sequência segue sem mudar
@@ -396,6 +411,7 @@ Opções:
                           (padrão: o das configurações regionais).
   --semente N             fixa o gerador aleatório dos pesos de criar-rede.
   --help                  este texto.
+  --version               a versão do programa.
 
 experimento: uma grade de configurações (cada combinação das listas dadas, na ordem dada) e,
 para cada configuração, uma rede nova por semente, com os parâmetros e os padrões carregados, um
@@ -407,10 +423,12 @@ melhor configuração por coluna. Uma execução que diverge (erro NaN) só cont
   --treino F              o arquivo de parâmetros de treinamento.
   --padroes F             o arquivo de padrões.
   --sementes S            as sementes: 1-20, 7 ou uma lista como 1-5,9,12-13.
-  --momento L             listas que substituem o valor do arquivo de parâmetros, como 0.5,0.9
-  --aprendizado L         ou 0,5;0,9 (com ";" entre os itens, a vírgula é decimal; 0,5 sozinho
-  --taxa-erro L           é recusado, por ser ambíguo); --rodadas leva inteiros: 500,2000.
-  --rodadas L
+  --momento L             uma lista que substitui o momento do arquivo de parâmetros, como
+                          0.5,0.9 ou 0,5;0,9 (com ";" entre os itens, a vírgula é decimal;
+                          0,5 sozinho é recusado, por ser ambíguo).
+  --aprendizado L         o mesmo para a taxa de aprendizado.
+  --taxa-erro L           o mesmo para a taxa de erro de parada, em %.
+  --rodadas L             o mesmo para o número de rodadas, em inteiros: 500,2000.
   --paralelo N            quantas execuções ao mesmo tempo (padrão: todos os núcleos); o
                           resultado de cada execução não depende de N.
   --saida F               grava a linha JSON de cada execução em F assim que ela termina.

@@ -9,7 +9,9 @@
 
 #include "tipos/TiposRede.h"
 
-// A command line that does not say what to do: the program answers with the usage and status 2.
+// A command line that does not say what to do: the program answers with the reason, a pointer to
+// --help and status 2. The reason is a fragment, "passo desconhecido: "voar""; MensagemDeUso makes
+// the sentence.
 class ErroUso : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -23,6 +25,7 @@ struct Passo {
     std::string Identificacao;                  // criar-rede: the network's identification
     std::vector<int32_t> Camadas;               // criar-rede: hidden layers' node counts, in order
     std::string Arquivo;                        // carregar-* and salvar-*: the file as given
+    bool LeEntradaPadrao = false;               // carregar-*: the file is standard input ("-")
     TEntrada Entrada{};                         // classificar: the drawing
     int32_t K = 1;                              // testar: cells flipped in every variant
 };
@@ -88,6 +91,7 @@ struct OpcoesJuntar {
 
 struct LinhaDeComando {
     bool Ajuda = false;            // --help: describe every step and stop
+    bool Versao = false;           // --version: name the program's version and stop
     bool ModoExperimento = false;  // the experimento subcommand instead of a sequence of steps
     bool ModoJuntar = false;       // the juntar subcommand
     OpcoesGerais Gerais;
@@ -101,8 +105,9 @@ struct LinhaDeComando {
 LinhaDeComando LeLinhaDeComando(const std::vector<std::string>& argumentos, char separadorPadrao,
                                 int32_t nucleos);
 
-// The few lines shown with a malformed command line.
-std::string TextoUso();
+// What a malformed command line shows on standard error: "lumivarta-lote: <reason>." and a line
+// pointing to --help.
+std::string MensagemDeUso(const ErroUso& erro);
 // Every step of the step table and every option, each with an example.
 std::string TextoAjuda();
 

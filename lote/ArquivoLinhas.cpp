@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "plataforma/ArquivoTexto.h"
+#include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 
@@ -23,9 +24,9 @@ ArquivoLinhas::~ArquivoLinhas() {
 }
 
 void ArquivoLinhas::Recusa(int codigo) const {
-    throw ErroArquivo(
-        Nome, 0,
-        "Não foi possível gravar o arquivo \"" + Nome + "\": " + TextoDoErro(codigo) + ".");
+    throw ErroArquivo(Nome, 0,
+                      "Não foi possível gravar o arquivo \"" + Nome +
+                          "\": " + TextoDoErroDoSistema(codigo) + ".");
 }
 
 void ArquivoLinhas::Escreve(std::string_view linha) {

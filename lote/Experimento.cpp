@@ -19,6 +19,8 @@
 #include "lote/Json.h"
 #include "lote/TabelaGrade.h"
 #include "lote/TestePadroes.h"
+#include "lote/TextoSimples.h"
+#include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 
@@ -44,7 +46,7 @@ int Recusa(const std::string& mensagem, bool emJson, std::FILE* saida, std::FILE
         json.Texto("passo", "experimento").Booleano("recusado", true).Texto("mensagem", mensagem);
         std::fputs((json.Escreve() + "\n").c_str(), saida);
     } else {
-        std::fputs(("lumivarta-lote: experimento: " + mensagem + "\n").c_str(), erros);
+        EscreveTexto(erros, "lumivarta-lote: experimento: " + mensagem + "\n");
     }
     return 1;
 }
@@ -158,16 +160,14 @@ class Varredura {
             if (continua) {
                 if (::truncate(Opcoes.Retomar.c_str(), static_cast<off_t>(*cortada)) != 0)
                     throw ErroLumivarta("Não foi possível gravar o arquivo \"" + Opcoes.Retomar +
-                                        "\": " + TextoDoErro(errno) + ".");
+                                        "\": " + TextoDoErroDoSistema(errno) + ".");
                 aviso += " e a linha foi tirada do arquivo";
             }
-            std::fputs((aviso + ".\n").c_str(), Erros);
+            EscreveTexto(Erros, aviso + ".\n");
         }
         if (Tabela.Execucoes() > 0)
-            std::fputs(("experimento: " + FormataInteiro(Tabela.Execucoes()) +
-                        " execuções retomadas de " + Opcoes.Retomar + "\n")
-                           .c_str(),
-                       Erros);
+            EscreveTexto(Erros, "experimento: " + FormataInteiro(Tabela.Execucoes()) +
+                                    " execuções retomadas de " + Opcoes.Retomar + "\n");
     }
 
     void EscreveCsv(const RegistroExecucao& registro) {
@@ -224,7 +224,7 @@ class Varredura {
             for (const ObjetoJson& json : Tabela.Json(GradeAtual, rodape))
                 std::fputs((json.Escreve() + "\n").c_str(), Saida);
         } else {
-            if (Aviso) std::fputs(("Aviso: " + *Aviso + "\n").c_str(), Erros);
+            if (Aviso) EscreveTexto(Erros, "Aviso: " + *Aviso + "\n");
             std::fputs(Tabela.Texto(GradeAtual, rodape, Separador).c_str(), Saida);
         }
         std::fflush(Saida);

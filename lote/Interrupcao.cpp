@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 
+#include "plataforma/Temporarios.h"
+
 namespace {
 
 std::atomic<int32_t> Sinais{0};       // signals received
@@ -10,13 +12,15 @@ std::atomic<int32_t> Ultimo{0};       // the last signal's number
 PedidoInterrupcao Primeiro, Segundo;  // asked at the first and the second signal
 static_assert(std::atomic<int32_t>::is_always_lock_free);
 
-// Touches only lock-free atomics, and at the third signal the default action: safe in a handler.
+// Touches only lock-free atomics, and at the third signal removes the new file of a save under way
+// and takes the default action: safe in a handler.
 extern "C" void Recebe(int sinal) {
     Ultimo.store(sinal, std::memory_order_relaxed);
     const int32_t contagem = Sinais.fetch_add(1, std::memory_order_relaxed) + 1;
     if (contagem == 1) Primeiro.Pede();
     if (contagem == 2) Segundo.Pede();
     if (contagem >= 3) {
+        RemoveTemporariosPendentes();
         std::signal(sinal, SIG_DFL);
         std::raise(sinal);
     }

@@ -8,7 +8,7 @@
 // so that what has finished is reported and no file is left half-written. The first signal asks
 // the work to wind down (a training run ends after its round, an experiment hands out no new
 // runs); the second asks what still runs to be abandoned; a third ends the program at once, as
-// the signal would have without these handlers.
+// the signal would have without these handlers, removing the new file of a save under way.
 namespace Interrupcao {
 
 // Installs the handlers for SIGINT and SIGTERM; the counts start from 0.

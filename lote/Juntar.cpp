@@ -11,6 +11,7 @@
 #include "lote/Grade.h"
 #include "lote/RegistroExecucao.h"
 #include "lote/TabelaGrade.h"
+#include "lote/TextoSimples.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 
@@ -61,7 +62,7 @@ class Juntador {
             for (const ObjetoJson& json : Tabela->Json(grade, rodape))
                 std::fputs((json.Escreve() + "\n").c_str(), saida);
         } else {
-            if (Aviso) std::fputs(("Aviso: " + *Aviso + "\n").c_str(), erros);
+            if (Aviso) EscreveTexto(erros, "Aviso: " + *Aviso + "\n");
             std::fputs(Tabela->Texto(grade, rodape, Separador).c_str(), saida);
         }
     }
@@ -170,8 +171,7 @@ int ExecutaSubcomandoJuntar(const LinhaDeComando& linha, std::FILE* saida, std::
             json.Texto("passo", "juntar").Booleano("recusado", true).Texto("mensagem", erro.what());
             std::fputs((json.Escreve() + "\n").c_str(), saida);
         } else {
-            std::fputs(("lumivarta-lote: juntar: " + std::string(erro.what()) + "\n").c_str(),
-                       erros);
+            EscreveTexto(erros, "lumivarta-lote: juntar: " + std::string(erro.what()) + "\n");
         }
         return 1;
     }

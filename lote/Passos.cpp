@@ -1,8 +1,10 @@
 #include "lote/Passos.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "arquivos/ArquivoPadroes.h"
@@ -11,6 +13,7 @@
 #include "comandos/RegrasComandos.h"
 #include "learning/UnitClasseClassificacao.h"
 #include "lote/BarraProgresso.h"
+#include "lote/TextoSimples.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 
@@ -35,7 +38,7 @@ bool Recusou(const ResultadoComando& resultado, RelatorioPasso& relatorio) {
 }
 
 void LeCriaRede(ArgumentosPasso& argumentos, Passo& passo) {
-    passo.Identificacao = argumentos.Obrigatorio("a identificação da rede e as camadas");
+    passo.Identificacao = argumentos.Obrigatorio("a identificação da rede e das camadas");
     passo.Camadas = LeCamadas(argumentos.Obrigatorio("as camadas ocultas (10 ou 20,7,3)"));
 }
 
@@ -53,15 +56,44 @@ void LeArquivo(ArgumentosPasso& argumentos, Passo& passo) {
     passo.Arquivo = argumentos.Obrigatorio("o nome do arquivo");
 }
 
+// The same for a load, whose file may be standard input.
+void LeArquivoParaCarregar(ArgumentosPasso& argumentos, Passo& passo) {
+    LeArquivo(argumentos, passo);
+    passo.LeEntradaPadrao = passo.Arquivo == "-";
+}
+
+// The file a load step reads: "-" is standard input, and a name that does not exist is tried with
+// the step's extension, which the save steps force ("R1" reads R1.Rede).
+ArquivoEntrada AbreParaCarregar(const Passo& passo, const std::string& extensao) {
+    if (passo.LeEntradaPadrao) {
+        // Reading a terminal would wait with no sign of why.
+        if (isatty(STDIN_FILENO))
+            throw ErroArquivo("-", 0,
+                              "A entrada padrão é um terminal; passe o arquivo por ela, como em "
+                              "\"lumivarta-lote " +
+                                  std::string(passo.Definicao->Nome) + " - < R1" + extensao +
+                                  "\".");
+        return ArquivoEntrada::AbreEntradaPadrao();
+    }
+    const std::string comExtensao = ComExtensao(passo.Arquivo, extensao);
+    struct stat estado {};
+    if (comExtensao != passo.Arquivo && ::stat(passo.Arquivo.c_str(), &estado) != 0 &&
+        errno == ENOENT && ::stat(comExtensao.c_str(), &estado) == 0)
+        return ArquivoEntrada::Abre(comExtensao);
+    return ArquivoEntrada::Abre(passo.Arquivo);
+}
+
 void CarregaRede(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
     EstadoPrograma& estado = contexto.Estado;
-    const DescricaoRede descricao = LeRede(ArquivoEntrada::Abre(passo.Arquivo));
+    ArquivoEntrada arquivo = AbreParaCarregar(passo, ".Rede");
+    const std::string nome = arquivo.ObtemNomeArquivo();
+    const DescricaoRede descricao = LeRede(std::move(arquivo));
     if (Recusou(estado.CarregaRede(descricao), relatorio)) return;
-    relatorio.Json.Texto("arquivo", passo.Arquivo)
+    relatorio.Json.Texto("arquivo", nome)
         .Texto("identificacao", descricao.Identificacao)
         .Inteiros("nos_por_camada", descricao.NosPorCamada);
-    relatorio.Texto = "Rede " + Aspas(descricao.Identificacao) + " carregada de " + passo.Arquivo +
-                      ": " + Topologia(descricao.NosPorCamada) + ".\n";
+    relatorio.Texto = "Rede " + Aspas(descricao.Identificacao) + " carregada de " + nome + ": " +
+                      Topologia(descricao.NosPorCamada) + ".\n";
 }
 
 // The window checks before its file dialog opens, so a refused load touches no file.
@@ -69,16 +101,18 @@ void CarregaTreino(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& 
     EstadoPrograma& estado = contexto.Estado;
     relatorio.Recusa = RecusaCarregarTreino(estado.ObtemRede());
     if (relatorio.Recusa) return;
-    const DescricaoTreino treino = LeTreino(ArquivoEntrada::Abre(passo.Arquivo));
+    ArquivoEntrada arquivo = AbreParaCarregar(passo, ".Treino");
+    const std::string nome = arquivo.ObtemNomeArquivo();
+    const DescricaoTreino treino = LeTreino(std::move(arquivo));
     if (Recusou(estado.CarregaTreino(treino), relatorio)) return;
-    relatorio.Json.Texto("arquivo", passo.Arquivo)
+    relatorio.Json.Texto("arquivo", nome)
         .Inteiro("num_padroes", treino.NumPadroes)
         .Real("momento", treino.Momento)
         .Real("aprendizado", treino.Aprendizado)
         .Real("taxa_erro", treino.TaxaErro)
         .Inteiro("num_rodadas", treino.NumRodadas);
     const char s = estado.ObtemSeparador();
-    relatorio.Texto = "Treinamento carregado de " + passo.Arquivo + ": " +
+    relatorio.Texto = "Treinamento carregado de " + nome + ": " +
                       FormataInteiro(treino.NumPadroes) + " padrões, momento " +
                       FormataGeral(treino.Momento, s) + ", aprendizado " +
                       FormataGeral(treino.Aprendizado, s) + ", taxa de erro " +
@@ -91,13 +125,15 @@ void CarregaPadroes(ContextoPasso& contexto, const Passo& passo, RelatorioPasso&
     EstadoPrograma& estado = contexto.Estado;
     relatorio.Recusa = RecusaCarregarPadroes(estado.ObtemRede());
     if (relatorio.Recusa) return;
-    const DescricaoPadroes padroes = LePadroes(ArquivoEntrada::Abre(passo.Arquivo));
+    ArquivoEntrada arquivo = AbreParaCarregar(passo, ".Padrao");
+    const std::string nome = arquivo.ObtemNomeArquivo();
+    const DescricaoPadroes padroes = LePadroes(std::move(arquivo));
     const ResultadoComando resultado = estado.CarregaPadroes(padroes);
     if (Recusou(resultado, relatorio)) return;
     const int32_t usados =
         std::min(padroes.NumPadroes, estado.ObtemRede()->ObtemTreinamento()->ObtemNumPadroes());
     const bool todos = TodosPadroesAssociados(estado.ObtemRede());
-    relatorio.Json.Texto("arquivo", passo.Arquivo)
+    relatorio.Json.Texto("arquivo", nome)
         .Inteiro("padroes_no_arquivo", padroes.NumPadroes)
         .Inteiro("padroes_usados", usados)
         .Booleano("todos_associados", todos);
@@ -105,7 +141,7 @@ void CarregaPadroes(ContextoPasso& contexto, const Passo& passo, RelatorioPasso&
         relatorio.Json.Texto("aviso", *resultado.Aviso);
         relatorio.Texto = "Aviso: " + *resultado.Aviso + "\n";
     }
-    relatorio.Texto += FormataInteiro(usados) + " padrões carregados de " + passo.Arquivo + ". " +
+    relatorio.Texto += FormataInteiro(usados) + " padrões carregados de " + nome + ". " +
                        (todos ? "Todos os padrões estão associados.\n"
                               : std::string(MensagemPadroesNaoAssociados) + ".\n");
 }
@@ -212,6 +248,8 @@ void Salva(const EstadoPrograma& estado, const Passo& passo, const std::string& 
            const std::string& gravado,
            ResultadoComando (EstadoPrograma::*salva)(const std::string&) const,
            RelatorioPasso& relatorio) {
+    relatorio.Recusa = RecusaNomeArquivo(passo.Arquivo);
+    if (relatorio.Recusa) return;
     const std::string nome = ComExtensao(passo.Arquivo, extensao);
     if (Recusou((estado.*salva)(nome), relatorio)) return;
     relatorio.Json.Texto("arquivo", nome);
@@ -240,11 +278,11 @@ constexpr DefinicaoPasso Tabela[] = {
      "nova rede ID com as camadas ocultas dadas pelo número de nós de cada\n"
      "uma, conectada com pesos aleatórios, como no painel de topologia.",
      "criar-rede R1 10        criar-rede R2 20,7,3"},
-    {"carregar-rede", "F", LeArquivo, CarregaRede,
+    {"carregar-rede", "F", LeArquivoParaCarregar, CarregaRede,
      "a rede do arquivo F substitui a atual (e começa sem treinamento).", "carregar-rede R1.Rede"},
-    {"carregar-treino", "F", LeArquivo, CarregaTreino,
+    {"carregar-treino", "F", LeArquivoParaCarregar, CarregaTreino,
      "os parâmetros de treinamento de F; exige uma rede conectada.", "carregar-treino R1.Treino"},
-    {"carregar-padroes", "F", LeArquivo, CarregaPadroes,
+    {"carregar-padroes", "F", LeArquivoParaCarregar, CarregaPadroes,
      "os padrões de F nas posições 0 a n-1; exige os parâmetros. Com mais\n"
      "padrões no arquivo do que o treinamento pede, usa os primeiros.",
      "carregar-padroes R1.Padrao"},
@@ -347,11 +385,10 @@ int ExecutaSequencia(const LinhaDeComando& linha, std::FILE* saida, std::FILE* e
         if (opcoes.Json) {
             std::fputs((relatorio.Json.Escreve() + "\n").c_str(), saida);
         } else if (relatorio.Recusa) {
-            const std::string linhaErro = "lumivarta-lote: " + std::string(passo.Definicao->Nome) +
-                                          ": " + *relatorio.Recusa + "\n";
-            std::fputs(linhaErro.c_str(), erros);
+            EscreveTexto(erros, "lumivarta-lote: " + std::string(passo.Definicao->Nome) + ": " +
+                                    *relatorio.Recusa + "\n");
         } else {
-            std::fputs(relatorio.Texto.c_str(), saida);
+            EscreveTexto(saida, relatorio.Texto);
         }
         std::fflush(saida);
         if (relatorio.Recusa) {

@@ -9,6 +9,7 @@
 
 #include "lote/LeituraJson.h"
 #include "plataforma/ArquivoTexto.h"
+#include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 #include "tipos/TiposRede.h"
@@ -175,9 +176,9 @@ std::optional<int64_t> LeArquivoExecucoes(
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> arquivo(
         std::fopen(nomeArquivo.c_str(), "rb"), std::fclose);
     if (!arquivo)
-        throw ErroArquivo(
-            nomeArquivo, 0,
-            "Não foi possível ler o arquivo \"" + nomeArquivo + "\": " + TextoDoErro(errno) + ".");
+        throw ErroArquivo(nomeArquivo, 0,
+                          "Não foi possível ler o arquivo \"" + nomeArquivo +
+                              "\": " + TextoDoErroDoSistema(errno) + ".");
     char* bloco = nullptr;
     std::size_t capacidade = 0;
     const std::unique_ptr<char*, void (*)(char**)> liberaBloco(&bloco,
@@ -190,7 +191,7 @@ std::optional<int64_t> LeArquivoExecucoes(
             if (errno != 0 && !std::feof(arquivo.get()))
                 throw ErroArquivo(nomeArquivo, 0,
                                   "Não foi possível ler o arquivo \"" + nomeArquivo +
-                                      "\": " + TextoDoErro(errno) + ".");
+                                      "\": " + TextoDoErroDoSistema(errno) + ".");
             return std::nullopt;
         }
         ++numero;

@@ -9,23 +9,30 @@
 #include "lote/Interrupcao.h"
 #include "lote/Juntar.h"
 #include "lote/Passos.h"
+#include "lote/TextoSimples.h"
+#include "plataforma/Temporarios.h"
 #include "plataforma/TextoNumero.h"
 
 // lumivarta-lote: the window's commands as a sequence of steps on the command line, and
 // experiments over grids of settings and seeds.
 int main(int argc, char** argv) {
+    // A signal that ends the program during a save leaves no new file beside the target.
+    InstalaRemocaoDeTemporariosAoSinal();
     const std::vector<std::string> argumentos(argv + 1, argv + argc);
     const auto nucleos = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
     LinhaDeComando linha;
     try {
         linha = LeLinhaDeComando(argumentos, SeparadorDoAmbiente(), nucleos);
     } catch (const ErroUso& erro) {
-        std::fputs(("lumivarta-lote: " + std::string(erro.what()) + "\n" + TextoUso()).c_str(),
-                   stderr);
+        EscreveTexto(stderr, MensagemDeUso(erro));
         return 2;
     }
     if (linha.Ajuda) {
         std::fputs(TextoAjuda().c_str(), stdout);
+        return 0;
+    }
+    if (linha.Versao) {
+        std::fputs("lumivarta-lote " LUMIVARTA_VERSAO "\n", stdout);
         return 0;
     }
     Interrupcao::Instala();
@@ -34,7 +41,7 @@ int main(int argc, char** argv) {
         if (linha.ModoJuntar) return ExecutaSubcomandoJuntar(linha, stdout, stderr);
         return ExecutaSequencia(linha, stdout, stderr);
     } catch (const std::exception& erro) {
-        std::fputs(("lumivarta-lote: " + std::string(erro.what()) + "\n").c_str(), stderr);
+        EscreveTexto(stderr, "lumivarta-lote: " + std::string(erro.what()) + "\n");
         return 1;
     }
 }

@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <system_error>
 
+#include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
+#include "plataforma/Temporarios.h"
 #include "plataforma/TextoNumero.h"
 #include "plataforma/Utf8.h"
 #include "plataforma/Windows1252.h"
@@ -21,69 +21,16 @@ namespace {
 // a megabyte); it is refused before it is read into memory.
 constexpr off_t TamanhoMaximo = 16 * 1024 * 1024;
 
-}  // namespace
-
-std::string TextoDoErro(int codigo) {
-    switch (codigo) {
-        case ENOENT:
-            return "o arquivo ou a pasta não existe";
-        case EACCES:
-        case EPERM:
-            return "permissão negada";
-        case EISDIR:
-            return "o nome é de uma pasta, não de um arquivo";
-        case ENOTDIR:
-            return "uma parte do caminho não é uma pasta";
-        case ENOSPC:
-        case EDQUOT:
-            return "não há espaço no disco";
-        case EROFS:
-            return "o disco só permite leitura";
-        case ENAMETOOLONG:
-            return "o nome é longo demais";
-        default:
-            return std::system_category().message(codigo);
-    }
-}
-
-namespace {
-
 [[noreturn]] void RecusaGravacao(const std::string& nomeArquivo, int codigo) {
-    throw ErroArquivo(
-        nomeArquivo, 0,
-        "Não foi possível gravar o arquivo \"" + nomeArquivo + "\": " + TextoDoErro(codigo) + ".");
+    throw ErroArquivo(nomeArquivo, 0,
+                      "Não foi possível gravar o arquivo \"" + nomeArquivo +
+                          "\": " + TextoDoErroDoSistema(codigo) + ".");
 }
 
 [[noreturn]] void RecusaLeitura(const std::string& nomeArquivo, const std::string& motivo) {
     throw ErroArquivo(nomeArquivo, 0,
                       "Não foi possível ler o arquivo \"" + nomeArquivo + "\": " + motivo + ".");
 }
-
-// Closes a descriptor and, while a name is held, removes that file: the partial file of a save
-// that did not reach its rename.
-class ArquivoTemporario {
-  public:
-    ArquivoTemporario(int descritor, std::string nome)
-        : Descritor(descritor), Nome(std::move(nome)) {}
-    ~ArquivoTemporario() {
-        if (Descritor >= 0) ::close(Descritor);
-        if (!Nome.empty()) ::unlink(Nome.c_str());
-    }
-    ArquivoTemporario(const ArquivoTemporario&) = delete;
-    ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
-
-    // Closes the descriptor, returning the error of the close (0 when there is none).
-    int Fecha() {
-        const int resultado = ::close(Descritor);
-        Descritor = -1;
-        return resultado == 0 ? 0 : errno;
-    }
-    // The file has been renamed over its target and is no longer to be removed.
-    void Conserva() { Nome.clear(); }
-
-    int Descritor;     // open for writing until closed, -1 after
-    std::string Nome;  // the partial file to remove, empty once it has become the target
-};
 
 // Writes everything, going on after short writes and interruptions; 0 or the error.
 int EscreveTudo(int descritor, const std::string& bytes) {
@@ -116,6 +63,42 @@ std::string Encurta(std::string_view texto, std::size_t maximo) {
     std::size_t fim = maximo;
     while (fim > 0 && ContinuaCaractere(texto[fim])) --fim;
     return std::string(texto.substr(0, fim)) + "…";
+}
+
+// How the bytes of a file are to be read. The program writes Windows-1252; a text editor may
+// save a file again as UTF-8. A Windows-1252 text with accented letters is practically never
+// valid UTF-8 (every label with one has it as a single byte among plain letters), so a whole
+// file that is valid UTF-8 and holds anything beyond ASCII was written in UTF-8.
+enum class CodificacaoDoTexto { Ascii, Utf8, Windows1252 };
+
+CodificacaoDoTexto Codificacao(std::string_view texto) {
+    bool alemDoAscii = false;
+    for (std::size_t pos = 0; pos < texto.size();) {
+        const CaractereUtf8 c = DecodificaUtf8(texto, pos);
+        if (c.Tamanho == 0) return CodificacaoDoTexto::Windows1252;
+        alemDoAscii = alemDoAscii || c.Tamanho > 1;
+        pos += c.Tamanho;
+    }
+    return alemDoAscii ? CodificacaoDoTexto::Utf8 : CodificacaoDoTexto::Ascii;
+}
+
+// The bytes of `descritor` up to its end, refused past the size of any file of the program.
+std::string LeTudo(int descritor, const std::string& nomeArquivo) {
+    std::string conteudo;
+    char bloco[65536];
+    for (;;) {
+        const ssize_t n = ::read(descritor, bloco, sizeof bloco);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(errno));
+        }
+        conteudo.append(bloco, static_cast<std::size_t>(n));
+        if (static_cast<off_t>(conteudo.size()) > TamanhoMaximo)
+            RecusaLeitura(nomeArquivo,
+                          "o arquivo é grande demais para ser um arquivo do Lumivarta");
+    }
+    return conteudo;
 }
 
 }  // namespace
@@ -165,27 +148,17 @@ void ArquivoSaida::Salva() const {
     }
 
     // The new file is a hidden one in the target's folder, so the rename stays on one disk.
-    static std::atomic<unsigned> contador{0};
-    std::string base = NomeSemPasta(destino);
-    if (base.size() > 200) base.resize(200);
-    const std::string prefixo =
-        Pasta(destino) + "/." + base + ".tmp-" + FormataInteiro(::getpid()) + "-";
-    int descritor = -1;
-    std::string nomeTemporario;
-    for (int tentativa = 0; descritor < 0; ++tentativa) {
-        nomeTemporario = prefixo + FormataInteiro(contador++);
-        descritor = ::open(nomeTemporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descritor < 0 && (errno != EEXIST || tentativa > 100))
-            RecusaGravacao(NomeArquivo, errno);
-    }
-    ArquivoTemporario temporario(descritor, nomeTemporario);
+    ArquivoTemporario temporario(Pasta(destino), NomeSemPasta(destino));
+    if (temporario.ObtemErro()) RecusaGravacao(NomeArquivo, temporario.ObtemErro());
+    const int descritor = temporario.ObtemDescritor();
     // A replaced file keeps its permissions; a new one gets those of the user's umask.
     if (existe) ::fchmod(descritor, estado.st_mode & 07777);
 
     if (const int erro = EscreveTudo(descritor, Conteudo)) RecusaGravacao(NomeArquivo, erro);
     if (::fsync(descritor) != 0) RecusaGravacao(NomeArquivo, errno);
     if (const int erro = temporario.Fecha()) RecusaGravacao(NomeArquivo, erro);
-    if (::rename(nomeTemporario.c_str(), destino.c_str()) != 0) RecusaGravacao(NomeArquivo, errno);
+    if (::rename(temporario.ObtemNome().c_str(), destino.c_str()) != 0)
+        RecusaGravacao(NomeArquivo, errno);
     temporario.Conserva();
 
     // The rename itself reaches the disk with the folder.
@@ -198,36 +171,48 @@ void ArquivoSaida::Salva() const {
 
 ArquivoEntrada ArquivoEntrada::Abre(const std::string& nomeArquivo) {
     const int descritor = ::open(nomeArquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descritor < 0) RecusaLeitura(nomeArquivo, TextoDoErro(errno));
+    if (descritor < 0) RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(errno));
     struct Fechador {
         int d;
         ~Fechador() { ::close(d); }
     } fechador{descritor};
     struct stat estado {};
-    if (::fstat(descritor, &estado) != 0) RecusaLeitura(nomeArquivo, TextoDoErro(errno));
-    if (S_ISDIR(estado.st_mode)) RecusaLeitura(nomeArquivo, TextoDoErro(EISDIR));
+    if (::fstat(descritor, &estado) != 0) RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(errno));
+    if (S_ISDIR(estado.st_mode)) RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(EISDIR));
     if (!S_ISREG(estado.st_mode)) RecusaLeitura(nomeArquivo, "não é um arquivo comum");
     if (estado.st_size > TamanhoMaximo)
         RecusaLeitura(nomeArquivo, "o arquivo é grande demais para ser um arquivo do Lumivarta");
-    std::string conteudo;
-    char bloco[65536];
-    for (;;) {
-        const ssize_t n = ::read(descritor, bloco, sizeof bloco);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            RecusaLeitura(nomeArquivo, TextoDoErro(errno));
-        }
-        conteudo.append(bloco, static_cast<std::size_t>(n));
-        if (static_cast<off_t>(conteudo.size()) > TamanhoMaximo)
-            RecusaLeitura(nomeArquivo,
-                          "o arquivo é grande demais para ser um arquivo do Lumivarta");
-    }
-    return ArquivoEntrada(nomeArquivo, conteudo);
+    return ArquivoEntrada(nomeArquivo, LeTudo(descritor, nomeArquivo));
+}
+
+ArquivoEntrada ArquivoEntrada::AbreEntradaPadrao() {
+    return ArquivoEntrada("-", LeTudo(STDIN_FILENO, "-"));
 }
 
 ArquivoEntrada::ArquivoEntrada(std::string nomeArquivo, std::string_view conteudo)
-    : NomeArquivo(std::move(nomeArquivo)), Conteudo(conteudo) {
+    : NomeArquivo(std::move(nomeArquivo)) {
+    for (const std::string_view marca : {"\xFF\xFE", "\xFE\xFF"})
+        if (conteudo.starts_with(marca))
+            throw ErroArquivo(NomeArquivo, 0,
+                              "Arquivo \"" + NomeArquivo +
+                                  "\": o arquivo está em UTF-16 (começa com os bytes " +
+                                  FormataHexa(static_cast<unsigned char>(marca[0]), 2) + " " +
+                                  FormataHexa(static_cast<unsigned char>(marca[1]), 2) +
+                                  "), e o Lumivarta lê arquivos em Windows-1252 ou em UTF-8; "
+                                  "grave-o de novo numa dessas codificações.");
+    const bool marcaUtf8 = conteudo.starts_with("\xEF\xBB\xBF");
+    if (marcaUtf8) conteudo.remove_prefix(3);
+    const CodificacaoDoTexto codificacao = Codificacao(conteudo);
+    if (marcaUtf8 && codificacao == CodificacaoDoTexto::Windows1252)
+        throw ErroArquivo(NomeArquivo, 0,
+                          "Arquivo \"" + NomeArquivo +
+                              "\": o arquivo começa com a marca do UTF-8, mas não é um texto "
+                              "UTF-8 válido.");
+    if (codificacao == CodificacaoDoTexto::Utf8)
+        ConverteDeUtf8(conteudo);
+    else
+        Conteudo = conteudo;
+
     std::size_t inicio = 0;
     while (inicio < Conteudo.size()) {
         const auto lf = Conteudo.find('\n', inicio);
@@ -239,6 +224,27 @@ ArquivoEntrada::ArquivoEntrada(std::string nomeArquivo, std::string_view conteud
     }
 }
 
+void ArquivoEntrada::ConverteDeUtf8(std::string_view conteudo) {
+    // Line by line, so that a character Windows-1252 cannot hold refuses only the line that
+    // holds it, and only if that line is read.
+    std::size_t indice = 0;
+    for (std::size_t inicio = 0; inicio <= conteudo.size(); ++indice) {
+        const std::size_t lf = std::min(conteudo.find('\n', inicio), conteudo.size());
+        const std::string_view linha = conteudo.substr(inicio, lf - inicio);
+        try {
+            Conteudo += ConverteParaWindows1252(linha);
+        } catch (const ErroConversao& erro) {
+            std::string motivo = erro.what();
+            motivo[0] = 'o';  // "O caractere ... dos arquivos." in the middle of a sentence
+            motivo.pop_back();
+            LinhasSemConversao.emplace_back(indice, "o arquivo está em UTF-8, e " + motivo);
+            Conteudo += linha;
+        }
+        if (lf < conteudo.size()) Conteudo += '\n';
+        inicio = lf + 1;
+    }
+}
+
 std::string_view ArquivoEntrada::LeLinha(std::string_view esperado) {
     if (Terminou())
         throw ErroArquivo(NomeArquivo, LinhaAtual + 1,
@@ -247,6 +253,8 @@ std::string_view ArquivoEntrada::LeLinha(std::string_view esperado) {
                               std::string(esperado) + ".");
     const auto [inicio, tamanho] = Linhas[Proxima++];
     ++LinhaAtual;
+    for (const auto& [indice, motivo] : LinhasSemConversao)
+        if (indice + 1 == Proxima) RecusaLinha(motivo);
     return std::string_view(Conteudo).substr(inicio, tamanho);
 }
 
@@ -276,14 +284,46 @@ std::optional<std::string_view> ArquivoEntrada::EspiaLinha(std::size_t adiante) 
     return std::string_view(Conteudo).substr(inicio, tamanho);
 }
 
+void ArquivoEntrada::ConheceTipos(std::span<const RotuloDoTipo> rotulos, std::string_view tipo) {
+    RotulosDosTipos = rotulos;
+    TipoProprio = tipo;
+}
+
+std::optional<std::pair<std::string, std::string_view>> ArquivoEntrada::OutroTipo() const {
+    if (LinhaAtual == 0) return std::nullopt;
+    const auto [inicio, tamanho] = Linhas[Proxima - 1];
+    const std::string_view linha = std::string_view(Conteudo).substr(inicio, tamanho);
+    const auto comeca = [&](const RotuloDoTipo& rotulo) {
+        return linha.starts_with(ConverteParaWindows1252(rotulo.RotuloDaLinha->Texto));
+    };
+    std::string tipos;
+    std::string_view rotuloAlheio;
+    for (const RotuloDoTipo& rotulo : RotulosDosTipos) {
+        if (!comeca(rotulo)) continue;
+        if (rotulo.Tipo == TipoProprio) return std::nullopt;
+        if (tipos.find(rotulo.Tipo) != std::string::npos) continue;
+        tipos += (tipos.empty() ? "" : " ou ") + std::string(rotulo.Tipo);
+        rotuloAlheio = rotulo.RotuloDaLinha->Texto;
+    }
+    if (tipos.empty()) return std::nullopt;
+    return std::pair(tipos, rotuloAlheio);
+}
+
 void ArquivoEntrada::Recusa(std::string_view esperado, std::string_view encontrado) const {
-    RecusaLinha("esperava-se " + std::string(esperado) +
-                (encontrado.empty() ? "; encontrou-se um texto vazio"
-                                    : "; encontrou-se \"" + Encurta(encontrado, 60) + "\""));
+    std::string mensagem = "esperava-se " + std::string(esperado);
+    // What the cut label of another kind leaves says nothing; RecusaLinha names the kind.
+    if (!OutroTipo())
+        mensagem += encontrado.empty() ? "; encontrou-se um texto vazio"
+                                       : "; encontrou-se \"" + Encurta(encontrado, 60) + "\"";
+    RecusaLinha(mensagem);
 }
 
 void ArquivoEntrada::RecusaLinha(std::string_view mensagem) const {
+    std::string detalhe(mensagem);
+    if (const auto outro = OutroTipo())
+        detalhe = "este parece ser " + outro->first + ", não " + std::string(TipoProprio) +
+                  ": a linha começa com \"" + std::string(outro->second) + "\"; " + detalhe;
     throw ErroArquivo(NomeArquivo, LinhaAtual,
                       "Arquivo \"" + NomeArquivo + "\", linha " + FormataInteiro(LinhaAtual) +
-                          ": " + std::string(mensagem) + ".");
+                          ": " + detalhe + ".");
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,10 +11,6 @@
 #include "plataforma/Windows1252.h"
 
 // The text files of the program: Windows-1252, every line ending in CR LF, no signature.
-
-// The system's error `codigo` (an errno value) in the user's words where it is a common one:
-// "o arquivo ou a pasta não existe".
-std::string TextoDoErro(int codigo);
 
 // The fixed text that opens a line of a file, before the line's value. It is written here in UTF-8
 // and takes one byte per character in the file; the reader cuts that many bytes off the line
@@ -24,6 +21,14 @@ struct Rotulo {
 
     std::string_view Texto;  // as the writer puts it before the value, in UTF-8
     std::size_t Tamanho;     // its bytes in the file
+};
+
+// A label as one kind of file writes it, with that kind as the user names it ("um arquivo de rede
+// (.Rede)"): a refused line that begins with another kind's label tells which kind of file was
+// given instead.
+struct RotuloDoTipo {
+    const Rotulo* RotuloDaLinha;  // the label, as its kind writes it
+    std::string_view Tipo;        // the kind of file that writes it
 };
 
 // A whole file built in memory and then written at once. Lines are given in UTF-8 and converted
@@ -60,13 +65,19 @@ class ArquivoSaida {
 };
 
 // The lines of a text file read whole, handed out in order with their 1-based numbers. A line
-// ends at LF; a CR right before it is dropped; a last line without LF still counts.
+// ends at LF; a CR right before it is dropped; a last line without LF still counts. A file in
+// UTF-8 (valid throughout, with or without the mark EF BB BF, and with characters beyond ASCII)
+// is read as the same text in Windows-1252; a line of it with a character Windows-1252 cannot
+// hold is refused when it is read. A file in UTF-16 is refused.
 class ArquivoEntrada {
   public:
     // Reads the whole file. Throws ErroArquivo with the file's name and the system's error text
     // when it cannot be read.
     static ArquivoEntrada Abre(const std::string& nomeArquivo);
-    // The bytes `conteudo`, reported in errors as the file `nomeArquivo`.
+    // Reads standard input to its end, as the file "-". Throws ErroArquivo as Abre does.
+    static ArquivoEntrada AbreEntradaPadrao();
+    // The bytes `conteudo`, reported in errors as the file `nomeArquivo`. Throws ErroArquivo
+    // (line 0) for a text in UTF-16 or one that has the UTF-8 mark and is not UTF-8.
     ArquivoEntrada(std::string nomeArquivo, std::string_view conteudo);
 
     // The next line as its Windows-1252 bytes. At the end of the file throws ErroArquivo
@@ -84,6 +95,11 @@ class ArquivoEntrada {
     // reading it; nothing when the file ends before it.
     std::optional<std::string_view> EspiaLinha(std::size_t adiante) const;
 
+    // Makes the refusals of a line that begins with a label of another kind of file than `tipo`
+    // say which kind the file looks like, instead of quoting what the cut label left.
+    // `rotulos` holds the labels of every kind, `tipo`'s included, and must outlive the reading.
+    void ConheceTipos(std::span<const RotuloDoTipo> rotulos, std::string_view tipo);
+
     // Throws ErroArquivo naming the file and the last line read: "esperava-se <esperado>;
     // encontrou-se "<encontrado>"".
     [[noreturn]] void Recusa(std::string_view esperado, std::string_view encontrado) const;
@@ -97,10 +113,21 @@ class ArquivoEntrada {
     bool Terminou() const { return Proxima >= Linhas.size(); }
 
   private:
+    // Fills Conteudo with the Windows-1252 form of the UTF-8 text `conteudo`.
+    void ConverteDeUtf8(std::string_view conteudo);
+    // The kinds of file other than TipoProprio whose label begins the last line read, joined by
+    // " ou ", and that label; nothing when none does or the line begins with a label of its own.
+    std::optional<std::pair<std::string, std::string_view>> OutroTipo() const;
+
     std::string NomeArquivo;                                  // the file as the caller named it
-    std::string Conteudo;                                     // the file's bytes
+    std::string Conteudo;                                     // the file's bytes in Windows-1252
     std::vector<std::pair<std::size_t, std::size_t>> Linhas;  // (lines) start and length in
                                                               // Conteudo, without line ends
     std::size_t Proxima = 0;                                  // index of the next line to hand out
     int32_t LinhaAtual = 0;                                   // number of the last line handed out
+    // (index, why) the lines of a UTF-8 file with a character Windows-1252 cannot hold, kept
+    // as read
+    std::vector<std::pair<std::size_t, std::string>> LinhasSemConversao;
+    std::span<const RotuloDoTipo> RotulosDosTipos;  // every kind's labels, when given
+    std::string_view TipoProprio;                   // the kind of file being read
 };

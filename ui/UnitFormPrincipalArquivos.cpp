@@ -56,6 +56,11 @@ QString TFormPrincipal::EscolheArquivoParaGravar(const QString& filtro, const QS
         const QString escolhido =
             Dialogo.EscolheArquivoSalvar(this, filtro, extensao, proposto, PastaDoTipo(extensao));
         if (escolhido.isEmpty()) return {};
+        // The dialog takes ".Rede" typed alone, a hidden file without a name.
+        if (const auto recusa = RecusaNomeArquivo(escolhido.toStdString())) {
+            MostraMensagem(*recusa);
+            continue;
+        }
         GuardaPastaDoTipo(extensao, escolhido);
         const QString nome =
             QString::fromStdString(ComExtensao(escolhido.toStdString(), extensao.toStdString()));

@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "plataforma/Temporarios.h"
 #include "ui/Dialogos.h"
 #include "ui/LinhaDeComando.h"
 #include "ui/Logotipo.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
                    stdout);
         return 0;
     }
+    // A signal that ends the window during a save leaves no new file beside the target.
+    InstalaRemocaoDeTemporariosAoSinal();
     DialogosQt dialogos;
     AplicacaoLumivarta aplicacao(argc, argv, dialogos);
     DefineNomes();

@@ -275,3 +275,24 @@ TEST(ComExtensao, TrocaOuAcrescentaAExtensaoDoNomeDoArquivo) {
     };
     for (const Caso& caso : casos) EXPECT_EQ(ComExtensao(caso.nome, ".Rede"), caso.esperado);
 }
+
+// A save needs a name of its own: without one ComExtensao would make a hidden ".Rede".
+TEST(RecusaNomeArquivo, RecusaONomeSemNomeDeArquivo) {
+    const struct {
+        const char* Nome;
+        std::optional<std::string> Recusa;
+    } casos[] = {
+        {"", "Informe o nome do arquivo."},
+        {"pasta/", "Informe o nome do arquivo: \"pasta/\" é só uma pasta."},
+        {"/", "Informe o nome do arquivo: \"/\" é só uma pasta."},
+        {"pasta/..", "Informe o nome do arquivo: \"pasta/..\" é só uma pasta."},
+        {".", "Informe o nome do arquivo: \".\" é só uma pasta."},
+        {".Rede", "Informe o nome do arquivo: \".Rede\" tem só a extensão."},
+        {"pasta/.txt", "Informe o nome do arquivo: \"pasta/.txt\" tem só a extensão."},
+        {"R1", std::nullopt},
+        {"pasta/R1.Rede", std::nullopt},
+        {".oculto.Rede", std::nullopt},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(RecusaNomeArquivo(caso.Nome), caso.Recusa) << caso.Nome;
+}

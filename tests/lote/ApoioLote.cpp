@@ -52,7 +52,7 @@ int StatusDe(int estado) { return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1; 
 }  // namespace
 
 ProcessoLote::ProcessoLote(const std::string& pasta, const std::vector<std::string>& argumentos,
-                           const std::vector<std::string>& ambiente)
+                           const std::vector<std::string>& ambiente, const std::string& entrada)
     : Capturas(std::make_unique<PastaTemporaria>()) {
     const std::string saida = *Capturas / "saida", erros = *Capturas / "erros";
     std::vector<std::string> variaveis = AmbienteDoFilho(ambiente);
@@ -60,9 +60,9 @@ ProcessoLote::ProcessoLote(const std::string& pasta, const std::vector<std::stri
     if (Filho == 0) {
         const int fdSaida = open(saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int fdErros = open(erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int fdNada = open("/dev/null", O_RDONLY);
-        if (fdSaida < 0 || fdErros < 0 || fdNada < 0) _exit(127);
-        dup2(fdNada, 0);
+        const int fdEntrada = open(entrada.c_str(), O_RDONLY);
+        if (fdSaida < 0 || fdErros < 0 || fdEntrada < 0) _exit(127);
+        dup2(fdEntrada, 0);
         dup2(fdSaida, 1);
         dup2(fdErros, 2);
         ExecutaNoFilho(pasta, argumentos, std::move(variaveis));
@@ -99,8 +99,8 @@ Execucao ProcessoLote::Espera() {
 }
 
 Execucao ExecutaLote(const std::string& pasta, const std::vector<std::string>& argumentos,
-                     const std::vector<std::string>& ambiente) {
-    return ProcessoLote(pasta, argumentos, ambiente).Espera();
+                     const std::vector<std::string>& ambiente, const std::string& entrada) {
+    return ProcessoLote(pasta, argumentos, ambiente, entrada).Espera();
 }
 
 bool EsperaAte(const std::function<bool()>& condicao, int segundos) {

@@ -19,15 +19,17 @@ struct Execucao {
 
 // Runs the built lumivarta-lote in `pasta` with `argumentos`, standard output and standard error
 // caught in files (so neither is a terminal), under the environment `ambiente` ("LC_ALL=C"; the
-// program's locale comes only from there).
+// program's locale comes only from there), with the file `entrada` as standard input.
 Execucao ExecutaLote(const std::string& pasta, const std::vector<std::string>& argumentos,
-                     const std::vector<std::string>& ambiente = {"LC_ALL=C"});
+                     const std::vector<std::string>& ambiente = {"LC_ALL=C"},
+                     const std::string& entrada = "/dev/null");
 
 // lumivarta-lote started in `pasta` as ExecutaLote starts it, left running until Espera.
 class ProcessoLote {
   public:
     ProcessoLote(const std::string& pasta, const std::vector<std::string>& argumentos,
-                 const std::vector<std::string>& ambiente = {"LC_ALL=C"});
+                 const std::vector<std::string>& ambiente = {"LC_ALL=C"},
+                 const std::string& entrada = "/dev/null");
     // Kills the program if it still runs.
     ~ProcessoLote();
     ProcessoLote(const ProcessoLote&) = delete;

@@ -351,7 +351,7 @@ TEST(LinhaDeComandoGrade, ListasDeCadaParametro) {
         {Com(base, {"--parte", "4/4"}), "o I de --parte I/N deve ir de 0 a 3, não 4"},
         {Com(base, {"--parte", "1"}), "--parte deve ser I/N (como 0/4), não \"1\""},
         {Com(base, {"--camadas", "6", "5-"}),
-         "o número de nós de cada camada deve ser um número inteiro, não \"\""},
+         "o número de nós de cada camada deve ser um número inteiro de 1 a 20, não \"\""},
         {{"juntar"}, "juntar precisa dos arquivos"},
         {{"juntar", "A", "--saida", "B"}, "--saida não vale para juntar"},
         {{"treinar", "--csv", "B"}, "--csv só vale para experimento e juntar"},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,25 @@ TEST_F(LoteRecusas, CadaPassoRecusadoParaASequenciaComStatus1) {
     }
 }
 
+// Every save refuses a name that names no file, which would write a hidden ".Rede".
+TEST_F(LoteRecusas, GravacaoSemNomeDeArquivoERecusada) {
+    std::filesystem::create_directory(Pasta / "pasta");
+    const std::vector<std::string> sessao =
+        Com(ComTreino, {"carregar-padroes", "Digitos.Padrao", "--continuar"});
+    for (const char* passo : {"salvar-rede", "salvar-treino", "salvar-padroes"}) {
+        for (const std::string nome : {"", "pasta/", "pasta/..", ".Rede", "pasta/.txt"}) {
+            SCOPED_TRACE(std::string(passo) + " \"" + nome + "\"");
+            const Execucao execucao = ExecutaLote(Pasta.Caminho, Com(sessao, {passo, nome}));
+            EXPECT_EQ(execucao.Status, 1);
+            EXPECT_NE(execucao.Erros.find(std::string(passo) + ": Informe o nome do arquivo"),
+                      std::string::npos)
+                << execucao.Erros;
+            EXPECT_EQ(Pasta.ContaArquivos(), 4);
+            EXPECT_TRUE(std::filesystem::is_empty(Pasta.Caminho / "pasta"));
+        }
+    }
+}
+
 TEST_F(LoteRecusas, ArquivoRuimNomeiaArquivoELinha) {
     GravaBytes(Pasta / "Ruim.Treino",
                "Identifica\xe7\xe3o do Treinamento: R\r\nN\xfamero de Padr\xf5"
@@ -113,7 +134,8 @@ TEST_F(LoteRecusas, ArquivoRuimNomeiaArquivoELinha) {
     EXPECT_NE(recusado["mensagem"].Texto.find("Ruim.Treino"), std::string::npos);
 }
 
-TEST_F(LoteRecusas, LinhaDeComandoMalformadaDaStatus2ComOUso) {
+// A malformed command line says why in one sentence and points to --help, with status 2.
+TEST_F(LoteRecusas, LinhaDeComandoMalformadaDaStatus2EApontaAAjuda) {
     const std::vector<std::vector<std::string>> casos = {
         {},
         {"--json"},
@@ -153,10 +175,38 @@ TEST_F(LoteRecusas, LinhaDeComandoMalformadaDaStatus2ComOUso) {
         const Execucao execucao = ExecutaLote(Pasta.Caminho, caso);
         EXPECT_EQ(execucao.Status, 2);
         EXPECT_EQ(execucao.Saida, "");
-        EXPECT_NE(execucao.Erros.find("uso: lumivarta-lote"), std::string::npos) << execucao.Erros;
+        const std::string ajuda = ".\nExperimente 'lumivarta-lote --help'.\n";
+        EXPECT_TRUE(execucao.Erros.starts_with("lumivarta-lote: ")) << execucao.Erros;
+        EXPECT_TRUE(execucao.Erros.ends_with(ajuda)) << execucao.Erros;
+        EXPECT_EQ(std::count(execucao.Erros.begin(), execucao.Erros.end(), '\n'), 2)
+            << execucao.Erros;
     }
     // Nothing ran, so nothing was written.
     EXPECT_EQ(Pasta.ContaArquivos(), 3);
+}
+
+TEST_F(LoteRecusas, MotivosDaLinhaDeComandoMalformada) {
+    const struct {
+        std::vector<std::string> Argumentos;
+        std::string Motivo;
+    } casos[] = {
+        {{"--semente", "-1", "treinar"}, "--semente deve ir de 0 a 2147483647, não -1."},
+        {{"--semente", "99999999999", "treinar"},
+         "--semente deve ir de 0 a 2147483647, não 99999999999."},
+        {{"--semente", "sete", "treinar"},
+         "--semente deve ser um número inteiro de 0 a 2147483647, não \"sete\"."},
+        {{"experimento", "--camadas", "10", "--treino", "T", "--padroes", "P", "--sementes", "5-1"},
+         "o intervalo de sementes \"5-1\" está invertido: o primeiro número deve ser o menor."},
+        {{"voar"}, "passo desconhecido: \"voar\"."},
+        {{"carregar-treino", "-", "carregar-padroes", "-"},
+         "só um passo pode ler a entrada padrão (\"-\")."},
+    };
+    for (const auto& caso : casos) {
+        const Execucao execucao = ExecutaLote(Pasta.Caminho, caso.Argumentos);
+        EXPECT_EQ(execucao.Status, 2);
+        EXPECT_EQ(execucao.Erros,
+                  "lumivarta-lote: " + caso.Motivo + "\nExperimente 'lumivarta-lote --help'.\n");
+    }
 }
 
 TEST_F(LoteRecusas, DesenhoComOuSemSeparadoresEntreAsLinhas) {

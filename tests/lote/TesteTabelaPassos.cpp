@@ -106,15 +106,15 @@ TEST(TabelaPassos, CadaLeitorTomaSoOsSeusArgumentos) {
         std::string recusa;  // the ErroUso's text
     };
     const std::vector<Caso> casos = {
-        {"sem nada", {"criar-rede"}, "criar-rede precisa de a identificação da rede e as camadas"},
+        {"sem nada", {"criar-rede"}, "criar-rede precisa da identificação da rede e das camadas"},
         {"sem camadas",
          {"criar-rede", "R"},
-         "criar-rede precisa de as camadas ocultas (10 ou 20,7,3)"},
+         "criar-rede precisa das camadas ocultas (10 ou 20,7,3)"},
         {"uma opção não é o arquivo",
          {"carregar-rede", "--json"},
-         "carregar-rede precisa de o nome do arquivo"},
-        {"salvar sem arquivo", {"salvar-padroes"}, "salvar-padroes precisa de o nome do arquivo"},
-        {"sem desenho", {"classificar"}, "classificar precisa de o desenho (+1-1-1+1/...)"},
+         "carregar-rede precisa do nome do arquivo"},
+        {"salvar sem arquivo", {"salvar-padroes"}, "salvar-padroes precisa do nome do arquivo"},
+        {"sem desenho", {"classificar"}, "classificar precisa do desenho (+1-1-1+1/...)"},
         {"K fora da faixa",
          {"testar", "21"},
          "o número de células trocadas de testar deve ir de 0 a 20, não 21"},

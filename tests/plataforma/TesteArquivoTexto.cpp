@@ -3,9 +3,11 @@
 #include <sys/resource.h>
 
 #include <string>
+#include <system_error>
 
 #include "apoio/PastaTemporaria.h"
 #include "plataforma/ArquivoTexto.h"
+#include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
 #include "plataforma/Windows1252.h"
 
@@ -132,14 +134,14 @@ TEST(ArquivoSaida, SalvaPorUmLinkSubstituindoOArquivoApontado) {
 }
 
 TEST(ArquivoEntrada, DivideEmLinhasTirandoOCrFinal) {
-    ArquivoEntrada arquivo("x", "um\r\ndois\n\ntr\rês\r\r\nquatro");
+    ArquivoEntrada arquivo("x", "um\r\ndois\n\ntr\r\xeas\r\r\nquatro");
     EXPECT_EQ(arquivo.LeLinha("1"), "um");
     EXPECT_EQ(arquivo.LeLinha("2"), "dois");
     EXPECT_EQ(arquivo.LeLinha("3"), "");
-    EXPECT_EQ(arquivo.EspiaLinha(1), std::optional<std::string_view>("tr\rês\r"));
+    EXPECT_EQ(arquivo.EspiaLinha(1), std::optional<std::string_view>("tr\r\xeas\r"));
     EXPECT_EQ(arquivo.EspiaLinha(2), std::optional<std::string_view>("quatro"));
     EXPECT_EQ(arquivo.EspiaLinha(3), std::nullopt);
-    EXPECT_EQ(arquivo.LeLinha("4"), "tr\rês\r");
+    EXPECT_EQ(arquivo.LeLinha("4"), "tr\r\xeas\r");
     EXPECT_EQ(arquivo.LeLinha("5"), "quatro");
     EXPECT_EQ(arquivo.ObtemLinhaAtual(), 5);
     EXPECT_TRUE(arquivo.Terminou());
@@ -226,6 +228,45 @@ TEST(ArquivoEntrada, AbreRecusaArquivoQueNaoPodeSerLido) {
     GravaBytes(pasta / "b.Rede", "linha\r\n");
     ArquivoEntrada lido = ArquivoEntrada::Abre(pasta / "b.Rede");
     EXPECT_EQ(lido.LeLinha("a linha"), "linha");
+}
+
+// The system's errors reach the user in Portuguese: a link that points to itself, a name too
+// long for the disk.
+TEST(ArquivoEntrada, ErroDoSistemaEmPortugues) {
+    PastaTemporaria pasta;
+    std::filesystem::create_symlink(pasta / "b.Rede", pasta / "a.Rede");
+    std::filesystem::create_symlink(pasta / "a.Rede", pasta / "b.Rede");
+    const struct {
+        std::string Nome;
+        std::string Motivo;
+    } casos[] = {
+        {pasta / "a.Rede",
+         "o caminho passa por links simbólicos demais (talvez um link que aponta para si mesmo)"},
+        {pasta / std::string(300, 'r'), "o nome é longo demais"},
+        {pasta / "nao-existe/x.Rede", "o arquivo ou a pasta não existe"},
+    };
+    for (const auto& caso : casos) {
+        try {
+            ArquivoEntrada::Abre(caso.Nome);
+            ADD_FAILURE() << caso.Nome << " foi lido";
+        } catch (const ErroArquivo& erro) {
+            EXPECT_EQ(std::string(erro.what()),
+                      "Não foi possível ler o arquivo \"" + caso.Nome + "\": " + caso.Motivo + ".");
+        }
+    }
+}
+
+// No code reaches the user in the system's English: the common ones have a text of their own,
+// the rest a Portuguese one with the number.
+TEST(TextoDoErroDoSistema, NuncaUsaOTextoEmInglesDoSistema) {
+    for (int codigo = 1; codigo < 200; ++codigo) {
+        const std::string texto = TextoDoErroDoSistema(codigo);
+        EXPECT_FALSE(texto.empty()) << codigo;
+        EXPECT_NE(texto, std::system_category().message(codigo)) << codigo;
+    }
+    EXPECT_EQ(TextoDoErroDoSistema(EROFS), "o disco só permite leitura");
+    EXPECT_EQ(TextoDoErroDoSistema(EMFILE), "o programa já tem arquivos abertos demais");
+    EXPECT_EQ(TextoDoErroDoSistema(EHWPOISON), "erro do sistema número 133");
 }
 
 }  // namespace

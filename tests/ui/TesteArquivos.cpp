@@ -89,6 +89,30 @@ TEST_F(Arquivos, AExtensaoDoComandoSubstituiAEscolhida) {
     EXPECT_TRUE(Dialogos.Textos(Tipo::Pergunta).empty());
 }
 
+// A name typed as the extension alone names no file: the save says so and asks again.
+TEST_F(Arquivos, NomeSoComAExtensaoERecusadoEODialogoVolta) {
+    CriaSessaoCompleta();
+    const struct {
+        const char* Menu;
+        const char* Extensao;
+    } comandos[] = {
+        {"MnuSalvar", ".Rede"}, {"MnuSalvarTrei", ".Treino"}, {"MnuSalvarPadrao", ".Padrao"}};
+    for (const auto& comando : comandos) {
+        Dialogos.Chamadas.clear();
+        Responde(comando.Extensao);
+        Responde("R1");
+        Aciona(comando.Menu);
+        EXPECT_EQ(Dialogos.Textos(Tipo::Mensagem),
+                  std::vector<QString>{QString::fromStdString("Informe o nome do arquivo: \"" +
+                                                              Pasta / comando.Extensao +
+                                                              "\" tem só a extensão.")});
+        EXPECT_EQ(Dialogos.Chamadas.size(), 3u) << comando.Menu << ": dialog, message, dialog";
+        EXPECT_FALSE(std::filesystem::exists(Pasta / comando.Extensao)) << comando.Extensao;
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(Pasta / ("R1" + std::string(comando.Extensao))));
+    }
+}
+
 TEST_F(Arquivos, ComandosRecusadosDizemPorQueENaoMudamNada) {
     const struct {
         const char* Nome;
