@@ -75,6 +75,7 @@ void TFormPrincipal::MnuCarregarClick() {
     ReproduzTopologia(descricao);
     // Second pass: the file's weights; loading never draws random ones.
     RedeCorrente().CarregaPesos(descricao);
+    RegistraPesosLidos();
     const bool ligada = ValidaLigacao();
     MnuSalvar->setEnabled(ligada);
     HabilitaTreinamento(ligada);
