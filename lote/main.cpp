@@ -6,6 +6,7 @@
 
 #include "lote/Argumentos.h"
 #include "lote/Experimento.h"
+#include "lote/Interrupcao.h"
 #include "lote/Passos.h"
 #include "plataforma/TextoNumero.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         std::fputs(TextoAjuda().c_str(), stdout);
         return 0;
     }
+    // Ctrl+C and SIGTERM end the work at its next safe point, for every subcommand.
+    Interrupcao::Instala();
     try {
         return linha.ModoExperimento ? ExecutaSubcomandoExperimento(linha, stdout, stderr)
                                      : ExecutaSequencia(linha, stdout, stderr);

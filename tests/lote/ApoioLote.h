@@ -18,6 +18,11 @@ struct Execucao {
 Execucao ExecutaLote(const std::string& pasta, const std::vector<std::string>& argumentos,
                      const std::vector<std::string>& ambiente = {"LC_ALL=C"});
 
+// The same, its standard output read as it comes: once it holds `marca`, the program gets SIGINT.
+Execucao ExecutaLoteInterrompido(const std::string& pasta,
+                                 const std::vector<std::string>& argumentos,
+                                 const std::string& marca);
+
 // The same with a pseudo-terminal as standard input, output and error; everything the program
 // wrote comes back in Saida.
 Execucao ExecutaLoteNoTerminal(const std::string& pasta,
