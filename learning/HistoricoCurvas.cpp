@@ -13,7 +13,6 @@ void HistoricoCurvas::IniciaTreinamento(int32_t numRodadas) {
     execucao->Curva.IniciaTreinamento(numRodadas);
     execucao->Resumo.IniciaTreinamento(numRodadas);
     Execucoes.push_back(std::move(execucao));
-    ++Versao;
 }
 
 void HistoricoCurvas::TerminaRodada(const ProgressoTreinamento& progresso) {

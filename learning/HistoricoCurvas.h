@@ -38,7 +38,7 @@ class HistoricoCurvas : public ObservadorTreinamento {
     void Limpa();
 
     const std::vector<std::unique_ptr<ExecucaoCurva>>& ObtemExecucoes() const { return Execucoes; }
-    // Changes whenever a run is added or the runs are forgotten, so a plot knows to redraw all.
+    // Changes whenever the runs are forgotten, so that a plot knows to draw them all anew.
     int64_t ObtemVersao() const { return Versao; }
     // The CSV table of every run (EscreveCsvCurvas), one column per run, oldest first.
     void EscreveCsv(ArquivoSaida& saida, char separadorDecimal) const;

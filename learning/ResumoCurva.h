@@ -28,6 +28,11 @@ class ResumoCurva : public ObservadorTreinamento {
     std::vector<Ponto> Pontos() const;
     // Points kept, two per column reached; never more than twice the columns.
     std::size_t NumPontosGuardados() const { return 2 * Colunas.size(); }
+    // The lowest and the highest mean error of the run so far; 0 before its first round.
+    double ObtemMenorErro() const { return Colunas.empty() ? 0 : Menor; }
+    double ObtemMaiorErro() const { return Colunas.empty() ? 0 : Maior; }
+    // The lowest mean error above 0 so far; 0 when there is none.
+    double ObtemMenorPositivo() const { return MenorPositivo; }
 
   private:
     struct Coluna {
@@ -38,4 +43,6 @@ class ResumoCurva : public ObservadorTreinamento {
     int32_t NumRodadas = 0;       // rounds of the run, spread over the columns
     int64_t ColunaAtual = -1;     // the column of the last round reported
     std::vector<Coluna> Colunas;  // (columns reached) in order
+    double Menor = 0, Maior = 0;  // the lowest and the highest mean error of the run
+    double MenorPositivo = 0;     // the lowest mean error above 0, 0 when none
 };

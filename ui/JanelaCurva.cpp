@@ -52,13 +52,16 @@ JanelaCurva::JanelaCurva(QWidget* pai, HistoricoCurvas& historico, Dialogos& dia
     Grafico->setLocale(LocalDoSeparador(separador));
     Grafico->legend()->setAlignment(Qt::AlignBottom);
     Grafico->setAnimationOptions(QChart::NoAnimation);
+    // Redrawn every IntervaloPintura while a run goes on: a plain background paints fastest.
+    Grafico->setDropShadowEnabled(false);
+    Grafico->setBackgroundRoundness(0);
     EixoRodadas = new QValueAxis;
     EixoRodadas->setTitleText(QStringLiteral("Rodada"));
     EixoRodadas->setLabelFormat(QStringLiteral("%d"));
     Grafico->addAxis(EixoRodadas, Qt::AlignBottom);
     Vista = new QChartView(Grafico, this);
     Vista->setObjectName(QStringLiteral("GraficoCurva"));
-    Vista->setRenderHint(QPainter::Antialiasing);
+    Vista->setRenderHint(QPainter::Antialiasing, false);
 
     Logaritmica = new QCheckBox(QStringLiteral("Escala &logarítmica"), this);
     Logaritmica->setObjectName(QStringLiteral("EscalaLogaritmica"));
@@ -124,41 +127,51 @@ void JanelaCurva::TrocaEixoErro() {
 
 void JanelaCurva::Atualiza() {
     const auto& execucoes = Historico.ObtemExecucoes();
-    if (VersaoDesenhada != Historico.ObtemVersao()) {
+    const bool todas = VersaoDesenhada != Historico.ObtemVersao();
+    if (todas) {
+        // The runs were forgotten, or the error axis changed: every run anew.
         for (QLineSeries* serie : Series) Grafico->removeSeries(serie), delete serie;
         Series.clear();
-        if (Parada) Grafico->removeSeries(Parada), delete Parada;
-        Parada = nullptr;
+        VersaoDesenhada = Historico.ObtemVersao();
+    }
+    const auto desenhadas = static_cast<std::size_t>(Series.size());
+    for (std::size_t i = desenhadas; i < execucoes.size(); ++i) {
+        auto* serie = new QLineSeries;
+        serie->setName(QString::fromStdString(execucoes[i]->Rotulo));
+        Grafico->addSeries(serie);
+        serie->attachAxis(EixoRodadas);
+        serie->attachAxis(EixoErro);
+        Series.push_back(serie);
+        DesenhaExecucao(i);
+    }
+    if (todas || desenhadas != execucoes.size()) {
+        // Earlier runs stay behind the last, fainter.
         for (std::size_t i = 0; i < execucoes.size(); ++i) {
-            auto* serie = new QLineSeries;
-            serie->setName(QString::fromStdString(execucoes[i]->Rotulo));
             QColor cor = Cores[i % std::size(Cores)];
             const bool ultima = i + 1 == execucoes.size();
-            if (!ultima) cor.setAlpha(90);  // earlier runs stay behind the last
-            serie->setPen(QPen(cor, ultima ? 2 : 1.5));
-            Grafico->addSeries(serie);
-            serie->attachAxis(EixoRodadas);
-            serie->attachAxis(EixoErro);
-            Series.push_back(serie);
+            if (!ultima) cor.setAlpha(90);
+            Series[static_cast<qsizetype>(i)]->setPen(QPen(cor, ultima ? 2 : 1.5));
         }
-        if (!execucoes.empty() && execucoes.back()->TaxaErro > 0) {
-            Parada = new QLineSeries;
-            Parada->setName(QStringLiteral("Taxa de Erro: %1%")
-                                .arg(QString::fromStdString(
-                                    FormataGeral(execucoes.back()->TaxaErro, Separador))));
-            Parada->setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
-            Grafico->addSeries(Parada);
-            Parada->attachAxis(EixoRodadas);
-            Parada->attachAxis(EixoErro);
-        }
-        Grafico->setTitle(execucoes.empty() ? QStringLiteral("Nenhum treinamento desta rede ainda.")
-                                            : QString());
-        for (std::size_t i = 0; i < execucoes.size(); ++i) DesenhaExecucao(i);
-        VersaoDesenhada = Historico.ObtemVersao();
+        MostraParada();
     } else if (!execucoes.empty()) {
-        DesenhaExecucao(execucoes.size() - 1);
+        DesenhaExecucao(execucoes.size() - 1);  // the run under way
     }
     AjustaEixos();
+}
+
+void JanelaCurva::MostraParada() {
+    if (Parada) Grafico->removeSeries(Parada), delete Parada;
+    Parada = nullptr;
+    const auto& execucoes = Historico.ObtemExecucoes();
+    if (execucoes.empty() || execucoes.back()->TaxaErro <= 0) return;
+    Parada = new QLineSeries;
+    Parada->setName(
+        QStringLiteral("Taxa de Erro: %1%")
+            .arg(QString::fromStdString(FormataGeral(execucoes.back()->TaxaErro, Separador))));
+    Parada->setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
+    Grafico->addSeries(Parada);
+    Parada->attachAxis(EixoRodadas);
+    Parada->attachAxis(EixoErro);
 }
 
 void JanelaCurva::DesenhaExecucao(std::size_t indice) {
@@ -178,22 +191,24 @@ void JanelaCurva::DesenhaExecucao(std::size_t indice) {
 
 void JanelaCurva::AjustaEixos() {
     int32_t rodadas = 1;
-    double maior = 0, menorPositivo = 1;
-    for (const auto& execucao : Historico.ObtemExecucoes()) {
-        rodadas = std::max(rodadas, execucao->NumRodadas);
-        for (const ResumoCurva::Ponto& ponto : execucao->Resumo.Pontos()) {
-            maior = std::max(maior, ponto.Erro);
-            if (ponto.Erro > 0) menorPositivo = std::min(menorPositivo, ponto.Erro);
-        }
-    }
+    double maior = 0, menorPositivo = 0;
+    const auto incluiPositivo = [&menorPositivo](double valor) {
+        if (valor > 0 && (menorPositivo == 0 || valor < menorPositivo)) menorPositivo = valor;
+    };
     const auto& execucoes = Historico.ObtemExecucoes();
-    const double taxa = execucoes.empty() ? 0 : execucoes.back()->TaxaErro / 100;
-    if (taxa > 0) {
+    for (const auto& execucao : execucoes) {
+        rodadas = std::max(rodadas, execucao->NumRodadas);
+        maior = std::max(maior, execucao->Resumo.ObtemMaiorErro());
+        incluiPositivo(execucao->Resumo.ObtemMenorPositivo());
+    }
+    if (Parada) {
+        const double taxa = execucoes.back()->TaxaErro / 100;
         maior = std::max(maior, taxa);
-        menorPositivo = std::min(menorPositivo, taxa);
-        if (Parada) Parada->replace({QPointF(0, taxa), QPointF(rodadas, taxa)});
+        incluiPositivo(taxa);
+        Parada->replace({QPointF(0, taxa), QPointF(rodadas, taxa)});
     }
     if (maior <= 0) maior = 1;
+    if (menorPositivo <= 0) menorPositivo = maior / 10;
     EixoRodadas->setRange(0, rodadas);
     if (Logaritmica->isChecked())
         EixoErro->setRange(std::pow(10.0, std::floor(std::log10(menorPositivo))),

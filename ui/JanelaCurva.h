@@ -24,7 +24,7 @@ class JanelaCurva : public QWidget {
 
   public:
     // The plot's width in columns: each run keeps at most two points per column.
-    static constexpr int32_t Colunas = 1024;
+    static constexpr int32_t Colunas = 512;
     // The help context of the window's topic.
     static constexpr int ContextoAjuda = 8;
 
@@ -36,8 +36,8 @@ class JanelaCurva : public QWidget {
     JanelaCurva(QWidget* pai, HistoricoCurvas& historico, Dialogos& dialogos, Ajuda& ajuda,
                 EscolheArquivo escolhe, char separador);
 
-    // Draws the runs as the history holds them now: all again when a run was added or the runs
-    // forgotten, otherwise only the last one.
+    // Draws the runs as the history holds them now: all anew when they were forgotten, otherwise
+    // the runs added since and the last one, which may be under way.
     void Atualiza();
 
     // Writes the curves as a CSV table to `nome`; throws ErroArquivo as the file writers do.
@@ -59,6 +59,8 @@ class JanelaCurva : public QWidget {
     void TrocaEixoErro();
     // Puts the points of run `indice` into its series, and adjusts the axes.
     void DesenhaExecucao(std::size_t indice);
+    // The last run's stop rate as a line, when it is on.
+    void MostraParada();
     void AjustaEixos();
 
     HistoricoCurvas& Historico;     // the runs drawn

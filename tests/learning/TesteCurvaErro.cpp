@@ -121,6 +121,9 @@ TEST(ResumoCurva, UmMilhaoDeRodadasGuardaNoMaximoDoisPontosPorColuna) {
     }
     EXPECT_EQ(menorVisto, menor);
     EXPECT_EQ(maiorVisto, maior);
+    EXPECT_EQ(resumo.ObtemMenorErro(), menor);
+    EXPECT_EQ(resumo.ObtemMaiorErro(), maior);
+    EXPECT_EQ(resumo.ObtemMenorPositivo(), menor);
     EXPECT_EQ(pontos.front().Rodada, 1);
     EXPECT_EQ(pontos.back().Rodada, Rodadas);
 }
@@ -141,11 +144,10 @@ TEST(HistoricoCurvas, CadaCorridaNovaEntraPorUltimoELimpaEsqueceTodas) {
     EXPECT_EQ(historico.ObtemExecucoes()[0]->Curva.ObtemValores(), std::vector<double>{0.5});
     EXPECT_EQ(historico.ObtemExecucoes()[1]->Curva.ObtemValores(),
               (std::vector<double>{0.25, 0.125}));
-    EXPECT_NE(historico.ObtemVersao(), versao);
-    const int64_t antes = historico.ObtemVersao();
+    EXPECT_EQ(historico.ObtemVersao(), versao) << "a run added keeps the others' drawing";
     historico.Limpa();
     EXPECT_TRUE(historico.ObtemExecucoes().empty());
-    EXPECT_NE(historico.ObtemVersao(), antes);
+    EXPECT_NE(historico.ObtemVersao(), versao);
 }
 
 }  // namespace
