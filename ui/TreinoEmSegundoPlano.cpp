@@ -1,5 +1,8 @@
 #include "ui/TreinoEmSegundoPlano.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -7,20 +10,37 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 void ExecutaEmSegundoPlano(const std::function<void()>& trabalho,
                            std::chrono::milliseconds intervalo, const std::function<void()>& aCada,
                            const std::function<void()>& pedeFim) {
     QEventLoop laco;
+    // The work's thread wakes this one through an eventfd, so that it never touches Qt itself.
+    const int aviso = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (aviso < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+    const auto fechaAviso = qScopeGuard([aviso] { close(aviso); });
+    QSocketNotifier avisoTerminou(aviso, QSocketNotifier::Read);
+    QObject::connect(&avisoTerminou, &QSocketNotifier::activated, &laco, [&laco, aviso] {
+        uint64_t contagem = 0;
+        [[maybe_unused]] const ssize_t lidos = read(aviso, &contagem, sizeof contagem);
+        laco.quit();
+    });
     QTimer relogio;
     relogio.setInterval(intervalo);
-    QObject::connect(&relogio, &QTimer::timeout, &laco, [&aCada] { aCada(); });
-    std::exception_ptr erro;
     std::atomic<bool> terminou{false};
+    QObject::connect(&relogio, &QTimer::timeout, &laco, [&] {
+        aCada();
+        if (terminou.load(std::memory_order_acquire)) laco.quit();  // should the wake-up fail
+    });
+    std::exception_ptr erro;
     std::thread linha([&] {
         try {
             trabalho();
@@ -28,8 +48,9 @@ void ExecutaEmSegundoPlano(const std::function<void()>& trabalho,
             erro = std::current_exception();
         }
         terminou.store(true, std::memory_order_release);
-        // Posted, so it quits the loop also when the loop has not started yet.
-        QMetaObject::invokeMethod(&laco, &QEventLoop::quit, Qt::QueuedConnection);
+        // Still there when the loop starts later, so it quits the loop then.
+        const uint64_t um = 1;
+        [[maybe_unused]] const ssize_t escritos = write(aviso, &um, sizeof um);
     });
     relogio.start();
     try {

@@ -103,6 +103,8 @@ Execucao ExecutaLoteInterrompido(const std::string& pasta,
     for (ssize_t lidos; (lidos = read(tubo[0], bloco, sizeof bloco)) > 0;) {
         execucao.Saida.append(bloco, static_cast<std::size_t>(lidos));
         if (!sinalizado && execucao.Saida.find(marca) != std::string::npos) {
+            // A moment for the step after the mark to begin: the signal is meant for it.
+            usleep(50000);
             kill(filho, SIGINT);
             sinalizado = true;
         }

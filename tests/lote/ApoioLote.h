@@ -18,7 +18,8 @@ struct Execucao {
 Execucao ExecutaLote(const std::string& pasta, const std::vector<std::string>& argumentos,
                      const std::vector<std::string>& ambiente = {"LC_ALL=C"});
 
-// The same, its standard output read as it comes: once it holds `marca`, the program gets SIGINT.
+// The same, its standard output read as it comes: 50 ms after it holds `marca`, the program gets
+// SIGINT.
 Execucao ExecutaLoteInterrompido(const std::string& pasta,
                                  const std::vector<std::string>& argumentos,
                                  const std::string& marca);

@@ -83,12 +83,14 @@ TEST(LoteInterrupcao, SigintNoTreinoParaNaRodadaENaoExecutaOsPassosSeguintes) {
         pasta.Caminho,
         {"--json", "--separador", ",", "--semente", "3", "criar-rede", "R", "20", "carregar-treino",
          "W1.Treino", "carregar-treino", "W1.Treino", "carregar-padroes", "Digitos.Padrao",
-         "treinar", "treinar", "salvar-rede", "R"},
+         "treinar", "treinar", "treinar", "salvar-rede", "R"},
         "\"passo\":\"carregar-padroes\"");
     EXPECT_EQ(execucao.Status, 130) << execucao.Erros;
+    // The signal comes during one of the three runs of 2000 rounds; the sequence ends with it.
     const std::vector<ValorJson> passos = LeLinhasJson(execucao.Saida);
-    ASSERT_EQ(passos.size(), 5u) << execucao.Saida;
-    const ValorJson& treinar = passos[4];
+    ASSERT_GE(passos.size(), 5u) << execucao.Saida;
+    ASSERT_LE(passos.size(), 7u) << execucao.Saida;
+    const ValorJson& treinar = passos.back();
     EXPECT_EQ(treinar["passo"].Texto, "treinar");
     EXPECT_TRUE(treinar["interrompido"].Booleano);
     EXPECT_FALSE(treinar["taxa_alcancada"].Booleano);
