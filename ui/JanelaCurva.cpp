@@ -45,19 +45,20 @@ JanelaCurva::JanelaCurva(QWidget* pai, HistoricoCurvas& historico, Dialogos& dia
       Separador(separador) {
     setObjectName(QStringLiteral("JanelaCurva"));
     setWindowTitle(TituloAplicacao + QStringLiteral(" - Curva de Erro"));
-    resize(760, 500);
+    resize(980, 600);
 
     Grafico = new QChart;
     Grafico->setLocalizeNumbers(true);
     Grafico->setLocale(LocalDoSeparador(separador));
     Grafico->legend()->setAlignment(Qt::AlignBottom);
+    Grafico->legend()->setShowToolTips(true);  // a label cut short shows whole on hover
     Grafico->setAnimationOptions(QChart::NoAnimation);
     // Redrawn every IntervaloPintura while a run goes on: a plain background paints fastest.
     Grafico->setDropShadowEnabled(false);
     Grafico->setBackgroundRoundness(0);
     EixoRodadas = new QValueAxis;
     EixoRodadas->setTitleText(QStringLiteral("Rodada"));
-    EixoRodadas->setLabelFormat(QStringLiteral("%d"));
+    EixoRodadas->setLabelFormat(QStringLiteral("%.0f"));
     Grafico->addAxis(EixoRodadas, Qt::AlignBottom);
     Vista = new QChartView(Grafico, this);
     Vista->setObjectName(QStringLiteral("GraficoCurva"));
