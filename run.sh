@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 # A build folder of its own, configured without the tests and the benchmarks, so the window needs
 # neither GoogleTest nor Google Benchmark nor FANN.
-pacotes=(cmake make g++ qt6-base-dev libqt6opengl6-dev libxkbcommon-dev fonts-liberation
+pacotes=(cmake make g++ qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev fonts-liberation
          qt6-translations-l10n)
 
 . ferramentas/instala-pacotes.sh

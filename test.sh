@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 pacotes=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev libfann-dev
-         qt6-base-dev libqt6opengl6-dev libxkbcommon-dev fonts-liberation
+         qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev fonts-liberation
          clang-14 libclang-rt-14-dev)
 
 . ferramentas/instala-pacotes.sh

@@ -1,9 +1,11 @@
 // One training run of W1 started by "Treinar" in the main window (offscreen, shown, with its
-// error box and progress bar kept up to date) against the same run of the core alone, in one
-// process; prints how much the window's run costs over the core's.
+// error box and progress bar kept up to date), also with the error curve window open, against the
+// same run of the core alone, in one process; prints how much each window run costs over the
+// core's.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include "plataforma/FonteAleatoria.h"
 #include "ui/CelulaGrade.h"
 #include "ui/Dialogos.h"
+#include "ui/JanelaCurva.h"
 #include "ui/UnitFormPrincipal.h"
 
 namespace {
@@ -99,7 +102,9 @@ void Nucleo(benchmark::State& estado) {
     }
 }
 
-void Janela(benchmark::State& estado) {
+// "Treinar" clicked in the window set up for W1; with `comCurva`, "Curva de Erro" open and drawing
+// the run as it goes, its curves cleared before each run so that every run draws the same.
+void TreinaNaJanela(benchmark::State& estado, bool comCurva) {
     SemDialogos dialogos;
     const std::unique_ptr<TFormPrincipal> janela = JanelaDaCarga(dialogos);
     Rede& rede = *janela->ObtemRedeAtual();
@@ -108,15 +113,30 @@ void Janela(benchmark::State& estado) {
         estado.SkipWithError("a janela não montou a rede de W1");
         return;
     }
+    QPushButton* limpar = nullptr;
+    if (comCurva) {
+        Controle<QAction>(janela.get(), "MnuCurvaErro")->trigger();
+        limpar = Controle<QPushButton>(janela.get(), "BtnLimparCurva");
+    }
     auto* treinar = Controle<QPushButton>(janela.get(), "BtnTreinar");
     for (auto _ : estado) {
         estado.PauseTiming();
         rede.DevolvePesos(inicio.Pesos);
+        if (limpar) {
+            limpar->click();
+            QCoreApplication::processEvents();  // the cleared plot is drawn before the clock runs
+        }
         estado.ResumeTiming();
         treinar->click();
     }
+    if (comCurva && !janela->ObtemJanelaCurva()->isVisible())
+        estado.SkipWithError("a janela da curva não estava aberta");
     if (dialogos.Mostrados != 0) estado.SkipWithError("a janela mostrou um diálogo");
 }
+
+void Janela(benchmark::State& estado) { TreinaNaJanela(estado, false); }
+
+void JanelaComCurva(benchmark::State& estado) { TreinaNaJanela(estado, true); }
 
 // Keeps each benchmark's real time per iteration for the ratio printed at the end.
 class Relator : public benchmark::ConsoleReporter {
@@ -137,6 +157,7 @@ class Relator : public benchmark::ConsoleReporter {
 
 BENCHMARK(Nucleo)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(Janela)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(JanelaComCurva)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 namespace {
 
@@ -165,9 +186,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&numArgumentos, argumentos.data());
     Relator relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
-    if (relator.Tempos.count("Nucleo") && relator.Tempos.count("Janela"))
-        std::printf("W1, janela / núcleo: %.3f (meta: até 1,1)\n",
-                    relator.Tempos["Janela"] / relator.Tempos["Nucleo"]);
+    for (const char* caso : {"Janela", "JanelaComCurva"})
+        if (relator.Tempos.count("Nucleo") && relator.Tempos.count(caso))
+            std::printf("W1, %s / núcleo: %.3f (meta: até 1,1)\n", caso,
+                        relator.Tempos[caso] / relator.Tempos["Nucleo"]);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
 #include "arquivos/ArquivoTreino.h"
+#include "plataforma/ArquivoTexto.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ class ObservadorPainel : public ObservadorTreinamento {
         Painel.TemErroMedio = true;
         Painel.Posicao = progresso.Rodada;
         Painel.TaxaAlcancada = progresso.TaxaAlcancada;
+        Painel.Interrompido = progresso.Interrompido;
         // Only the last round's texts are kept; building them every round would cost as much as
         // a small network's round.
         UltimoProgresso = progresso;
@@ -47,12 +49,18 @@ ResultadoComando EstadoPrograma::CriaRede(const std::string& identificacao,
     resultado.Recusa = RecusaIdentificacaoRede(identificacao);
     if (!resultado.Recusado()) resultado.Recusa = RecusaCamadas(nosOcultos);
     if (resultado.Recusado()) return resultado;
+    // Only the first weights of a source are those of its seed alone.
+    SementeDaRede = FonteUsada ? std::nullopt : std::optional(Fonte->ObtemSemente());
     RedeAtual = CriaRedeConectada(identificacao, nosOcultos, Fonte);
+    FonteUsada = true;
+    TreinosDaRede = 0;
     return resultado;
 }
 
 ResultadoComando EstadoPrograma::CarregaRede(const DescricaoRede& descricao) {
     RedeAtual = CriaRedeDoArquivo(descricao, Fonte);
+    SementeDaRede.reset();
+    TreinosDaRede = 0;
     return {};
 }
 
@@ -94,13 +102,36 @@ ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador,
     PainelTreinamento painel = Painel;
     painel.Posicao = 0;
     painel.TaxaAlcancada = false;
+    painel.Interrompido = false;
     ObservadorPainel observadorPainel(painel);
+    CurvaErro curva;
     ListaObservadores observadores;
     observadores.Adiciona(observadorPainel);
+    observadores.Adiciona(curva);
     if (mostrador) observadores.Adiciona(*mostrador);
+    const Treinamento& treinamento = *RedeAtual->ObtemTreinamento();
+    const DescricaoExecucao descricao{RedeAtual->ObtemNosPorCamada(), treinamento.ObtemMomento(),
+                                      treinamento.ObtemAprendizado(), SementeDaRede,
+                                      TreinosDaRede > 0};
     RedeAtual->Treina(observadores, interrupcao);
     observadorPainel.EscreveTextos(Separador);
     Painel = std::move(painel);
+    Curva = std::move(curva);
+    RotuloCurva = RotuloExecucao(descricao, Separador);
+    ++TreinosDaRede;
+    return resultado;
+}
+
+ResultadoComando EstadoPrograma::SalvaCurva(const std::string& nomeArquivo) const {
+    ResultadoComando resultado;
+    if (!RotuloCurva) {
+        resultado.Recusa = "Nenhum treinamento foi feito: não há curva de erro para gravar";
+        return resultado;
+    }
+    ArquivoSaida saida(nomeArquivo);
+    const ColunaCsv coluna{*RotuloCurva, &Curva.ObtemValores()};
+    EscreveCsvCurvas(saida, {&coluna, 1}, Separador);
+    saida.Salva();
     return resultado;
 }
 

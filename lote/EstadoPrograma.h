@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "comandos/RegrasComandos.h"
+#include "learning/CurvaErro.h"
 #include "learning/ObservadorTreinamento.h"
 #include "model/UnitClasseRede.h"
 #include "plataforma/FonteAleatoria.h"
@@ -23,6 +25,7 @@ struct PainelTreinamento {
     bool TemErroMedio = false;   // whether any round has finished yet
     std::string Dica;            // the progress bar's hint: "7 de 300"
     bool TaxaAlcancada = false;  // whether the last run stopped on the error rate
+    bool Interrompido = false;   // whether the last run was asked to stop before its end
     int32_t Posicao = 0;         // the progress bar's position: rounds finished in the last run
     int32_t Maximo = 0;          // the progress bar's maximum: the rounds asked for
 };
@@ -48,21 +51,31 @@ class EstadoPrograma {
     ResultadoComando SalvaTreino(const std::string& nomeArquivo) const;
     ResultadoComando SalvaPadroes(const std::string& nomeArquivo) const;
     // One click of "Treinar": the progress bar back to 0, then the core's run, each round shown on
-    // the panel and passed on to `mostrador` when given. When `interrupcao` is given and asked,
-    // the run ends after the round under way.
+    // the panel, kept in the curve and passed on to `mostrador` when given. When `interrupcao` is
+    // asked, the run ends after the round under way with the weights of that round.
     ResultadoComando Treina(ObservadorTreinamento* mostrador = nullptr,
                             const PedidoInterrupcao* interrupcao = nullptr);
+    // Writes the error curve of the last training run as a CSV table (EscreveCsvCurvas) under
+    // exactly `nomeArquivo`; refused before any run.
+    ResultadoComando SalvaCurva(const std::string& nomeArquivo) const;
     // One click of "Classificar" on the drawing `entrada`.
     ResultadoComando Classifica(const TEntrada& entrada);
 
     // The current network, or nullptr before the first one.
     const Rede* ObtemRede() const { return RedeAtual.get(); }
     const PainelTreinamento& ObtemPainel() const { return Painel; }
+    // The mean error of every round of the last training run, empty before the first.
+    const CurvaErro& ObtemCurva() const { return Curva; }
     char ObtemSeparador() const { return Separador; }
 
   private:
-    std::unique_ptr<Rede> RedeAtual;        // the current network, absent until the first one
-    std::shared_ptr<FonteAleatoria> Fonte;  // the random source of every network of the run
-    char Separador;                         // decimal separator of files and texts
-    PainelTreinamento Painel;               // the error box and the progress bar
+    std::unique_ptr<Rede> RedeAtual;         // the current network, absent until the first one
+    std::shared_ptr<FonteAleatoria> Fonte;   // the random source of every network of the run
+    char Separador;                          // decimal separator of files and texts
+    PainelTreinamento Painel;                // the error box and the progress bar
+    CurvaErro Curva;                         // every round of the last run
+    std::optional<std::string> RotuloCurva;  // the last run's label; none before any run
+    std::optional<uint32_t> SementeDaRede;   // the seed of the network's weights, when drawn first
+    bool FonteUsada = false;                 // the source has drawn weights since its seeding
+    int32_t TreinosDaRede = 0;               // runs of the current network
 };

@@ -4,6 +4,7 @@
 
 #include "formatos/FormatoPadroes.h"
 #include "formatos/FormatoTreino.h"
+#include "learning/CurvaErro.h"
 #include "plataforma/TextoNumero.h"
 
 namespace {
@@ -86,8 +87,9 @@ DescricaoTreino TreinoDa(const Configuracao& configuracao, const DescricaoTreino
     return daConfiguracao;
 }
 
-std::string TextoTopologia(const std::vector<int32_t>& camadas) {
-    std::string texto = FormataInteiro(NosEntrada);
-    for (const int32_t nos : camadas) texto += "-" + FormataInteiro(nos);
-    return texto + "-" + FormataInteiro(NosSaida);
+std::string TextoTopologiaDasOcultas(const std::vector<int32_t>& camadas) {
+    TNosPorCamada nos{NosEntrada};
+    nos.insert(nos.end(), camadas.begin(), camadas.end());
+    nos.push_back(NosSaida);
+    return TextoTopologia(nos);
 }

@@ -45,5 +45,5 @@ Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
 // The parameter file `treino` with the parameters of `configuracao` in place of its own.
 DescricaoTreino TreinoDa(const Configuracao& configuracao, const DescricaoTreino& treino);
 
-// The whole network as the tables name it: "20-10-6-4".
-std::string TextoTopologia(const std::vector<int32_t>& camadas);
+// The whole network of the hidden layers `camadas` as the tables name it: "20-10-6-4".
+std::string TextoTopologiaDasOcultas(const std::vector<int32_t>& camadas);

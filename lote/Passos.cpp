@@ -13,6 +13,7 @@
 #include "comandos/RegrasComandos.h"
 #include "learning/UnitClasseClassificacao.h"
 #include "lote/BarraProgresso.h"
+#include "lote/Interrupcao.h"
 #include "lote/TextoSimples.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
@@ -151,14 +152,17 @@ void LeNada(ArgumentosPasso&, Passo&) {}
 
 void Treina(ContextoPasso& contexto, const Passo&, RelatorioPasso& relatorio) {
     EstadoPrograma& estado = contexto.Estado;
-    if (Recusou(estado.Treina(contexto.Mostrador), relatorio)) return;
+    if (Recusou(estado.Treina(contexto.Mostrador, contexto.Interrupcao), relatorio)) return;
     const PainelTreinamento& painel = estado.ObtemPainel();
     relatorio.Json.Texto("erro_medio", painel.TextoErroMedio)
         .Texto("dica", painel.Dica)
         .Inteiro("posicao", painel.Posicao)
         .Inteiro("maximo", painel.Maximo)
         .Inteiro("rodadas", painel.Posicao)
-        .Booleano("taxa_alcancada", painel.TaxaAlcancada);
+        .Booleano("taxa_alcancada", painel.TaxaAlcancada)
+        .Booleano("interrompido", painel.Interrompido)
+        .Inteiro("comprimento_curva",
+                 static_cast<int64_t>(estado.ObtemCurva().ObtemValores().size()));
     if (painel.TemErroMedio)
         relatorio.Json.Real("erro_medio_valor", painel.ErroMedio);
     else
@@ -271,6 +275,11 @@ void SalvaPadroes(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& r
           relatorio);
 }
 
+void SalvaCurva(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
+    Salva(contexto.Estado, passo, ".csv", "Curva de erro gravada em", &EstadoPrograma::SalvaCurva,
+          relatorio);
+}
+
 // Every step, one row each, in the order of --help. A new step is a row here, its reader and its
 // runner above, and its line in the README's list of steps.
 constexpr DefinicaoPasso Tabela[] = {
@@ -306,6 +315,10 @@ constexpr DefinicaoPasso Tabela[] = {
      "grava os padrões em F (a extensão vira .Padrao); exige todos\n"
      "associados.",
      "salvar-padroes R1"},
+    {"salvar-curva", "F", LeArquivo, SalvaCurva,
+     "grava em F (a extensão vira .csv) o erro médio de cada rodada do\n"
+     "último treinar, uma linha por rodada, como \"Exportar\" da janela.",
+     "salvar-curva R1"},
 };
 
 }  // namespace
@@ -343,12 +356,13 @@ const DefinicaoPasso* AchaPasso(std::string_view nome) {
 }
 
 RelatorioPasso ExecutaPasso(EstadoPrograma& estado, const Passo& passo,
-                            ObservadorTreinamento* mostrador) {
+                            ObservadorTreinamento* mostrador,
+                            const PedidoInterrupcao* interrupcao) {
     const std::string nome(passo.Definicao->Nome);
     RelatorioPasso relatorio;
     relatorio.Json.Texto("passo", nome).Booleano("recusado", false);
     try {
-        ContextoPasso contexto{estado, mostrador};
+        ContextoPasso contexto{estado, mostrador, interrupcao};
         passo.Definicao->Executa(contexto, passo, relatorio);
     } catch (const ErroArquivo& erro) {
         relatorio.Recusa = erro.what();
@@ -381,7 +395,8 @@ int ExecutaSequencia(const LinhaDeComando& linha, std::FILE* saida, std::FILE* e
 
     int status = 0;
     for (const Passo& passo : linha.Passos) {
-        const RelatorioPasso relatorio = ExecutaPasso(estado, passo, barra.get());
+        const RelatorioPasso relatorio =
+            ExecutaPasso(estado, passo, barra.get(), &Interrupcao::PrimeiroPedido());
         if (opcoes.Json) {
             std::fputs((relatorio.Json.Escreve() + "\n").c_str(), saida);
         } else if (relatorio.Recusa) {
@@ -391,6 +406,11 @@ int ExecutaSequencia(const LinhaDeComando& linha, std::FILE* saida, std::FILE* e
             EscreveTexto(saida, relatorio.Texto);
         }
         std::fflush(saida);
+        // A signal ends the sequence after the step it came in, whatever that step reported.
+        if (Interrupcao::Contagem() > 0) {
+            std::fputs("lumivarta-lote: interrompido.\n", erros);
+            return StatusInterrompido;
+        }
         if (relatorio.Recusa) {
             status = 1;
             if (!opcoes.Continuar) break;

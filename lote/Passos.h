@@ -24,6 +24,7 @@ struct RelatorioPasso {
 struct ContextoPasso {
     EstadoPrograma& Estado;            // the current network and the training panel
     ObservadorTreinamento* Mostrador;  // also shown every training round; may be nullptr
+    const PedidoInterrupcao* Interrupcao = nullptr;  // ends a training run early; may be nullptr
 };
 
 // One step of lumivarta-lote, everything the program knows about it: the command line finds it
@@ -46,14 +47,17 @@ std::span<const DefinicaoPasso> TabelaPassos();
 // The step called `nome`, or nullptr when there is none.
 const DefinicaoPasso* AchaPasso(std::string_view nome);
 
-// Runs one step on `estado`, its training rounds also shown on `mostrador` when given. A
-// refusal, a bad file and a failed write are reported in the result, never thrown.
+// Runs one step on `estado`, its training rounds also shown on `mostrador` when given; a training
+// run ends after the round under way once `interrupcao` is asked. A refusal, a bad file and a
+// failed write are reported in the result, never thrown.
 RelatorioPasso ExecutaPasso(EstadoPrograma& estado, const Passo& passo,
-                            ObservadorTreinamento* mostrador);
+                            ObservadorTreinamento* mostrador,
+                            const PedidoInterrupcao* interrupcao = nullptr);
 
 // Runs the steps of `linha` in order on a new state, writing each report to `saida` (refusals in
-// text form to `erros`). Stops at the first refused step unless --continuar was given. Returns the
-// exit status: 0 when every step ran, 1 when one was refused.
+// text form to `erros`). Stops at the first refused step unless --continuar was given, and after
+// the step under way at SIGINT or SIGTERM (lote/Interrupcao.h, once installed). Returns the exit
+// status: 0 when every step ran, 1 when one was refused, StatusInterrompido when interrupted.
 int ExecutaSequencia(const LinhaDeComando& linha, std::FILE* saida, std::FILE* erros);
 
 // Adds the keys of a test's report to `json`: "padroes", one object per pattern, then the counts

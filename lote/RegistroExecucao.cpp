@@ -226,7 +226,7 @@ std::string LinhaCsv(const Configuracao& configuracao, int64_t indice,
     // A diverged run has no error: an empty cell, which every plotting tool reads as missing.
     const std::string erro = registro.Divergiu ? "" : FormataGeral(registro.ErroMedio, separador);
     return FormataInteiro(registro.Posicao) + c + FormataInteiro(indice + 1) + c +
-           TextoTopologia(configuracao.Camadas) + c +
+           TextoTopologiaDasOcultas(configuracao.Camadas) + c +
            FormataGeral(configuracao.Momento, separador) + c +
            FormataGeral(configuracao.Aprendizado, separador) + c +
            FormataGeral(configuracao.TaxaErro, separador) + c +

@@ -177,8 +177,8 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
     // The name of a setting in the summary: its number, its network and what varies.
     const auto nome = [&](std::size_t i) {
         const Configuracao& c = grade.Configuracoes[i];
-        std::string texto =
-            "nº " + FormataInteiro(static_cast<int64_t>(i) + 1) + " (" + TextoTopologia(c.Camadas);
+        std::string texto = "nº " + FormataInteiro(static_cast<int64_t>(i) + 1) + " (" +
+                            TextoTopologiaDasOcultas(c.Camadas);
         if (variam.Momento) texto += ", momento " + FormataGeral(c.Momento, separador);
         if (variam.Aprendizado) texto += ", aprendizado " + FormataGeral(c.Aprendizado, separador);
         if (variam.TaxaErro) texto += ", taxa de erro " + TextoTaxaErro(c.TaxaErro, separador);
@@ -211,7 +211,7 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
         const Configuracao& c = grade.Configuracoes[i];
         const Linha& l = linhas[i];
         std::vector<std::string> linha = {FormataInteiro(static_cast<int64_t>(i) + 1),
-                                          TextoTopologia(c.Camadas)};
+                                          TextoTopologiaDasOcultas(c.Camadas)};
         if (variam.Momento) linha.push_back(FormataGeral(c.Momento, separador));
         if (variam.Aprendizado) linha.push_back(FormataGeral(c.Aprendizado, separador));
         if (variam.TaxaErro) linha.push_back(TextoTaxaErro(c.TaxaErro, separador));

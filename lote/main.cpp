@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         std::fputs("lumivarta-lote " LUMIVARTA_VERSAO "\n", stdout);
         return 0;
     }
+    // Ctrl+C and SIGTERM end the work at its next safe point, for every subcommand.
     Interrupcao::Instala();
     try {
         if (linha.ModoExperimento) return ExecutaSubcomandoExperimento(linha, stdout, stderr);

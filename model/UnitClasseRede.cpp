@@ -200,7 +200,9 @@ void Rede::CarregaPesos(const DescricaoRede& descricao) {
     }
 }
 
-Treinamento& Rede::TreinamentoExistente() const {
+const Treinamento& Rede::TreinamentoExistente() const { return TreinamentoParaMudar(); }
+
+Treinamento& Rede::TreinamentoParaMudar() const {
     if (!TreinamentoAtual)
         throw ErroPrecondicao("A rede \"" + Identificacao +
                               "\" não tem treinamento: defina os parâmetros de treinamento.");
@@ -216,7 +218,7 @@ void Rede::DefineTreinamento(int32_t numPadroes, int32_t numRodadas, double mome
 }
 
 void Rede::AssociaPadrao(int32_t indice, const TEntrada& entrada) {
-    TreinamentoExistente().AssociaPadrao(indice, entrada);
+    TreinamentoParaMudar().AssociaPadrao(indice, entrada);
 }
 
 void Rede::ObtemPadrao(int32_t indice, TEntrada& entrada) const {

@@ -85,11 +85,13 @@ class Rede {
     const Treinamento* ObtemTreinamento() const { return TreinamentoAtual.get(); }
     // The last classification, or nullptr before the first.
     const Classificacao* ObtemClassificacao() const { return ClassificacaoAtual.get(); }
+    // The training set; throws ErroPrecondicao when there is none yet.
+    const Treinamento& TreinamentoExistente() const;
 
   private:
     // The node count of layer t (0 input, 1 to H hidden, H+1 output); 0 for a missing layer.
     int32_t NosDaCamada(int32_t t) const;
-    Treinamento& TreinamentoExistente() const;
+    Treinamento& TreinamentoParaMudar() const;
 
     int32_t NumCamadasOcultas = 0;                        // H, 0 until set, then 1 to 4
     std::string Identificacao;                            // the identification the user gave

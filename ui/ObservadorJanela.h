@@ -1,35 +1,45 @@
 #pragma once
 
 #include <chrono>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 #include "learning/ObservadorTreinamento.h"
 
 class QLineEdit;
 class QProgressBar;
 
-// Binds a training run to the mean-error box and the progress bar. The run keeps the window's
-// thread and processes no events, so the latest round is kept here and painted at once at most
-// every IntervaloPintura and after the run: the cost per round stays a copy and a clock read.
+// Carries a training run that goes on in a thread of its own over to the window's thread. The run
+// hands every report over here; the window's thread collects them with Entrega, every
+// IntervaloPintura and once after the run, passes them on in order to `seguinte` and shows the
+// last finished round in the error box and the progress bar. The run's cost per round stays a
+// lock and a copy, whatever the window does.
 class ObservadorJanela : public ObservadorTreinamento {
   public:
     static constexpr std::chrono::milliseconds IntervaloPintura{50};
 
-    // Shows the mean error with the decimal separator `separador`.
-    ObservadorJanela(QLineEdit* erroMedio, QProgressBar* progresso, char separador);
+    // Shows the mean error with the decimal separator `separador`; every report also goes to
+    // `seguinte`, on the window's thread.
+    ObservadorJanela(QLineEdit* erroMedio, QProgressBar* progresso, char separador,
+                     ObservadorTreinamento& seguinte);
 
+    // Called on the run's thread.
     void IniciaTreinamento(int32_t numRodadas) override;
     void TerminaRodada(const ProgressoTreinamento& progresso) override;
-    // Paints the last finished round if it is not on screen yet; run after the run ends, also
-    // when it ended by an error.
-    void MostraUltimaRodada();
+
+    // On the window's thread: passes on what the run reported since the last call, the start
+    // first, and shows the last round reported, if any.
+    void Entrega();
 
   private:
-    void Mostra();
+    QLineEdit* TxtErroMed;            // shows the mean error of the last round delivered
+    QProgressBar* ProgressBar;        // maximum, position and hint of the last round delivered
+    char Separador;                   // decimal separator of the error box
+    ObservadorTreinamento& Seguinte;  // hears every report, on the window's thread
 
-    QLineEdit* TxtErroMed;        // shows the mean error of the last round painted
-    QProgressBar* ProgressBar;    // position and hint of the last round painted
-    char Separador;               // decimal separator of the error box
-    ProgressoTreinamento Ultima;  // the last finished round
-    bool Pendente = false;        // Ultima is not on screen yet
-    std::chrono::steady_clock::time_point UltimaPintura;  // when the screen was last painted
+    std::mutex Trava;                              // guards the two below
+    std::optional<int32_t> Inicio;                 // a start not delivered yet: the rounds asked
+    std::vector<ProgressoTreinamento> Pendentes;   // rounds not delivered yet, in order
+    std::vector<ProgressoTreinamento> Entregando;  // the window thread's copy, reused
 };

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "learning/HistoricoCurvas.h"
 #include "plataforma/Erros.h"
 #include "plataforma/FonteAleatoria.h"
 #include "plataforma/TextoNumero.h"
@@ -40,6 +41,7 @@ TFormPrincipal::TFormPrincipal(Dialogos& dialogos, char separador,
       AjudaJanela(std::make_unique<Ajuda>(this)) {
     DefineJanela();
     CriaMenu();
+    CriaItensCurvaESemente();
     CriaPainelTopologia();
     CriaPainelParametros();
     CriaPainelPadrao();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/UnitClasseRede.h"
 #include "tipos/TiposRede.h"
@@ -13,6 +15,9 @@ class Ajuda;
 class CelulaGrade;
 class Dialogos;
 class FonteAleatoria;
+class HistoricoCurvas;
+class JanelaCurva;
+class ObservadorJanela;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -78,6 +83,10 @@ class TFormPrincipal : public QMainWindow {
     Rede* ObtemRedeAtual() const { return RedeAtual.get(); }
     TAboutBox* ObtemAboutBox() const { return AboutBox; }
     Ajuda& ObtemAjuda() const { return *AjudaJanela; }
+    // The curves of the current network's runs since it was created or loaded.
+    const HistoricoCurvas& ObtemHistoricoCurvas() const { return *Historico; }
+    // The curve window, or nullptr before "Curva de Erro" opens it.
+    JanelaCurva* ObtemJanelaCurva() const;
 
   protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -224,6 +233,30 @@ class TFormPrincipal : public QMainWindow {
     // F1: the help topic of the focused control or of its nearest enclosing one.
     void MostraAjudaContexto();
 
+    // Training run, its error curve and the seed of new weights (UnitFormPrincipalCurva.cpp).
+    // "Semente dos Pesos..." at the end of "Rede"; "Interromper Treinamento" and "Curva de
+    // Erro" at the end of "Treinamento".
+    void CriaItensCurvaESemente();
+    void MnuSementePesosClick();
+    void MnuInterromperTreinoClick();
+    void MnuCurvaErroClick();
+    // Runs `treino` on a thread of its own, the window painted and its input discarded except
+    // what stops the run; `observador` is delivered to meanwhile. Closes the window afterwards
+    // when it was asked to close during the run.
+    void TreinaSemEntrada(const std::function<void(const PedidoInterrupcao&)>& treino,
+                          ObservadorJanela& observador);
+    // Seeds the random source before the network draws new weights: with the fixed seed, or with
+    // a new seed once the source has given weights already.
+    void SemeiaPesos();
+    // A new current network: its runs start a new set of curves.
+    void ComecaCurvas();
+    // The current network's weights were read from a file.
+    void RegistraPesosLidos();
+    // Labels the coming run of `treinamento` in the curves, which hear every round of it.
+    HistoricoCurvas& PreparaCurva(const Treinamento& treinamento);
+    // Redraws the curve window, when open, with the rounds delivered so far.
+    void AtualizaCurva();
+
     // The current network; throws when none exists yet.
     Rede& RedeCorrente() const;
     void MostraMensagem(const std::string& texto);
@@ -247,6 +280,18 @@ class TFormPrincipal : public QMainWindow {
     QAction* mnuSobre = nullptr;
     QAction* MnuDocAjuda = nullptr;
     QAction* MnuSair = nullptr;
+    QAction* MnuSementePesos = nullptr;
+    QAction* MnuInterromperTreino = nullptr;  // enabled only during a run
+    QAction* MnuCurvaErro = nullptr;
+
+    // Training run, its curves and the seed of new weights.
+    PedidoInterrupcao Pedido;                    // asked by Esc and "Interromper Treinamento"
+    std::optional<uint32_t> SementeFixa;         // the seed chosen for new weights; none: random
+    std::optional<uint32_t> UltimaSemente;       // the seed of the last weights drawn, if any
+    bool PesosSorteados = false;                 // the weights are those drawn from UltimaSemente
+    int32_t TreinosDosPesos = 0;                 // runs since the weights were drawn or read
+    std::unique_ptr<HistoricoCurvas> Historico;  // the curves of the current network's runs
+    QPointer<JanelaCurva> Curva;                 // "Curva de Erro", once opened
 
     // Topology panel.
     QLineEdit* TxtId_Rede = nullptr;

@@ -138,6 +138,7 @@ void TFormPrincipal::CarregaRede(const QString& nome) {
     ReproduzTopologia(descricao);
     // Second pass: the file's weights; loading never draws random ones.
     RedeCorrente().CarregaPesos(descricao);
+    RegistraPesosLidos();
     const bool ligada = ValidaLigacao();
     MnuSalvar->setEnabled(ligada);
     HabilitaTreinamento(ligada);

@@ -83,6 +83,7 @@ void TFormPrincipal::BtnId_RedeClick() {
     RedeAtual = std::make_unique<Rede>(texto.toStdString(), Fonte,
                                        [this](const std::string& t) { MostraMensagem(t); });
     IdRede = texto;
+    ComecaCurvas();
     TxtId_Rede->setEnabled(false);
     CamadasNos->setEnabled(true);
     LimpaTopologia();
@@ -145,7 +146,10 @@ void TFormPrincipal::NosSelect(int32_t camada) {
     Rede& rede = RedeCorrente();
     rede.DefineNosCamadaOculta(num, camada - 1);
     const bool ligada = ValidaLigacao();
-    if (ligada) rede.Conecta();
+    if (ligada) {
+        SemeiaPesos();
+        rede.Conecta();
+    }
     MnuSalvar->setEnabled(ligada);
     HabilitaTreinamento(ligada);
     HabilitaClassificacao(ligada);

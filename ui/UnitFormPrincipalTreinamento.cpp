@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "learning/HistoricoCurvas.h"
 #include "plataforma/TextoNumero.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/ObservadorJanela.h"
@@ -87,14 +88,20 @@ void TFormPrincipal::CriaPainelResultado() {
 
 void TFormPrincipal::BtnTreinarClick() {
     ProgressBar->setValue(0);
-    ObservadorJanela observador(TxtErroMed, ProgressBar, Separador);
-    try {
-        RedeCorrente().Treina(observador);
-    } catch (...) {
-        observador.MostraUltimaRodada();
-        throw;
-    }
-    observador.MostraUltimaRodada();
+    Rede& rede = RedeCorrente();
+    // The weights go out and come back on this thread; the run works only on the copies, so
+    // nothing the window reads meanwhile is being changed.
+    PesosMontados montados = rede.MontaPesos();  // refuses a network that is not connected
+    const Treinamento& treinamento = rede.TreinamentoExistente();
+    ObservadorJanela observador(TxtErroMed, ProgressBar, Separador, PreparaCurva(treinamento));
+    TreinaSemEntrada(
+        [&](const PedidoInterrupcao& pedido) {
+            treinamento.Treina(montados.NumCamadas, montados.NosPorCamada, montados.Pesos,
+                               observador, &pedido);
+        },
+        observador);
+    rede.DevolvePesos(montados.Pesos);
+    ++TreinosDosPesos;
 }
 
 void TFormPrincipal::BtnClassClick() {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +111,46 @@ bool EsperaAte(const std::function<bool()>& condicao, int segundos) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+Execucao ExecutaLoteInterrompido(const std::string& pasta,
+                                 const std::vector<std::string>& argumentos,
+                                 const std::string& marca) {
+    PastaTemporaria capturas;
+    const std::string erros = capturas / "erros";
+    std::vector<std::string> variaveis = AmbienteDoFilho({"LC_ALL=C"});
+    int tubo[2];
+    if (pipe(tubo) != 0) throw std::runtime_error("pipe");
+    const pid_t filho = fork();
+    if (filho == 0) {
+        const int fdErros = open(erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fdNada = open("/dev/null", O_RDONLY);
+        if (fdErros < 0 || fdNada < 0) _exit(127);
+        dup2(fdNada, 0);
+        dup2(tubo[1], 1);
+        dup2(fdErros, 2);
+        close(tubo[0]);
+        close(tubo[1]);
+        ExecutaNoFilho(pasta, argumentos, std::move(variaveis));
+    }
+    close(tubo[1]);
+    Execucao execucao;
+    bool sinalizado = false;
+    char bloco[4096];
+    for (ssize_t lidos; (lidos = read(tubo[0], bloco, sizeof bloco)) > 0;) {
+        execucao.Saida.append(bloco, static_cast<std::size_t>(lidos));
+        if (!sinalizado && execucao.Saida.find(marca) != std::string::npos) {
+            // A moment for the step after the mark to begin: the signal is meant for it.
+            usleep(50000);
+            kill(filho, SIGINT);
+            sinalizado = true;
+        }
+    }
+    close(tubo[0]);
+    int estado = 0;
+    if (filho > 0 && waitpid(filho, &estado, 0) == filho) execucao.Status = StatusDe(estado);
+    execucao.Erros = LeBytes(erros);
+    return execucao;
 }
 
 Execucao ExecutaLoteNoTerminal(const std::string& pasta,

@@ -51,6 +51,12 @@ class ProcessoLote {
 // Waits until `condicao` holds, looking every 2 ms; false after `segundos` without it.
 bool EsperaAte(const std::function<bool()>& condicao, int segundos = 60);
 
+// The same, its standard output read as it comes: 50 ms after it holds `marca`, the program gets
+// SIGINT.
+Execucao ExecutaLoteInterrompido(const std::string& pasta,
+                                 const std::vector<std::string>& argumentos,
+                                 const std::string& marca);
+
 // The same with a pseudo-terminal as standard input, output and error; everything the program
 // wrote comes back in Saida.
 Execucao ExecutaLoteNoTerminal(const std::string& pasta,

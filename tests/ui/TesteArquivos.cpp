@@ -395,14 +395,17 @@ TEST_F(Arquivos, CadaTipoDeArquivoAbreNaUltimaPastaDoSeuTipoMesmoEmOutroInicio) 
 }
 
 TEST_F(Arquivos, RecentesNoFimDoMenuRedeComAsCincoUltimasRedes) {
+    // The submenu follows the two file commands, in a group of its own; the seed and the views
+    // come after it.
     const QList<QAction*> itens = Janela->findChild<QMenu*>("MnuRede")->actions();
-    ASSERT_EQ(itens.size(), 4);
+    ASSERT_GE(itens.size(), 5);
     EXPECT_EQ(itens[0], Menu("MnuSalvar"));
     EXPECT_EQ(itens[1], Menu("MnuCarregar"));
     EXPECT_TRUE(itens[2]->isSeparator());
     ASSERT_EQ(itens[3]->menu(), Janela->findChild<QMenu*>("MnuRecentes"));
     EXPECT_EQ(itens[3]->text(), "Recen&tes");
     EXPECT_FALSE(itens[3]->isEnabled());  // nothing opened yet
+    EXPECT_TRUE(itens[4]->isSeparator());
 
     for (int n = 1; n <= 6; ++n) {
         const std::string nome = "R" + std::to_string(n) + ".Rede";

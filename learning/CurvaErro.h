@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "learning/ObservadorTreinamento.h"
+#include "tipos/TiposRede.h"
+
+class ArquivoSaida;
+
+// The mean error of every round of one training run, in order, as a compact array of doubles:
+// what the error curve plots and what its CSV file holds, in the window and on the command line.
+class CurvaErro : public ObservadorTreinamento {
+  public:
+    // Forgets the rounds of an earlier run.
+    void IniciaTreinamento(int32_t numRodadas) override;
+    // Appends the round's mean error, rounded to the nearest double.
+    void TerminaRodada(const ProgressoTreinamento& progresso) override;
+
+    // (rounds finished) the mean error of round r + 1 at index r.
+    const std::vector<double>& ObtemValores() const { return Valores; }
+
+  private:
+    std::vector<double> Valores;  // (rounds finished) mean error of round r + 1 at index r
+};
+
+// One column of a CSV file of curves: its heading and the curve's values.
+struct ColunaCsv {
+    std::string Titulo;                    // the run's label, in UTF-8
+    const std::vector<double>* Valores{};  // the mean error of every round, not owned
+};
+
+// Writes the curves as a table into `saida`: a heading "Rodada" and one title per curve, then one
+// row per round from 1 to the longest curve's length, the round and each curve's mean error in
+// the general format with `separadorDecimal` (empty past a shorter curve's end). Fields are
+// separated by ';' when the decimal separator is ',', by ',' otherwise; a title holding the field
+// separator or '"' is quoted.
+void EscreveCsvCurvas(ArquivoSaida& saida, std::span<const ColunaCsv> colunas,
+                      char separadorDecimal);
+
+// What tells one run of a network's curve from the others.
+struct DescricaoExecucao {
+    TNosPorCamada Nos;                // node count of every layer, 20 first and 4 last
+    double Momento = 0;               // the run's momentum
+    double Aprendizado = 0;           // the run's learning rate
+    std::optional<uint32_t> Semente;  // the seed the initial weights were drawn from, if known
+    bool Continuacao = false;         // the run started from the weights of an earlier run
+};
+
+// "20-10-4 · momento 0,9 · aprendizado 0,1 · semente 7", with " · continuação" for a run that
+// went on from earlier weights; the numbers with `separadorDecimal`.
+std::string RotuloExecucao(const DescricaoExecucao& descricao, char separadorDecimal);
+// "20-10-4": the node count of every layer, input first.
+std::string TextoTopologia(const TNosPorCamada& nos);
