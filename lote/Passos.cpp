@@ -231,6 +231,27 @@ std::string TextoDoTeste(const ResultadoTeste& teste, char separador) {
     return texto + "\n";
 }
 
+// The confusion matrix, one line per stored pattern, "." for no drawing: compact enough for a
+// terminal's 80 columns even with 1140 variants a pattern.
+std::string TextoDaMatriz(const ResultadoTeste& teste) {
+    std::string texto = "Matriz de confusão (linha: desenhado, coluna: lido):\n    ";
+    for (int32_t l = 0; l < NumDigitos; ++l) texto += Alinha(FormataHexa(l, 1), 5);
+    texto += "\n";
+    for (std::size_t d = 0; d < teste.Padroes.size(); ++d) {
+        texto += Alinha(FormataHexa(static_cast<int64_t>(d), 1), 4);
+        for (const int64_t contagem : teste.Matriz[d])
+            texto += Alinha(contagem == 0 ? "." : FormataInteiro(contagem), 5);
+        texto += "\n";
+    }
+    return texto;
+}
+
+std::vector<std::vector<int64_t>> LinhasDaMatriz(const MatrizConfusao& matriz) {
+    std::vector<std::vector<int64_t>> linhas;
+    for (const auto& linha : matriz) linhas.emplace_back(linha.begin(), linha.end());
+    return linhas;
+}
+
 void LeTesta(ArgumentosPasso& argumentos, Passo& passo) {
     if (const std::optional<std::string> k = argumentos.ContagemOpcional())
         passo.K = LeNumero(*k, 0, NosEntrada, "o número de células trocadas de testar");
@@ -243,7 +264,8 @@ void Testa(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatori
     const ResultadoTeste teste = TestaPadroes(*estado.ObtemRede(), passo.K);
     relatorio.Json.Inteiro("k", teste.K);
     AcrescentaTeste(relatorio.Json, teste);
-    relatorio.Texto = TextoDoTeste(teste, estado.ObtemSeparador());
+    relatorio.Json.Linhas("matriz", LinhasDaMatriz(teste.Matriz));
+    relatorio.Texto = TextoDoTeste(teste, estado.ObtemSeparador()) + TextoDaMatriz(teste);
 }
 
 // Saves through `salva` under the file name with `extensao` forced, as the window's save
@@ -322,10 +344,6 @@ constexpr DefinicaoPasso Tabela[] = {
 };
 
 }  // namespace
-
-std::string TextoPercentual(long double taxa, char separador) {
-    return FormataFixo(100 * taxa, 1, separador) + "%";
-}
 
 void AcrescentaTeste(ObjetoJson& json, const ResultadoTeste& teste) {
     std::vector<ObjetoJson> padroes;
