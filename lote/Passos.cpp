@@ -10,6 +10,7 @@
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
 #include "arquivos/ArquivoTreino.h"
+#include "comandos/MapaPesos.h"
 #include "comandos/RegrasComandos.h"
 #include "learning/UnitClasseClassificacao.h"
 #include "lote/BarraProgresso.h"
@@ -19,13 +20,6 @@
 #include "plataforma/TextoNumero.h"
 
 namespace {
-
-std::string Topologia(const TNosPorCamada& nos) {
-    std::string texto;
-    for (std::size_t t = 0; t < nos.size(); ++t)
-        texto += (t > 0 ? "-" : "") + FormataInteiro(nos[t]);
-    return texto;
-}
 
 TNosPorCamada NosDaRede(const Rede& rede) { return rede.ObtemNosPorCamada(); }
 
@@ -48,7 +42,7 @@ void CriaRede(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relat
     if (Recusou(estado.CriaRede(passo.Identificacao, passo.Camadas), relatorio)) return;
     const TNosPorCamada nos = NosDaRede(*estado.ObtemRede());
     relatorio.Json.Texto("identificacao", passo.Identificacao).Inteiros("nos_por_camada", nos);
-    relatorio.Texto = "Rede " + Aspas(passo.Identificacao) + " criada: " + Topologia(nos) +
+    relatorio.Texto = "Rede " + Aspas(passo.Identificacao) + " criada: " + TextoNosPorCamada(nos) +
                       ", com pesos aleatórios.\n";
 }
 
@@ -94,7 +88,7 @@ void CarregaRede(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& re
         .Texto("identificacao", descricao.Identificacao)
         .Inteiros("nos_por_camada", descricao.NosPorCamada);
     relatorio.Texto = "Rede " + Aspas(descricao.Identificacao) + " carregada de " + nome + ": " +
-                      Topologia(descricao.NosPorCamada) + ".\n";
+                      TextoNosPorCamada(descricao.NosPorCamada) + ".\n";
 }
 
 // The window checks before its file dialog opens, so a refused load touches no file.
