@@ -82,6 +82,8 @@ class TFormRobustez : public QWidget {
 
     // Whether a test is under way.
     bool Testando() const { return Fio != nullptr; }
+    // Threads of tests, also cancelled ones, that have not ended yet.
+    int FiosEmCurso() const { return static_cast<int>(Fios.size()); }
     // The results shown, one per K from 1 to MaiorK; empty while none is shown.
     const std::vector<ResultadoTeste>& ObtemResultados() const { return Resultados; }
     MapaConfusao* ObtemMapa() const { return Mapa; }
