@@ -43,6 +43,18 @@ const QColor FundoHinton{232, 232, 232};
 
 QString Texto(const std::string& texto) { return QString::fromStdString(texto); }
 
+const QString TituloGrades =
+    QStringLiteral("Camada oculta 1 (C1): o peso de cada célula da grade de entrada para cada nó");
+const QString NotaGrades = QStringLiteral(
+    "azul: positivo; vermelho: negativo; mais forte: maior |peso| (uma escala para a camada)");
+
+QString LegendaHinton(const QString& escala) {
+    return QStringLiteral(
+               "Quadrado cheio: |peso| = %1; azul: positivo; vermelho: negativo; a "
+               "área cresce com |peso|.")
+        .arg(escala);
+}
+
 QColor Mistura(const QColor& de, const QColor& para, double parte) {
     return QColor::fromRgbF(de.redF() + (para.redF() - de.redF()) * parte,
                             de.greenF() + (para.greenF() - de.greenF()) * parte,
@@ -83,7 +95,11 @@ void DesenhoPesos::Dispoe() {
     }
     const TNosPorCamada& n = Mapa->NosPorCamada;
     int y = Margem;
-    int largura = 420;
+    // Wide enough for the longest line of text, whatever the font.
+    const QFontMetrics metricas(font());
+    int largura = 2 * Margem + std::max({metricas.horizontalAdvance(TituloGrades),
+                                         LarguraBarra + 12 + metricas.horizontalAdvance(NotaGrades),
+                                         metricas.horizontalAdvance(LegendaHinton("0,000000"))});
     // Matrix 0: the grids.
     Titulos.push_back(y);
     y += AlturaTitulo;
@@ -159,9 +175,7 @@ void DesenhoPesos::paintEvent(QPaintEvent*) {
 
     // The grids: a name over each, a fill per cell, a thin line between the cells.
     pintor.setPen(Qt::black);
-    pintor.drawText(Margem, Titulos[0] + metricas.ascent(),
-                    QStringLiteral("Camada oculta 1 (C1): o peso de cada célula da grade de "
-                                   "entrada para cada nó"));
+    pintor.drawText(Margem, Titulos[0] + metricas.ascent(), TituloGrades);
     for (int32_t j = 0; j < n[1]; ++j) {
         const QRect primeira = RetanguloDoPeso(0, 0, j);
         pintor.setPen(Qt::black);
@@ -190,9 +204,7 @@ void DesenhoPesos::paintEvent(QPaintEvent*) {
     pintor.drawText(Margem + LarguraBarra / 2 - metricas.horizontalAdvance(u'0') / 2, linhaTexto,
                     QStringLiteral("0"));
     pintor.drawText(Margem + LarguraBarra - metricas.horizontalAdvance(escala), linhaTexto, escala);
-    pintor.drawText(Margem + LarguraBarra + 12, barra + metricas.ascent(),
-                    QStringLiteral("azul: peso positivo; vermelho: negativo; mais forte, maior "
-                                   "|peso| (uma escala para a camada)"));
+    pintor.drawText(Margem + LarguraBarra + 12, barra + metricas.ascent(), NotaGrades);
 
     // The diagrams: target nodes down the left, source nodes across the top.
     for (int32_t t = 1; t <= H; ++t) {
@@ -229,9 +241,7 @@ void DesenhoPesos::paintEvent(QPaintEvent*) {
                 }
             }
         }
-        legenda(t, QStringLiteral("Quadrado cheio: |peso| = %1; azul: positivo; vermelho: "
-                                  "negativo; a área cresce com |peso|.")
-                       .arg(Texto(TextoEscala(mapa.Escalas[t], Separador))));
+        legenda(t, LegendaHinton(Texto(TextoEscala(mapa.Escalas[t], Separador))));
     }
 }
 

@@ -126,6 +126,7 @@ void MapaConfusao::paintEvent(QPaintEvent*) {
                     QStringLiteral("Dígito desenhado"));
     pintor.restore();
     const auto linhas = Teste ? static_cast<int32_t>(Teste->Padroes.size()) : 0;
+    const long double maior = MaiorParte();
     for (int32_t i = 0; i < NumDigitos; ++i) {
         pintor.drawText(QRect(Esquerda + i * LadoCelula, Margem + Rotulos, LadoCelula, Rotulos),
                         Qt::AlignCenter, Digito(i));
@@ -135,9 +136,9 @@ void MapaConfusao::paintEvent(QPaintEvent*) {
     for (int32_t d = 0; d < NumDigitos; ++d)
         for (int32_t l = 0; l < NumDigitos; ++l) {
             const QRect celula = RetanguloDaCelula(d, l);
-            pintor.fillRect(
-                celula, d < linhas ? CorDaParte(Parte(Teste->Matriz[d][l], NumVariantes(Teste->K)))
-                                   : SemPadrao);
+            const long double parte =
+                d < linhas ? Parte(Teste->Matriz[d][l], NumVariantes(Teste->K)) : 0;
+            pintor.fillRect(celula, d < linhas ? CorDaParte(parte / maior) : SemPadrao);
         }
     pintor.setPen(QColor(200, 200, 200));
     for (int32_t i = 0; i <= NumDigitos; ++i) {
@@ -158,11 +159,21 @@ void MapaConfusao::paintEvent(QPaintEvent*) {
     pintor.drawRect(Esquerda, barra, LarguraBarra, 10);
     const int texto = barra + 12 + metricas.ascent();
     pintor.drawText(Esquerda, texto, QStringLiteral("0%"));
-    const QString cheio = QStringLiteral("100% das variantes da linha");
-    pintor.drawText(Esquerda + LarguraBarra - metricas.horizontalAdvance(QStringLiteral("100%")),
-                    texto, cheio);
-    pintor.drawText(Esquerda + LarguraBarra + 110, barra + metricas.ascent(),
-                    QStringLiteral("contorno: lido certo"));
+    const QString textoMaior = Texto(TextoPercentual(maior, Separador));
+    pintor.drawText(Esquerda + LarguraBarra - metricas.horizontalAdvance(textoMaior), texto,
+                    textoMaior);
+    pintor.drawText(Esquerda + LarguraBarra + 10, barra + metricas.ascent(),
+                    QStringLiteral("parte das variantes da linha"));
+    pintor.drawText(Esquerda + LarguraBarra + 10, texto, QStringLiteral("contorno: lido certo"));
+}
+
+long double MapaConfusao::MaiorParte() const {
+    long double maior = 0;
+    if (Teste)
+        for (const auto& linha : Teste->Matriz)
+            for (const int64_t contagem : linha)
+                maior = std::max(maior, Parte(contagem, NumVariantes(Teste->K)));
+    return maior > 0 ? maior : 1;
 }
 
 TFormRobustez::TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,

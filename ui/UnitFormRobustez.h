@@ -20,9 +20,9 @@ class QPushButton;
 class QTableWidget;
 
 // A confusion matrix drawn as a heat map: row = the digit drawn, column = the digit read, each
-// cell darker for a larger share of its row's variants; the diagonal, the share read right, is
-// outlined. Rows of digits without a stored pattern stay grey. Resting the pointer on a cell
-// shows its count.
+// cell darker for a larger share of its row's variants, up to the largest share of the matrix;
+// the diagonal, the share read right, is outlined. Rows of digits without a stored pattern stay
+// grey. Resting the pointer on a cell shows its count.
 class MapaConfusao : public QWidget {
     Q_OBJECT
 
@@ -37,7 +37,10 @@ class MapaConfusao : public QWidget {
     QRect RetanguloDaCelula(int32_t desenhado, int32_t lido) const;
     // The hint of the cell at `ponto`: "Desenhado 3, lido 8: 12 de 190 (6,3%)"; empty elsewhere.
     QString DicaEm(QPoint ponto) const;
-    // The fill for a share from 0 (white) to 1 (full dark blue).
+    // The largest share of a cell in the matrix drawn (1 without one): the full colour, so that
+    // the map stays readable when no variant of a digit is read alike.
+    long double MaiorParte() const;
+    // The fill for a share of MaiorParte from 0 (white) to 1 (full dark blue).
     static QColor CorDaParte(long double parte);
 
     QSize sizeHint() const override;

@@ -282,8 +282,14 @@ TEST_F(Analise, TesteDeRobustezIgualAoDoLoteParaOsMesmosArquivos) {
     ASSERT_EQ(mapa->ObtemTeste()->K, 3);
     const ResultadoTeste& tres = form->ObtemResultados()[2];
     EXPECT_EQ(CorNoCentro(mapa, mapa->RetanguloDaCelula(5, 8)),
-              MapaConfusao::CorDaParte(static_cast<long double>(tres.Matriz[5][8]) / 1140).rgb())
-        << tres.Matriz[5][8];
+              MapaConfusao::CorDaParte(static_cast<long double>(tres.Matriz[5][8]) / 1140 /
+                                       mapa->MaiorParte())
+                  .rgb());
+    // The full colour is the largest share of the matrix.
+    int64_t maior = 0;
+    for (const auto& linha : tres.Matriz)
+        maior = std::max(maior, *std::max_element(linha.begin(), linha.end()));
+    EXPECT_EQ(mapa->MaiorParte(), static_cast<long double>(maior) / 1140);
     EXPECT_EQ(mapa->DicaEm(mapa->RetanguloDaCelula(10, 11).center()).toStdString(),
               "Desenhado A, lido B: " + FormataInteiro(tres.Matriz[10][11]) + " de 1140 (" +
                   TextoPercentual(static_cast<long double>(tres.Matriz[10][11]) / 1140, ',') + ")");
