@@ -1,14 +1,12 @@
 #include "ui/UnitFormPesos.h"
 
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -63,7 +61,8 @@ QColor Mistura(const QColor& de, const QColor& para, double parte) {
 
 }  // namespace
 
-DesenhoPesos::DesenhoPesos(char separador, QWidget* pai) : QWidget(pai), Separador(separador) {
+DesenhoPesos::DesenhoPesos(char separador, QWidget* pai)
+    : DesenhoComDicas(pai), Separador(separador) {
     setObjectName(QStringLiteral("DesenhoPesos"));
     setAutoFillBackground(true);
     QPalette paleta = palette();
@@ -146,19 +145,6 @@ QString DesenhoPesos::DicaEm(QPoint ponto) const {
                 if (RetanguloDoPeso(t, k, j).contains(ponto))
                     return Texto(DicaDoPeso(*Mapa, t, k, j, Separador));
     return {};
-}
-
-bool DesenhoPesos::event(QEvent* evento) {
-    if (evento->type() != QEvent::ToolTip) return QWidget::event(evento);
-    auto* ajuda = static_cast<QHelpEvent*>(evento);
-    const QString dica = DicaEm(ajuda->pos());
-    if (dica.isEmpty()) {
-        QToolTip::hideText();
-        evento->ignore();
-    } else {
-        QToolTip::showText(ajuda->globalPos(), dica, this);
-    }
-    return true;
 }
 
 void DesenhoPesos::paintEvent(QPaintEvent*) {

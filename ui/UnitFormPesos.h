@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comandos/MapaPesos.h"
+#include "ui/DesenhoComDicas.h"
 
 class Ajuda;
 class Dialogos;
@@ -21,7 +22,7 @@ class QScrollArea;
 // larger magnitude, one scale for the layer), then one Hinton diagram per later matrix (a square
 // per weight, its area by magnitude, its colour by sign). Resting the pointer on a weight shows
 // its source, target and value.
-class DesenhoPesos : public QWidget {
+class DesenhoPesos : public DesenhoComDicas {
     Q_OBJECT
 
   public:
@@ -36,7 +37,7 @@ class DesenhoPesos : public QWidget {
     // Empty without a map or for a weight the network does not have.
     QRect RetanguloDoPeso(int32_t t, int32_t k, int32_t j) const;
     // The hint of the weight drawn at `ponto`; empty when there is none.
-    QString DicaEm(QPoint ponto) const;
+    QString DicaEm(QPoint ponto) const override;
 
     // The fill of a grid cell for a weight `valor` on the scale `escala`: white for 0, towards
     // full blue (positive) or full red (negative) at the scale.
@@ -48,7 +49,6 @@ class DesenhoPesos : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* evento) override;
-    bool event(QEvent* evento) override;
 
   private:
     // Places every grid, diagram and legend for the current map and sets Tamanho.

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -12,7 +11,6 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "comandos/MapaPesos.h"
@@ -64,7 +62,8 @@ QTableWidgetItem* Item(const QString& texto, const QString& dica = {}) {
 
 }  // namespace
 
-MapaConfusao::MapaConfusao(char separador, QWidget* pai) : QWidget(pai), Separador(separador) {
+MapaConfusao::MapaConfusao(char separador, QWidget* pai)
+    : DesenhoComDicas(pai), Separador(separador) {
     setObjectName(QStringLiteral("MapaConfusao"));
     setMinimumSize(sizeHint());
 }
@@ -98,19 +97,6 @@ QString MapaConfusao::DicaEm(QPoint ponto) const {
                          Texto(TextoPercentual(Parte(contagem, linha), Separador)));
             }
     return {};
-}
-
-bool MapaConfusao::event(QEvent* evento) {
-    if (evento->type() != QEvent::ToolTip) return QWidget::event(evento);
-    auto* ajuda = static_cast<QHelpEvent*>(evento);
-    const QString dica = DicaEm(ajuda->pos());
-    if (dica.isEmpty()) {
-        QToolTip::hideText();
-        evento->ignore();
-    } else {
-        QToolTip::showText(ajuda->globalPos(), dica, this);
-    }
-    return true;
 }
 
 void MapaConfusao::paintEvent(QPaintEvent*) {

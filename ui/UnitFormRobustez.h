@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comandos/TestePadroes.h"
+#include "ui/DesenhoComDicas.h"
 
 class Ajuda;
 class Dialogos;
@@ -23,7 +24,7 @@ class QTableWidget;
 // cell darker for a larger share of its row's variants, up to the largest share of the matrix;
 // the diagonal, the share read right, is outlined. Rows of digits without a stored pattern stay
 // grey. Resting the pointer on a cell shows its count.
-class MapaConfusao : public QWidget {
+class MapaConfusao : public DesenhoComDicas {
     Q_OBJECT
 
   public:
@@ -36,7 +37,7 @@ class MapaConfusao : public QWidget {
     // The cell of row `desenhado`, column `lido`.
     QRect RetanguloDaCelula(int32_t desenhado, int32_t lido) const;
     // The hint of the cell at `ponto`: "Desenhado 3, lido 8: 12 de 190 (6,3%)"; empty elsewhere.
-    QString DicaEm(QPoint ponto) const;
+    QString DicaEm(QPoint ponto) const override;
     // The largest share of a cell in the matrix drawn (1 without one): the full colour, so that
     // the map stays readable when no variant of a digit is read alike.
     long double MaiorParte() const;
@@ -47,7 +48,6 @@ class MapaConfusao : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* evento) override;
-    bool event(QEvent* evento) override;
 
   private:
     char Separador;                       // decimal separator of the shares

@@ -31,15 +31,6 @@ Rede RedeTreinada(int32_t num) {
     return rede;
 }
 
-int32_t Le(Rede& rede, const TEntrada& entrada) {
-    rede.Classifica(entrada);
-    std::string binario, hexa;
-    int32_t decimal = 0;
-    TArrayDouble saidas;
-    rede.ObtemResultado(binario, hexa, decimal, saidas);
-    return decimal;
-}
-
 TEST(TestePadroes, NumVariantesSaoAsCombinacoesDe20) {
     const std::pair<int32_t, int64_t> casos[] = {{0, 1},       {1, 20},  {2, 190}, {3, 1140},
                                                  {10, 184756}, {19, 20}, {20, 1},  {21, 0}};
@@ -57,11 +48,11 @@ TEST(TestePadroes, MatrizContaCadaParDeCelulasComoClassificarLe) {
                 TEntrada variante = Digito(p);
                 variante[a] = -variante[a];
                 variante[b] = -variante[b];
-                ++linha[Le(rede, variante)];
+                ++linha[LeDecimal(rede, variante)];
             }
         EXPECT_EQ(teste.Matriz[p], linha) << "padrão " << p;
         EXPECT_EQ(teste.Padroes[p].VariantesCertas, linha[p]);
-        EXPECT_EQ(teste.Padroes[p].Lido, Le(rede, Digito(p)));
+        EXPECT_EQ(teste.Padroes[p].Lido, LeDecimal(rede, Digito(p)));
     }
     for (int32_t d = 4; d < NumDigitos; ++d)
         EXPECT_EQ(teste.Matriz[d], (std::array<int64_t, NumDigitos>{})) << d;

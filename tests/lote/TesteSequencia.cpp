@@ -37,15 +37,6 @@ class UltimaRodada : public ObservadorTreinamento {
     ProgressoTreinamento Ultimo;
 };
 
-int LeDecimal(Rede& rede, const TEntrada& entrada) {
-    rede.Classifica(entrada);
-    std::string binario, hexa;
-    int32_t decimal = 0;
-    TArrayDouble saidas;
-    rede.ObtemResultado(binario, hexa, decimal, saidas);
-    return decimal;
-}
-
 // Step `i` of a run, which must be the step `nome` and must have run.
 const ValorJson& Passo(const std::vector<ValorJson>& passos, std::size_t i,
                        const std::string& nome) {
