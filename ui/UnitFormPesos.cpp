@@ -186,7 +186,7 @@ void DesenhoPesos::paintEvent(QPaintEvent*) {
     pintor.setPen(Qt::black);
     pintor.drawRect(Margem, barra, LarguraBarra, 10);
     const int linhaTexto = barra + 12 + metricas.ascent();
-    pintor.drawText(Margem, linhaTexto, QStringLiteral("-") + escala);
+    pintor.drawText(Margem, linhaTexto, Texto(TextoEscala(-mapa.Escalas[0], Separador)));
     pintor.drawText(Margem + LarguraBarra / 2 - metricas.horizontalAdvance(u'0') / 2, linhaTexto,
                     QStringLiteral("0"));
     pintor.drawText(Margem + LarguraBarra - metricas.horizontalAdvance(escala), linhaTexto, escala);
@@ -243,15 +243,16 @@ TFormPesos::TFormPesos(Dialogos& dialogos, Ajuda& ajuda, char separador,
     DefineContexto(this, ContextoPesos);
     LblRede = new QLabel(this);
     LblRede->setObjectName(QStringLiteral("LblRede"));
+    LblRede->setTextFormat(Qt::PlainText);  // the identification is the user's text
     Desenho = new DesenhoPesos(separador, this);
     Area = new QScrollArea(this);
     Area->setObjectName(QStringLiteral("AreaPesos"));
     Area->setWidget(Desenho);
     Area->setBackgroundRole(QPalette::Base);
     BtnExportar = new QPushButton(QStringLiteral("Exportar..."), this);
-    BtnExportar->setObjectName(QStringLiteral("BtnExportar"));
+    BtnExportar->setObjectName(QStringLiteral("BtnExportarPesos"));
     BtnFechar = new QPushButton(QStringLiteral("Fechar"), this);
-    BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
+    BtnFechar->setObjectName(QStringLiteral("BtnFecharPesos"));
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(BtnExportar);

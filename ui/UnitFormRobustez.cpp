@@ -177,6 +177,7 @@ TFormRobustez::TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
     LblSituacao = new QLabel(this);
     LblSituacao->setObjectName(QStringLiteral("LblSituacao"));
     LblSituacao->setWordWrap(true);
+    LblSituacao->setTextFormat(Qt::PlainText);  // it names the user's network
     BarraTeste = new QProgressBar(this);
     BarraTeste->setObjectName(QStringLiteral("BarraTeste"));
     BarraTeste->setTextVisible(false);
@@ -190,8 +191,9 @@ TFormRobustez::TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
     BtnTestar = botao("BtnTestar", QStringLiteral("Testar"));
     BtnCancelar = botao("BtnCancelar", QStringLiteral("Cancelar"));
     BtnCancelar->setEnabled(false);
-    BtnExportar = botao("BtnExportar", QStringLiteral("Exportar..."));
+    BtnExportar = botao("BtnExportarRobustez", QStringLiteral("Exportar..."));
     BtnExportar->setEnabled(false);
+    BtnFechar = botao("BtnFecharRobustez", QStringLiteral("Fechar"));
 
     TabelaRobustez = new QTableWidget(0, 3 + MaiorK, this);
     TabelaRobustez->setObjectName(QStringLiteral("TabelaRobustez"));
@@ -215,6 +217,7 @@ TFormRobustez::TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
     topo->addWidget(BtnTestar);
     topo->addWidget(BtnCancelar);
     topo->addWidget(BtnExportar);
+    topo->addWidget(BtnFechar);
     auto* matriz = new QVBoxLayout;
     auto* escolha = new QHBoxLayout;
     escolha->addWidget(new QLabel(QStringLiteral("Matriz de confusão com"), this));
@@ -239,6 +242,7 @@ TFormRobustez::TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
     liga(BtnTestar, &TFormRobustez::BtnTestarClick);
     liga(BtnCancelar, &TFormRobustez::BtnCancelarClick);
     liga(BtnExportar, &TFormRobustez::BtnExportarClick);
+    connect(BtnFechar, &QPushButton::clicked, this, &QWidget::hide);
     // activated: the user's choice; the program sets no other.
     connect(CBKMatriz, &QComboBox::activated, this, &TFormRobustez::CBKMatrizSelect);
     DefineAjudaF1(AjudaJanela, this);

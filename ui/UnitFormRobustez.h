@@ -133,6 +133,7 @@ class TFormRobustez : public QWidget {
     QPushButton* BtnTestar = nullptr;        // "Testar": a new test of the current network
     QPushButton* BtnCancelar = nullptr;      // "Cancelar": stops the test under way
     QPushButton* BtnExportar = nullptr;      // "Exportar...": the results as CSV
+    QPushButton* BtnFechar = nullptr;        // "Fechar": hides the window; a test under way goes on
     QTableWidget* TabelaRobustez = nullptr;  // one row per pattern, then the totals
     QComboBox* CBKMatriz = nullptr;          // the K whose matrix is drawn
     MapaConfusao* Mapa = nullptr;            // the heat map

@@ -133,7 +133,7 @@ TEST_F(Analise, VerPesosSegueARedeAtualEExportaPng) {
     auto* form = Janela->findChild<TFormPesos*>();
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->ObtemDesenho()->ObtemMapa().has_value());
-    EXPECT_FALSE(Controle<QPushButton>("BtnExportar")->isEnabled());
+    EXPECT_FALSE(Controle<QPushButton>("BtnExportarPesos")->isEnabled());
 
     CriaRede("R1", {5});
     const auto topologia = [&] { return form->ObtemDesenho()->ObtemMapa()->NosPorCamada; };
@@ -152,7 +152,7 @@ TEST_F(Analise, VerPesosSegueARedeAtualEExportaPng) {
     EXPECT_EQ(form->ObtemDesenho()->ObtemMapa()->Pesos.Pesos, RedeAtual().MontaPesos().Pesos);
 
     Responde("R1");
-    Clica(Controle<QPushButton>("BtnExportar"));
+    Clica(Controle<QPushButton>("BtnExportarPesos"));
     ASSERT_TRUE(Dialogos.Textos(Tipo::Erro).empty())
         << Dialogos.Textos(Tipo::Erro)[0].toStdString();
     EXPECT_EQ(Dialogos.Chamadas.back().Texto, "Imagem PNG (*.png)");
@@ -165,7 +165,7 @@ TEST_F(Analise, VerPesosSegueARedeAtualEExportaPng) {
     Digita("TxtId_Rede", "R2");
     Clica("BtnId_Rede");
     EXPECT_FALSE(form->ObtemDesenho()->ObtemMapa().has_value());
-    EXPECT_FALSE(Controle<QPushButton>("BtnExportar")->isEnabled());
+    EXPECT_FALSE(Controle<QPushButton>("BtnExportarPesos")->isEnabled());
     // A loaded file.
     Dialogos.Arquivos.push_back(QString::fromStdString(ArquivoPesos));
     Aciona("MnuCarregar");
@@ -316,7 +316,7 @@ TEST_F(Analise, CancelarNaoDeixaNadaPelaMetade) {
     EXPECT_TRUE(form->ObtemResultados().empty());
     EXPECT_EQ(Controle<QTableWidget>("TabelaRobustez")->rowCount(), 0);
     EXPECT_TRUE(Controle<QPushButton>("BtnCancelar")->isEnabled());
-    EXPECT_FALSE(Controle<QPushButton>("BtnExportar")->isEnabled());
+    EXPECT_FALSE(Controle<QPushButton>("BtnExportarRobustez")->isEnabled());
 
     Clica(Controle<QPushButton>("BtnCancelar"));
     liberado.release();
@@ -326,7 +326,7 @@ TEST_F(Analise, CancelarNaoDeixaNadaPelaMetade) {
     EXPECT_TRUE(form->ObtemResultados().empty());
     EXPECT_EQ(Controle<QTableWidget>("TabelaRobustez")->rowCount(), 0);
     EXPECT_FALSE(form->ObtemMapa()->ObtemTeste().has_value());
-    EXPECT_FALSE(Controle<QPushButton>("BtnExportar")->isEnabled());
+    EXPECT_FALSE(Controle<QPushButton>("BtnExportarRobustez")->isEnabled());
     EXPECT_FALSE(Controle<QPushButton>("BtnCancelar")->isEnabled());
     EXPECT_EQ(Controle<QLabel>("LblSituacao")->text(), "Teste cancelado: nada foi mostrado.");
     EXPECT_TRUE(Dialogos.Textos(Tipo::Erro).empty());
@@ -337,7 +337,7 @@ TEST_F(Analise, CancelarNaoDeixaNadaPelaMetade) {
     ASSERT_TRUE(Espera([&] { return !form->ObtemResultados().empty(); }));
     EXPECT_EQ(Controle<QTableWidget>("TabelaRobustez")->rowCount(), 5);
     Responde("robustez");
-    Clica(Controle<QPushButton>("BtnExportar"));
+    Clica(Controle<QPushButton>("BtnExportarRobustez"));
     EXPECT_EQ(Dialogos.Chamadas.back().Texto, "Planilha CSV (*.csv)");
     EXPECT_EQ(LeBytes(Pasta / "robustez.csv").substr(0, 18), "Padr\xe3o;Lido;Certo;");
 }
