@@ -321,7 +321,8 @@ constexpr DefinicaoPasso Tabela[] = {
      "classificar +1+1+1+1/+1-1-1+1/+1-1-1+1/+1-1-1+1/+1+1+1+1"},
     {"testar", "[K]", LeTesta, Testa,
      "classifica cada padrão guardado e cada variante dele com K células\n"
-     "trocadas (K = 1 se omitido, 0 para nenhuma) e dá a taxa de acerto.",
+     "trocadas (K = 1 se omitido, 0 para nenhuma) e dá a taxa de acerto e\n"
+     "a matriz de confusão (linha: dígito desenhado; coluna: dígito lido).",
      "testar        testar 2"},
     {"salvar-rede", "F", LeArquivo, SalvaRede, "grava a rede em F (a extensão vira .Rede).",
      "salvar-rede R1"},
