@@ -10,3 +10,6 @@
 // topology panel builds it, its weights drawn from a source seeded with `semente`.
 Rede CriaRedeDeTeste(const std::vector<int32_t>& ocultas, uint32_t semente,
                      const std::string& identificacao = "teste");
+
+// The digit `rede` reads in `entrada`, as "Classificar" shows it in the decimal box.
+int32_t LeDecimal(Rede& rede, const TEntrada& entrada);

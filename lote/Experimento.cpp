@@ -13,12 +13,12 @@
 
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoTreino.h"
+#include "comandos/TestePadroes.h"
 #include "lote/ArquivoLinhas.h"
 #include "lote/EstadoPrograma.h"
 #include "lote/Interrupcao.h"
 #include "lote/Json.h"
 #include "lote/TabelaGrade.h"
-#include "lote/TestePadroes.h"
 #include "lote/TextoSimples.h"
 #include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"

@@ -100,6 +100,13 @@ ObjetoJson& ObjetoJson::Objetos(std::string_view chave, const std::vector<Objeto
     return Membro(chave, ListaJson(valores, [](const ObjetoJson& v) { return v.Escreve(); }));
 }
 
+ObjetoJson& ObjetoJson::Linhas(std::string_view chave,
+                               const std::vector<std::vector<int64_t>>& linhas) {
+    return Membro(chave, ListaJson(linhas, [](const std::vector<int64_t>& linha) {
+                      return ListaJson(linha, [](int64_t v) { return FormataInteiro(v); });
+                  }));
+}
+
 std::string ObjetoJson::Escreve() const {
     std::string saida = "{";
     for (std::size_t i = 0; i < Membros.size(); ++i) {

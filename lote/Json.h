@@ -26,6 +26,8 @@ class ObjetoJson {
     ObjetoJson& Inteiros(std::string_view chave, const std::vector<int32_t>& valores);
     ObjetoJson& Reais(std::string_view chave, const std::vector<long double>& valores);
     ObjetoJson& Objetos(std::string_view chave, const std::vector<ObjetoJson>& valores);
+    // A list of lists of integers, one inner list per row: [[1,0],[0,1]].
+    ObjetoJson& Linhas(std::string_view chave, const std::vector<std::vector<int64_t>>& linhas);
 
     // "{"passo":"treinar",...}" without a line end.
     std::string Escreve() const;

@@ -10,6 +10,7 @@
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
 #include "arquivos/ArquivoTreino.h"
+#include "comandos/MapaPesos.h"
 #include "comandos/RegrasComandos.h"
 #include "learning/UnitClasseClassificacao.h"
 #include "lote/BarraProgresso.h"
@@ -19,13 +20,6 @@
 #include "plataforma/TextoNumero.h"
 
 namespace {
-
-std::string Topologia(const TNosPorCamada& nos) {
-    std::string texto;
-    for (std::size_t t = 0; t < nos.size(); ++t)
-        texto += (t > 0 ? "-" : "") + FormataInteiro(nos[t]);
-    return texto;
-}
 
 TNosPorCamada NosDaRede(const Rede& rede) { return rede.ObtemNosPorCamada(); }
 
@@ -48,7 +42,7 @@ void CriaRede(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relat
     if (Recusou(estado.CriaRede(passo.Identificacao, passo.Camadas), relatorio)) return;
     const TNosPorCamada nos = NosDaRede(*estado.ObtemRede());
     relatorio.Json.Texto("identificacao", passo.Identificacao).Inteiros("nos_por_camada", nos);
-    relatorio.Texto = "Rede " + Aspas(passo.Identificacao) + " criada: " + Topologia(nos) +
+    relatorio.Texto = "Rede " + Aspas(passo.Identificacao) + " criada: " + TextoNosPorCamada(nos) +
                       ", com pesos aleatórios.\n";
 }
 
@@ -94,7 +88,7 @@ void CarregaRede(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& re
         .Texto("identificacao", descricao.Identificacao)
         .Inteiros("nos_por_camada", descricao.NosPorCamada);
     relatorio.Texto = "Rede " + Aspas(descricao.Identificacao) + " carregada de " + nome + ": " +
-                      Topologia(descricao.NosPorCamada) + ".\n";
+                      TextoNosPorCamada(descricao.NosPorCamada) + ".\n";
 }
 
 // The window checks before its file dialog opens, so a refused load touches no file.
@@ -231,6 +225,27 @@ std::string TextoDoTeste(const ResultadoTeste& teste, char separador) {
     return texto + "\n";
 }
 
+// The confusion matrix, one line per stored pattern, "." for no drawing: compact enough for a
+// terminal's 80 columns even with 1140 variants a pattern.
+std::string TextoDaMatriz(const ResultadoTeste& teste) {
+    std::string texto = "Matriz de confusão (linha: desenhado, coluna: lido):\n    ";
+    for (int32_t l = 0; l < NumDigitos; ++l) texto += Alinha(FormataHexa(l, 1), 5);
+    texto += "\n";
+    for (std::size_t d = 0; d < teste.Padroes.size(); ++d) {
+        texto += Alinha(FormataHexa(static_cast<int64_t>(d), 1), 4);
+        for (const int64_t contagem : teste.Matriz[d])
+            texto += Alinha(contagem == 0 ? "." : FormataInteiro(contagem), 5);
+        texto += "\n";
+    }
+    return texto;
+}
+
+std::vector<std::vector<int64_t>> LinhasDaMatriz(const MatrizConfusao& matriz) {
+    std::vector<std::vector<int64_t>> linhas;
+    for (const auto& linha : matriz) linhas.emplace_back(linha.begin(), linha.end());
+    return linhas;
+}
+
 void LeTesta(ArgumentosPasso& argumentos, Passo& passo) {
     if (const std::optional<std::string> k = argumentos.ContagemOpcional())
         passo.K = LeNumero(*k, 0, NosEntrada, "o número de células trocadas de testar");
@@ -243,7 +258,8 @@ void Testa(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatori
     const ResultadoTeste teste = TestaPadroes(*estado.ObtemRede(), passo.K);
     relatorio.Json.Inteiro("k", teste.K);
     AcrescentaTeste(relatorio.Json, teste);
-    relatorio.Texto = TextoDoTeste(teste, estado.ObtemSeparador());
+    relatorio.Json.Linhas("matriz", LinhasDaMatriz(teste.Matriz));
+    relatorio.Texto = TextoDoTeste(teste, estado.ObtemSeparador()) + TextoDaMatriz(teste);
 }
 
 // Saves through `salva` under the file name with `extensao` forced, as the window's save
@@ -305,7 +321,8 @@ constexpr DefinicaoPasso Tabela[] = {
      "classificar +1+1+1+1/+1-1-1+1/+1-1-1+1/+1-1-1+1/+1+1+1+1"},
     {"testar", "[K]", LeTesta, Testa,
      "classifica cada padrão guardado e cada variante dele com K células\n"
-     "trocadas (K = 1 se omitido, 0 para nenhuma) e dá a taxa de acerto.",
+     "trocadas (K = 1 se omitido, 0 para nenhuma) e dá a taxa de acerto e\n"
+     "a matriz de confusão (linha: dígito desenhado; coluna: dígito lido).",
      "testar        testar 2"},
     {"salvar-rede", "F", LeArquivo, SalvaRede, "grava a rede em F (a extensão vira .Rede).",
      "salvar-rede R1"},
@@ -322,10 +339,6 @@ constexpr DefinicaoPasso Tabela[] = {
 };
 
 }  // namespace
-
-std::string TextoPercentual(long double taxa, char separador) {
-    return FormataFixo(100 * taxa, 1, separador) + "%";
-}
 
 void AcrescentaTeste(ObjetoJson& json, const ResultadoTeste& teste) {
     std::vector<ObjetoJson> padroes;

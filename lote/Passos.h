@@ -10,7 +10,7 @@
 #include "lote/Argumentos.h"
 #include "lote/EstadoPrograma.h"
 #include "lote/Json.h"
-#include "lote/TestePadroes.h"
+#include "comandos/TestePadroes.h"
 
 // What one step reports, for a script and for a person.
 struct RelatorioPasso {
@@ -63,5 +63,3 @@ int ExecutaSequencia(const LinhaDeComando& linha, std::FILE* saida, std::FILE* e
 // Adds the keys of a test's report to `json`: "padroes", one object per pattern, then the counts
 // and "taxa_acerto".
 void AcrescentaTeste(ObjetoJson& json, const ResultadoTeste& teste);
-// "93,8%": a share as a percentage with one decimal.
-std::string TextoPercentual(long double taxa, char separador);

@@ -1,8 +1,12 @@
 #include "ui/Dialogos.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "comandos/RegrasComandos.h"
+#include "ui/Preferencias.h"
 
 void DialogosQt::MostraMensagem(QWidget* pai, const QString& texto) {
     QMessageBox caixa(QMessageBox::NoIcon, TituloAplicacao, texto, QMessageBox::Ok, pai);
@@ -65,4 +69,50 @@ QString DialogosQt::EscolheArquivoAbrir(QWidget* pai, const QString& filtro, con
     RotulaDialogo(dialogo, QStringLiteral("Examinar:"), QStringLiteral("Arquivos do tipo:"),
                   QStringLiteral("&Abrir"));
     return ArquivoAceito(dialogo);
+}
+
+namespace {
+
+// The identification as a file name in the dialog's own folder: a path separator in it, or a
+// name that is a folder's (".", ".."), would point the dialog elsewhere.
+QString NomeProposto(const std::string& identificacao) {
+    QString nome = QString::fromStdString(identificacao);
+    nome.replace(u'/', u'_').replace(u'\\', u'_');
+    if (nome == QLatin1String(".") || nome == QLatin1String("..")) nome.fill(u'_');
+    return nome;
+}
+
+}  // namespace
+
+QString EscolheArquivoParaGravar(Dialogos& dialogos, QWidget* pai, const QString& filtro,
+                                 const QString& extensao, const std::string& identificacao) {
+    const QString proposto = NomeProposto(identificacao);
+    for (;;) {
+        const QString escolhido =
+            dialogos.EscolheArquivoSalvar(pai, filtro, extensao, proposto, PastaDoTipo(extensao));
+        if (escolhido.isEmpty()) return {};
+        // The dialog takes ".Rede" typed alone, a hidden file without a name.
+        if (const auto recusa = RecusaNomeArquivo(escolhido.toStdString())) {
+            dialogos.MostraMensagem(pai, QString::fromStdString(*recusa));
+            continue;
+        }
+        GuardaPastaDoTipo(extensao, escolhido);
+        const QString nome =
+            QString::fromStdString(ComExtensao(escolhido.toStdString(), extensao.toStdString()));
+        // Asked here, about the name written: "R1.txt" may be new while R1.Padrao exists.
+        if (!QFileInfo::exists(nome) ||
+            dialogos.Pergunta(pai, QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo?")
+                                       .arg(QFileInfo(nome).fileName())))
+            return nome;
+    }
+}
+
+void ExecutaTratador(Dialogos& dialogos, QWidget* pai, const std::function<void()>& tratador) {
+    try {
+        tratador();
+    } catch (const std::exception& erro) {
+        dialogos.MostraErro(pai, QString::fromUtf8(erro.what()));
+    } catch (...) {
+        dialogos.MostraErro(pai, QStringLiteral("Erro desconhecido."));
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <string>
 
 class QWidget;
 
@@ -47,3 +49,14 @@ class DialogosQt : public Dialogos {
 
 // The title of the program's windows and of every message box.
 inline const QString TituloAplicacao = QStringLiteral("Lumivarta");
+
+// The name a save command writes: the save dialog's choice with `extensao` (".Rede") forced on
+// it, once the user has agreed to replace a file of that name; empty when cancelled. The dialog
+// opens in the folder last chosen for that extension and proposes `identificacao` as the file
+// name, made safe to stand in the dialog's own folder.
+QString EscolheArquivoParaGravar(Dialogos& dialogos, QWidget* pai, const QString& filtro,
+                                 const QString& extensao, const std::string& identificacao);
+
+// Runs `tratador` as the handler of a user event in the window `pai`: an exception ends it and is
+// reported in an error box, and the program goes on.
+void ExecutaTratador(Dialogos& dialogos, QWidget* pai, const std::function<void()>& tratador);

@@ -42,6 +42,7 @@ TFormPrincipal::TFormPrincipal(Dialogos& dialogos, char separador,
     DefineJanela();
     CriaMenu();
     CriaItensCurvaESemente();
+    CriaMenuAnalise();
     CriaPainelTopologia();
     CriaPainelParametros();
     CriaPainelPadrao();
@@ -165,13 +166,7 @@ void TFormPrincipal::Executa(void (TFormPrincipal::*tratador)()) {
 }
 
 void TFormPrincipal::Executa(const std::function<void()>& acao) {
-    try {
-        acao();
-    } catch (const std::exception& erro) {
-        Dialogo.MostraErro(this, QString::fromUtf8(erro.what()));
-    } catch (...) {
-        Dialogo.MostraErro(this, QStringLiteral("Erro desconhecido."));
-    }
+    ExecutaTratador(Dialogo, this, acao);
 }
 
 void TFormPrincipal::HabilitaTreinamento(bool habilita) {

@@ -28,6 +28,8 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class TAboutBox;
+class TFormPesos;
+class TFormRobustez;
 struct DescricaoRede;
 struct DescricaoTreino;
 
@@ -257,6 +259,14 @@ class TFormPrincipal : public QMainWindow {
     // Redraws the curve window, when open, with the rounds delivered so far.
     void AtualizaCurva();
 
+    // What the network learned: "Ver Pesos" and "Teste de Robustez", each at the end of its menu.
+    void CriaMenuAnalise();
+    void MnuVerPesosClick();
+    void MnuTesteRobustezClick();
+    // Tells the weights and robustness windows that the network, its weights or its patterns
+    // changed: after every change AvaliaTreinar sees, and at the end of a training run.
+    void AtualizaAnalises();
+
     // The current network; throws when none exists yet.
     Rede& RedeCorrente() const;
     void MostraMensagem(const std::string& texto);
@@ -268,6 +278,8 @@ class TFormPrincipal : public QMainWindow {
     QString IdRede;                         // the identification RedeAtual was created with
     TAboutBox* AboutBox = nullptr;          // hidden until "Sobre"
     std::unique_ptr<Ajuda> AjudaJanela;     // context pop-ups and the help window
+    TFormPesos* FormPesos = nullptr;        // "Pesos da Rede", created at its first use
+    TFormRobustez* FormRobustez = nullptr;  // "Teste de Robustez", created at its first use
 
     // Menu.
     QAction* MnuSalvar = nullptr;
@@ -283,6 +295,8 @@ class TFormPrincipal : public QMainWindow {
     QAction* MnuSementePesos = nullptr;
     QAction* MnuInterromperTreino = nullptr;  // enabled only during a run
     QAction* MnuCurvaErro = nullptr;
+    QAction* MnuVerPesos = nullptr;
+    QAction* MnuTesteRobustez = nullptr;
 
     // Training run, its curves and the seed of new weights.
     PedidoInterrupcao Pedido;                    // asked by Esc and "Interromper Treinamento"

@@ -28,15 +28,6 @@ const QString ExtensaoRede = QStringLiteral(".Rede");
 const QString ExtensaoTreino = QStringLiteral(".Treino");
 const QString ExtensaoPadroes = QStringLiteral(".Padrao");
 
-// The identification as a file name in the dialog's own folder: a path separator in it, or a
-// name that is a folder's (".", ".."), would point the dialog elsewhere.
-QString NomeProposto(const std::string& identificacao) {
-    QString nome = QString::fromStdString(identificacao);
-    nome.replace(u'/', u'_').replace(u'\\', u'_');
-    if (nome == QLatin1String(".") || nome == QLatin1String("..")) nome.fill(u'_');
-    return nome;
-}
-
 // The list position `posicao`, or no selection when the value has none in the list.
 void SelecionaPosicao(QComboBox* lista, std::optional<int32_t> posicao) {
     lista->setCurrentIndex(posicao && *posicao < lista->count() ? *posicao : -1);
@@ -51,25 +42,8 @@ QString TFormPrincipal::EscolheArquivoParaLer(const QString& filtro, const QStri
 }
 
 QString TFormPrincipal::EscolheArquivoParaGravar(const QString& filtro, const QString& extensao) {
-    const QString proposto = NomeProposto(RedeCorrente().ObtemIdentificacao());
-    for (;;) {
-        const QString escolhido =
-            Dialogo.EscolheArquivoSalvar(this, filtro, extensao, proposto, PastaDoTipo(extensao));
-        if (escolhido.isEmpty()) return {};
-        // The dialog takes ".Rede" typed alone, a hidden file without a name.
-        if (const auto recusa = RecusaNomeArquivo(escolhido.toStdString())) {
-            MostraMensagem(*recusa);
-            continue;
-        }
-        GuardaPastaDoTipo(extensao, escolhido);
-        const QString nome =
-            QString::fromStdString(ComExtensao(escolhido.toStdString(), extensao.toStdString()));
-        // Asked here, about the name written: "R1.txt" may be new while R1.Padrao exists.
-        if (!QFileInfo::exists(nome) ||
-            Dialogo.Pergunta(this, QStringLiteral("O arquivo %1 já existe.\nDeseja substituí-lo?")
-                                       .arg(QFileInfo(nome).fileName())))
-            return nome;
-    }
+    return ::EscolheArquivoParaGravar(Dialogo, this, filtro, extensao,
+                                      RedeCorrente().ObtemIdentificacao());
 }
 
 void TFormPrincipal::MnuSalvarClick() {

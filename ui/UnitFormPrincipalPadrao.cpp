@@ -159,4 +159,6 @@ bool TFormPrincipal::ValidaListaPadrao() const {
 
 void TFormPrincipal::AvaliaTreinar() {
     BtnTreinar->setEnabled(RedeAtual && RedeAtual->EstaConectada() && ValidaListaPadrao());
+    // Every change of the network or of its patterns ends here.
+    AtualizaAnalises();
 }

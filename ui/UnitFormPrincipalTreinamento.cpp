@@ -102,6 +102,8 @@ void TFormPrincipal::BtnTreinarClick() {
         observador);
     rede.DevolvePesos(montados.Pesos);
     ++TreinosDosPesos;
+    // Only now, on this thread, do the weights change: the analysis windows follow them.
+    AtualizaAnalises();
 }
 
 void TFormPrincipal::BtnClassClick() {

@@ -37,15 +37,6 @@ class UltimaRodada : public ObservadorTreinamento {
     ProgressoTreinamento Ultimo;
 };
 
-int LeDecimal(Rede& rede, const TEntrada& entrada) {
-    rede.Classifica(entrada);
-    std::string binario, hexa;
-    int32_t decimal = 0;
-    TArrayDouble saidas;
-    rede.ObtemResultado(binario, hexa, decimal, saidas);
-    return decimal;
-}
-
 // Step `i` of a run, which must be the step `nome` and must have run.
 const ValorJson& Passo(const std::vector<ValorJson>& passos, std::size_t i,
                        const std::string& nome) {
@@ -330,6 +321,36 @@ TEST(LoteSequencia, TestarComKCelulasContaAsCombinacoes) {
     // All 20 flipped is the inverse drawing, one variant per pattern.
     EXPECT_EQ(passos[6]["variantes"].Numero, 4);
     EXPECT_EQ(nenhuma["padroes_certos"].Numero, passos[5]["padroes_certos"].Numero);
+
+    // The confusion matrix: 16 rows of 16 counts; a stored pattern's row holds all its variants
+    // (the pattern itself for K = 0), its diagonal those read right; the other rows are empty.
+    for (std::size_t i = 4; i < 7; ++i) {
+        const ValorJson& matriz = passos[i]["matriz"];
+        ASSERT_EQ(matriz.Lista.size(), 16u);
+        const double variantes[] = {1, 190, 1};
+        for (std::size_t d = 0; d < 16; ++d) {
+            ASSERT_EQ(matriz[d].Lista.size(), 16u);
+            double soma = 0;
+            for (const ValorJson& contagem : matriz[d].Lista) soma += contagem.Numero;
+            EXPECT_EQ(soma, d < 4 ? variantes[i - 4] : 0) << "testar " << i << ", linha " << d;
+            if (d < 4 && i == 5) {
+                EXPECT_EQ(matriz[d][d].Numero, passos[5]["padroes"][d]["variantes_certas"].Numero);
+            }
+        }
+    }
+    const Execucao texto = ExecutaLote(
+        pasta.Caminho, {"--semente", "9", "criar-rede", "R", "5", "carregar-treino",
+                        "Quatro.Treino", "carregar-padroes", "Digitos.Padrao", "testar", "20"});
+    ASSERT_EQ(texto.Status, 0) << texto.Erros;
+    // Each pattern's one inverse drawing, read as something: a compact line per stored pattern.
+    const std::string cabecalho =
+        "Matriz de confusão (linha: desenhado, coluna: lido):\n        0    1    2    3    4    5"
+        "    6    7    8    9    A    B    C    D    E    F\n   0 ";
+    const std::size_t inicio = texto.Saida.find(cabecalho);
+    ASSERT_NE(inicio, std::string::npos) << texto.Saida;
+    const std::string linhas = texto.Saida.substr(inicio + cabecalho.size() - 5);
+    EXPECT_EQ(std::count(linhas.begin(), linhas.end(), '\n'), 4) << linhas;
+    EXPECT_EQ(std::count(linhas.begin(), linhas.end(), '1'), 4 + 1) << linhas;  // 4 ones, row 1
 }
 
 TEST(LoteSequencia, JsonEscapaNomesDeArquivoEOsTextosSaoUtf8) {

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "learning/ObservadorTreinamento.h"
+#include "model/UnitClasseRede.h"
+
+// The digits four outputs can spell, 0 to 15.
+constexpr int32_t NumDigitos = 1 << NosSaida;
+
+// (16, 16): element [d][l] counts the drawings of digit d that the network reads as digit l.
+using MatrizConfusao = std::array<std::array<int64_t, NumDigitos>, NumDigitos>;
+
+// How one stored pattern and its variants were read.
+struct ResultadoPadrao {
+    int32_t Indice = 0;           // the slot, so the digit the pattern stands for
+    int32_t Lido = 0;             // the digit the network reads in the pattern itself
+    std::string Hexa;             // Lido as the result box shows it: "0A"
+    bool Certo = false;           // Lido == Indice
+    int64_t Variantes = 0;        // variants with K cells flipped: 20 choose K (0 when K is 0)
+    int64_t VariantesCertas = 0;  // variants read as Indice
+};
+
+// A test of a network against its stored patterns with K cells flipped.
+struct ResultadoTeste {
+    int32_t K = 0;                         // cells flipped in every variant
+    std::vector<ResultadoPadrao> Padroes;  // (NumPadroes) in slot order
+    int32_t PadroesCertos = 0;             // patterns read right as they are
+    int64_t Variantes = 0;                 // variants over all patterns
+    int64_t VariantesCertas = 0;           // variants read right
+    // Row d counts the variants of the pattern in slot d by the digit read, so a stored row sums
+    // to 20 choose K (for K = 0, the pattern itself); rows past NumPadroes stay 0.
+    MatrizConfusao Matriz{};
+
+    // The share of right answers: over the variants, or over the patterns themselves when K is 0.
+    long double TaxaAcerto() const;
+};
+
+// What a test reads from a network: its weights and its stored patterns, copied, so that the test
+// can run on another thread while the network goes on changing.
+struct AmostraTeste {
+    PesosMontados Pesos;            // as MontaPesos gives them
+    std::vector<TEntrada> Padroes;  // (NumPadroes) in slot order
+};
+
+// Copies the weights and patterns of `rede`, which must be connected and have a training set
+// (RecusaTreinar says when not); throws ErroPrecondicao otherwise.
+AmostraTeste CopiaAmostra(const Rede& rede);
+
+// 20 choose `k`: the drawings that differ from a pattern in exactly `k` cells.
+int64_t NumVariantes(int32_t k);
+
+// Told after each pattern's variants: classifications done so far, and in the whole test.
+using AvancoTeste = std::function<void(int64_t feitas, int64_t total)>;
+
+// Classifies every stored pattern of `rede` and every variant of it with exactly `k` of its 20
+// cells flipped (marked and blank swapped), with the network's current weights, as "Classificar"
+// would. Changes nothing in the network, its last classification included. The network must be
+// connected and every slot associated (RecusaTreinar says when not).
+ResultadoTeste TestaPadroes(const Rede& rede, int32_t k);
+
+// The same test of `amostra` for each K of `ks` in turn (0 to 20 each), the weights built once.
+// Reports to `avanco` after each pattern. Gives nothing when `pedido` is made before the end: it
+// is looked at after each pattern, so a test asked to stop ends within one pattern's variants.
+std::optional<std::vector<ResultadoTeste>> TestaPadroes(const AmostraTeste& amostra,
+                                                        std::span<const int32_t> ks,
+                                                        const AvancoTeste& avanco = {},
+                                                        const PedidoInterrupcao* pedido = nullptr);
+
+// "93,8%": a share as a percentage with one decimal.
+std::string TextoPercentual(long double taxa, char separador);
+
+// Writes the tests `testes` (one per K) as a spreadsheet's CSV file: one row per pattern with its
+// reading and, per K, the variants read right, all variants and the share; then each K's
+// confusion matrix. Fields are separated by ";" when `separador` (the decimal separator of the
+// shares) is ",", by "," otherwise. Windows-1252 with CR LF, replacing the file only once it is
+// whole; throws ErroArquivo naming the file.
+void GravaCsvTestes(const std::string& nomeArquivo, std::span<const ResultadoTeste> testes,
+                    char separador);

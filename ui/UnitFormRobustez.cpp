@@ -1,0 +1,432 @@
+#include "ui/UnitFormRobustez.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "comandos/MapaPesos.h"
+#include "comandos/RegrasComandos.h"
+#include "plataforma/TextoNumero.h"
+#include "ui/AjudaF1.h"
+#include "ui/Aparencia.h"
+#include "ui/Dialogos.h"
+
+namespace {
+
+constexpr int Margem = 8;
+constexpr int LadoCelula = 22;
+constexpr int Rotulos = 14;                         // one line of axis title or digit labels
+constexpr int Esquerda = Margem + 2 * Rotulos + 4;  // the first column's left edge
+constexpr int Topo = Margem + 2 * Rotulos;          // the first row's top edge
+constexpr int Lado = NumDigitos * LadoCelula;
+constexpr int LarguraBarra = 160;
+
+const QColor CorCheia{10, 40, 120};
+const QColor SemPadrao{215, 215, 215};
+const QColor Diagonal{235, 140, 0};
+
+QString Texto(const std::string& texto) { return QString::fromStdString(texto); }
+
+QString Digito(int32_t d) { return Texto(FormataHexa(d, 1)); }
+
+QString Trocadas(int32_t k) {
+    return QStringLiteral("%1 %2").arg(k).arg(k == 1 ? QStringLiteral("célula trocada")
+                                                     : QStringLiteral("células trocadas"));
+}
+
+// "19 de 20": the counts behind a share.
+QString DeTotal(int64_t parte, int64_t todo) {
+    return Texto(FormataInteiro(parte) + " de " + FormataInteiro(todo));
+}
+
+long double Parte(int64_t parte, int64_t todo) {
+    return todo == 0 ? 0.0L : static_cast<long double>(parte) / todo;
+}
+
+QTableWidgetItem* Item(const QString& texto, const QString& dica = {}) {
+    auto* item = new QTableWidgetItem(texto);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(Qt::AlignCenter);
+    if (!dica.isEmpty()) item->setToolTip(dica);
+    return item;
+}
+
+}  // namespace
+
+MapaConfusao::MapaConfusao(char separador, QWidget* pai)
+    : DesenhoComDicas(pai), Separador(separador) {
+    setObjectName(QStringLiteral("MapaConfusao"));
+    setMinimumSize(sizeHint());
+}
+
+QSize MapaConfusao::sizeHint() const { return {Esquerda + Lado + Margem + 8, Topo + Lado + 46}; }
+
+void MapaConfusao::MostraTeste(std::optional<ResultadoTeste> teste) {
+    Teste = std::move(teste);
+    update();
+}
+
+QColor MapaConfusao::CorDaParte(long double parte) {
+    const double p = std::clamp(static_cast<double>(parte), 0.0, 1.0);
+    return QColor::fromRgbF(1 + (CorCheia.redF() - 1) * p, 1 + (CorCheia.greenF() - 1) * p,
+                            1 + (CorCheia.blueF() - 1) * p);
+}
+
+QRect MapaConfusao::RetanguloDaCelula(int32_t desenhado, int32_t lido) const {
+    return {Esquerda + lido * LadoCelula, Topo + desenhado * LadoCelula, LadoCelula, LadoCelula};
+}
+
+QString MapaConfusao::DicaEm(QPoint ponto) const {
+    if (!Teste) return {};
+    for (int32_t d = 0; d < static_cast<int32_t>(Teste->Padroes.size()); ++d)
+        for (int32_t l = 0; l < NumDigitos; ++l)
+            if (RetanguloDaCelula(d, l).contains(ponto)) {
+                const int64_t contagem = Teste->Matriz[d][l];
+                const int64_t linha = NumVariantes(Teste->K);
+                return QStringLiteral("Desenhado %1, lido %2: %3 (%4)")
+                    .arg(Digito(d), Digito(l), DeTotal(contagem, linha),
+                         Texto(TextoPercentual(Parte(contagem, linha), Separador)));
+            }
+    return {};
+}
+
+void MapaConfusao::paintEvent(QPaintEvent*) {
+    QPainter pintor(this);
+    const QFontMetrics metricas(font());
+    pintor.setPen(palette().color(QPalette::WindowText));
+    pintor.drawText(QRect(Esquerda, Margem, Lado, Rotulos), Qt::AlignCenter,
+                    QStringLiteral("Dígito lido"));
+    pintor.save();
+    pintor.translate(Margem + metricas.ascent(), Topo + Lado / 2);
+    pintor.rotate(-90);
+    pintor.drawText(QRect(-Lado / 2, -metricas.ascent(), Lado, Rotulos), Qt::AlignCenter,
+                    QStringLiteral("Dígito desenhado"));
+    pintor.restore();
+    const auto linhas = Teste ? static_cast<int32_t>(Teste->Padroes.size()) : 0;
+    const long double maior = MaiorParte();
+    for (int32_t i = 0; i < NumDigitos; ++i) {
+        pintor.drawText(QRect(Esquerda + i * LadoCelula, Margem + Rotulos, LadoCelula, Rotulos),
+                        Qt::AlignCenter, Digito(i));
+        pintor.drawText(QRect(Margem + Rotulos, Topo + i * LadoCelula, Rotulos, LadoCelula),
+                        Qt::AlignCenter, Digito(i));
+    }
+    for (int32_t d = 0; d < NumDigitos; ++d)
+        for (int32_t l = 0; l < NumDigitos; ++l) {
+            const QRect celula = RetanguloDaCelula(d, l);
+            const long double parte =
+                d < linhas ? Parte(Teste->Matriz[d][l], NumVariantes(Teste->K)) : 0;
+            pintor.fillRect(celula, d < linhas ? CorDaParte(parte / maior) : SemPadrao);
+        }
+    pintor.setPen(QColor(200, 200, 200));
+    for (int32_t i = 0; i <= NumDigitos; ++i) {
+        pintor.drawLine(Esquerda + i * LadoCelula, Topo, Esquerda + i * LadoCelula, Topo + Lado);
+        pintor.drawLine(Esquerda, Topo + i * LadoCelula, Esquerda + Lado, Topo + i * LadoCelula);
+    }
+    // The diagonal: read as drawn.
+    pintor.setPen(QPen(Diagonal, 2));
+    for (int32_t d = 0; d < linhas; ++d)
+        pintor.drawRect(RetanguloDaCelula(d, d).adjusted(1, 1, -1, -1));
+
+    const int barra = Topo + Lado + 10;
+    QLinearGradient gradiente(Esquerda, 0, Esquerda + LarguraBarra, 0);
+    gradiente.setColorAt(0, CorDaParte(0));
+    gradiente.setColorAt(1, CorDaParte(1));
+    pintor.fillRect(Esquerda, barra, LarguraBarra, 10, gradiente);
+    pintor.setPen(palette().color(QPalette::WindowText));
+    pintor.drawRect(Esquerda, barra, LarguraBarra, 10);
+    const int texto = barra + 12 + metricas.ascent();
+    pintor.drawText(Esquerda, texto, QStringLiteral("0%"));
+    const QString textoMaior = Texto(TextoPercentual(maior, Separador));
+    pintor.drawText(Esquerda + LarguraBarra - metricas.horizontalAdvance(textoMaior), texto,
+                    textoMaior);
+    pintor.drawText(Esquerda + LarguraBarra + 10, barra + metricas.ascent(),
+                    QStringLiteral("parte das variantes da linha"));
+    pintor.drawText(Esquerda + LarguraBarra + 10, texto, QStringLiteral("contorno: lido certo"));
+}
+
+long double MapaConfusao::MaiorParte() const {
+    long double maior = 0;
+    if (Teste)
+        for (const auto& linha : Teste->Matriz)
+            for (const int64_t contagem : linha)
+                maior = std::max(maior, Parte(contagem, NumVariantes(Teste->K)));
+    return maior > 0 ? maior : 1;
+}
+
+TFormRobustez::TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
+                             std::function<const Rede*()> redeAtual, QWidget* pai)
+    : QWidget(pai, Qt::Window),
+      Dialogo(dialogos),
+      AjudaJanela(ajuda),
+      Separador(separador),
+      RedeAtual(std::move(redeAtual)) {
+    setObjectName(QStringLiteral("FormRobustez"));
+    setWindowTitle(QStringLiteral("Teste de Robustez"));
+    setFont(FonteJanela());
+    DefineContexto(this, ContextoRobustez);
+
+    LblSituacao = new QLabel(this);
+    LblSituacao->setObjectName(QStringLiteral("LblSituacao"));
+    LblSituacao->setWordWrap(true);
+    LblSituacao->setTextFormat(Qt::PlainText);  // it names the user's network
+    BarraTeste = new QProgressBar(this);
+    BarraTeste->setObjectName(QStringLiteral("BarraTeste"));
+    BarraTeste->setTextVisible(false);
+    BarraTeste->setRange(0, 1000);
+    BarraTeste->setValue(0);
+    const auto botao = [this](const char* nome, const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(QString::fromLatin1(nome));
+        return b;
+    };
+    BtnTestar = botao("BtnTestar", QStringLiteral("Testar"));
+    BtnCancelar = botao("BtnCancelar", QStringLiteral("Cancelar"));
+    BtnCancelar->setEnabled(false);
+    BtnExportar = botao("BtnExportarRobustez", QStringLiteral("Exportar..."));
+    BtnExportar->setEnabled(false);
+    BtnFechar = botao("BtnFecharRobustez", QStringLiteral("Fechar"));
+
+    TabelaRobustez = new QTableWidget(0, 3 + MaiorK, this);
+    TabelaRobustez->setObjectName(QStringLiteral("TabelaRobustez"));
+    QStringList titulos = {QStringLiteral("Padrão"), QStringLiteral("Lido"),
+                           QStringLiteral("Certo")};
+    for (int32_t k = 1; k <= MaiorK; ++k) titulos << Trocadas(k);
+    TabelaRobustez->setHorizontalHeaderLabels(titulos);
+    TabelaRobustez->verticalHeader()->hide();
+    TabelaRobustez->verticalHeader()->setDefaultSectionSize(18);
+    TabelaRobustez->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TabelaRobustez->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TabelaRobustez->setMinimumWidth(430);
+
+    CBKMatriz = new QComboBox(this);
+    CBKMatriz->setObjectName(QStringLiteral("CBKMatriz"));
+    for (int32_t k = 1; k <= MaiorK; ++k) CBKMatriz->addItem(Trocadas(k));
+    Mapa = new MapaConfusao(separador, this);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(BarraTeste, 1);
+    topo->addWidget(BtnTestar);
+    topo->addWidget(BtnCancelar);
+    topo->addWidget(BtnExportar);
+    topo->addWidget(BtnFechar);
+    auto* matriz = new QVBoxLayout;
+    auto* escolha = new QHBoxLayout;
+    escolha->addWidget(new QLabel(QStringLiteral("Matriz de confusão com"), this));
+    escolha->addWidget(CBKMatriz);
+    escolha->addStretch();
+    matriz->addLayout(escolha);
+    matriz->addWidget(Mapa);
+    matriz->addStretch();
+    auto* centro = new QHBoxLayout;
+    centro->addWidget(TabelaRobustez, 1);
+    centro->addLayout(matriz);
+    auto* disposicao = new QVBoxLayout(this);
+    disposicao->addWidget(LblSituacao);
+    disposicao->addLayout(topo);
+    disposicao->addLayout(centro, 1);
+
+    const auto liga = [this](QPushButton* b, void (TFormRobustez::*tratador)()) {
+        connect(b, &QPushButton::clicked, this, [this, tratador] {
+            ExecutaTratador(Dialogo, this, [this, tratador] { (this->*tratador)(); });
+        });
+    };
+    liga(BtnTestar, &TFormRobustez::BtnTestarClick);
+    liga(BtnCancelar, &TFormRobustez::BtnCancelarClick);
+    liga(BtnExportar, &TFormRobustez::BtnExportarClick);
+    connect(BtnFechar, &QPushButton::clicked, this, &QWidget::hide);
+    // activated: the user's choice; the program sets no other.
+    connect(CBKMatriz, &QComboBox::activated, this, &TFormRobustez::CBKMatrizSelect);
+    DefineAjudaF1(AjudaJanela, this);
+    Limpa(QString());
+}
+
+TFormRobustez::~TFormRobustez() {
+    Abandona();
+    for (const QPointer<QThread>& fio : Fios)
+        if (fio) fio->wait();
+}
+
+bool TFormRobustez::Testa() {
+    const Rede* rede = RedeAtual();
+    if (const auto recusa = RecusaTreinar(rede)) {
+        Dialogo.MostraMensagem(this, Texto(*recusa));
+        return false;
+    }
+    Inicia(*rede);
+    return true;
+}
+
+void TFormRobustez::Mostra() {
+    if (const auto recusa = RecusaTreinar(RedeAtual())) {
+        Dialogo.MostraMensagem(parentWidget(), Texto(*recusa));
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+    Testa();
+}
+
+void TFormRobustez::RedeMudou() {
+    // The results shown are of a network that is no longer there.
+    Abandona();
+    Limpa(QStringLiteral("A rede ou os padrões mudaram."));
+    if (!isVisible() || MudancaPendente) return;
+    // Once the handler that changed the network has ended: a file load changes it many times.
+    MudancaPendente = true;
+    QTimer::singleShot(0, this, [this] {
+        MudancaPendente = false;
+        if (!isVisible()) return;
+        const Rede* rede = RedeAtual();
+        if (const auto recusa = RecusaTreinar(rede))
+            Limpa(Texto(*recusa));
+        else
+            ExecutaTratador(Dialogo, this, [this, rede] { Inicia(*rede); });
+    });
+}
+
+void TFormRobustez::Inicia(const Rede& rede) {
+    Abandona();
+    auto execucao = std::make_shared<Execucao>();
+    execucao->Amostra = CopiaAmostra(rede);
+    Limpa(QStringLiteral("Testando a rede \"%1\"...").arg(Texto(rede.ObtemIdentificacao())));
+    RedeTestada = rede.ObtemIdentificacao();
+    BarraTeste->setValue(0);
+    BtnCancelar->setEnabled(true);
+    QThread* fio = QThread::create([this, execucao, espera = Espera] {
+        try {
+            const int32_t ks[] = {1, 2, 3};
+            static_assert(std::size(ks) == MaiorK);
+            const auto avanco = [this, execucao, &espera](int64_t feitas, int64_t total) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, execucao, feitas, total] {
+                        if (execucao == Atual) MostraAvanco(feitas, total);
+                    },
+                    Qt::QueuedConnection);
+                if (espera) espera();
+            };
+            execucao->Resultados = TestaPadroes(execucao->Amostra, ks, avanco, &execucao->Pedido);
+        } catch (...) {
+            execucao->Erro = std::current_exception();
+        }
+    });
+    fio->setParent(this);
+    // Queued onto this window's thread, as the signal comes from the test's.
+    connect(fio, &QThread::finished, this, [this, execucao, fio] {
+        ExecutaTratador(Dialogo, this, [&] { TerminaExecucao(execucao, fio); });
+    });
+    Atual = execucao;
+    Fio = fio;
+    Fios.emplace_back(fio);
+    fio->start();
+}
+
+void TFormRobustez::TerminaExecucao(const std::shared_ptr<Execucao>& execucao, QThread* fio) {
+    fio->wait();
+    std::erase_if(Fios, [fio](const QPointer<QThread>& f) { return !f || f == fio; });
+    fio->deleteLater();
+    if (execucao != Atual) return;  // cancelled or outdated: nothing of it is shown
+    Atual.reset();
+    Fio = nullptr;
+    BtnCancelar->setEnabled(false);
+    if (execucao->Erro) {
+        Limpa(QStringLiteral("O teste terminou por um erro."));
+        std::rethrow_exception(execucao->Erro);
+    }
+    if (!execucao->Resultados) {
+        Limpa(QStringLiteral("Teste cancelado: nada foi mostrado."));
+        return;
+    }
+    Resultados = std::move(*execucao->Resultados);
+    MostraResultados();
+}
+
+void TFormRobustez::MostraAvanco(int64_t feitas, int64_t total) {
+    BarraTeste->setValue(total == 0 ? 0 : static_cast<int>(1000 * feitas / total));
+    BarraTeste->setToolTip(DeTotal(feitas, total) + QStringLiteral(" classificações"));
+}
+
+void TFormRobustez::Abandona() {
+    if (Atual) Atual->Pedido.Pede();
+    Atual.reset();
+    Fio = nullptr;
+    BtnCancelar->setEnabled(false);
+}
+
+void TFormRobustez::Limpa(const QString& situacao) {
+    Resultados.clear();
+    TabelaRobustez->setRowCount(0);
+    Mapa->MostraTeste(std::nullopt);
+    BtnExportar->setEnabled(false);
+    BarraTeste->setValue(0);
+    BarraTeste->setToolTip(QString());
+    LblSituacao->setText(situacao.isEmpty() ? QStringLiteral("Nenhum teste feito.") : situacao);
+}
+
+void TFormRobustez::MostraResultados() {
+    const ResultadoTeste& primeiro = Resultados.front();
+    const auto numPadroes = static_cast<int>(primeiro.Padroes.size());
+    TabelaRobustez->setRowCount(numPadroes + 1);
+    for (int p = 0; p < numPadroes; ++p) {
+        const ResultadoPadrao& padrao = primeiro.Padroes[p];
+        TabelaRobustez->setItem(p, 0, Item(Texto(FormataInteiro(padrao.Indice))));
+        TabelaRobustez->setItem(p, 1, Item(Texto(padrao.Hexa)));
+        TabelaRobustez->setItem(p, 2,
+                                Item(padrao.Certo ? QStringLiteral("sim") : QStringLiteral("não")));
+        for (int32_t i = 0; i < MaiorK; ++i) {
+            const ResultadoPadrao& dele = Resultados[i].Padroes[p];
+            TabelaRobustez->setItem(
+                p, 3 + i,
+                Item(Texto(TextoPercentual(Parte(dele.VariantesCertas, dele.Variantes), Separador)),
+                     DeTotal(dele.VariantesCertas, dele.Variantes)));
+        }
+    }
+    TabelaRobustez->setItem(numPadroes, 0, Item(QStringLiteral("Todos")));
+    TabelaRobustez->setItem(numPadroes, 1, Item(QString()));
+    TabelaRobustez->setItem(numPadroes, 2, Item(DeTotal(primeiro.PadroesCertos, numPadroes)));
+    for (int32_t i = 0; i < MaiorK; ++i)
+        TabelaRobustez->setItem(
+            numPadroes, 3 + i,
+            Item(Texto(TextoPercentual(Resultados[i].TaxaAcerto(), Separador)),
+                 DeTotal(Resultados[i].VariantesCertas, Resultados[i].Variantes)));
+    CBKMatrizSelect();
+    BtnExportar->setEnabled(true);
+    LblSituacao->setText(
+        QStringLiteral("Rede \"%1\", %2 padrões: cada padrão como desenhado e todas as variantes "
+                       "com 1, 2 e 3 células trocadas.")
+            .arg(Texto(RedeTestada))
+            .arg(numPadroes));
+}
+
+void TFormRobustez::CBKMatrizSelect() {
+    const int i = CBKMatriz->currentIndex();
+    Mapa->MostraTeste(i >= 0 && i < static_cast<int>(Resultados.size())
+                          ? std::optional(Resultados[i])
+                          : std::nullopt);
+}
+
+void TFormRobustez::BtnTestarClick() { Testa(); }
+
+void TFormRobustez::BtnCancelarClick() {
+    if (!Atual) return;
+    Abandona();
+    Limpa(QStringLiteral("Teste cancelado: nada foi mostrado."));
+}
+
+void TFormRobustez::BtnExportarClick() {
+    if (Resultados.empty()) return;
+    const QString nome = EscolheArquivoParaGravar(
+        Dialogo, this, QStringLiteral("Planilha CSV (*.csv)"), QStringLiteral(".csv"), RedeTestada);
+    if (nome.isEmpty()) return;
+    GravaCsvTestes(nome.toStdString(), Resultados, Separador);
+}
