@@ -11,11 +11,7 @@
 #define LUMIVARTA_EXPONENCIAL_X87 1
 #endif
 
-namespace {
-
 long double ExponencialDaBiblioteca(long double x) { return expl(x); }
-
-}  // namespace
 
 #ifdef LUMIVARTA_EXPONENCIAL_X87
 

@@ -15,5 +15,8 @@ long double ExponencialExata(long double x);
 
 using FuncaoExponencial = long double (*)(long double);
 
+// The C library's expl itself, the reference ExponencialExata is held to.
+long double ExponencialDaBiblioteca(long double x);
+
 // The exponential a training run should use: ExponencialExata where it is exact, expl otherwise.
 FuncaoExponencial EscolheExponencial();

@@ -129,11 +129,12 @@ bool Divide(long double valor, ParDeDoubles& par) {
 class ExecucaoTreino {
   public:
     ExecucaoTreino(const TNosPorCamada& nos, const TPesosRede& pesos, double momento,
-                   double aprendizado)
+                   double aprendizado, FuncaoExponencial exponencial)
         : L(static_cast<int32_t>(nos.size())),
           n(nos),
           Momento(momento),
           Aprendizado(aprendizado),
+          Exponencial(exponencial),
           W(L - 1),
           DeltaW(L - 1),
           Saida(L),
@@ -213,7 +214,7 @@ class ExecucaoTreino {
                 long double net = 0;
                 for (int32_t k = 0; k < nk; ++k)
                     net += (t == 0 ? Entrada[k] : Saida[t][k]) * w[k * nj + j];
-                Saida[t + 1][j] = Ativacao(net);
+                Saida[t + 1][j] = Ativacao(net, Exponencial);
             }
             Exatos[t + 1] = DividePares(Saida[t + 1], Pares[t + 1]);
         }
@@ -295,8 +296,8 @@ class ExecucaoTreino {
                 w[1] = w1;
                 s1 += yk * w1;
             }
-            proxima[j] = Ativacao(s0);
-            proxima[j + 1] = Ativacao(s1);
+            proxima[j] = Ativacao(s0, Exponencial);
+            proxima[j + 1] = Ativacao(s1, Exponencial);
         }
         for (; j < nj; ++j) {
             const long double a = taxaDelta[j];
@@ -310,13 +311,14 @@ class ExecucaoTreino {
                 w[0] = novo;
                 s += y[k] * novo;
             }
-            proxima[j] = Ativacao(s);
+            proxima[j] = Ativacao(s, Exponencial);
         }
     }
 
     const int32_t L;                         // layers, 3 to 6
     const TNosPorCamada& n;                  // (L) node counts
     const double Momento, Aprendizado;       // the run's parameters
+    const FuncaoExponencial Exponencial;     // e^x of the activation, chosen once per run
     std::vector<TArrayDouble> W;             // (L-1, n[t] * n[t+1]) weights, [k][j] order
     std::vector<TArrayDouble> DeltaW;        // (L-1, n[t] * n[t+1]) previous weight changes
     TEntrada Entrada{}, EntradaProxima{};    // inputs of the pattern presented and the next
@@ -368,7 +370,7 @@ void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRed
     }
     observador.IniciaTreinamento(NumRodadas);
 
-    ExecucaoTreino execucao(nos, pesos, Momento, Aprendizado);
+    ExecucaoTreino execucao(nos, pesos, Momento, Aprendizado, EscolheExponencial());
     execucao.IniciaCom(entradas[0]);
     const long double limite = static_cast<long double>(TaxaErro) / 100;
     ProgressoTreinamento progresso;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
+
 #include "apoio/Cargas.h"
 #include "learning/TreinoLiteral.h"
 
@@ -11,24 +13,43 @@ struct Erros : ObservadorTreinamento {
     void TerminaRodada(const ProgressoTreinamento& p) override { Medias.push_back(p.ErroMedio); }
 };
 
-// The trainer orders its loops for speed; every weight and every mean error must still be,
-// bit for bit, what the plain transcription of the algorithm computes.
+// Trains `carga` with the trainer and with the transcription computing e^x with the C library's
+// expl itself; expects the same bits in every weight and every mean error.
+void ComparaComALiteralComExpl(const Carga& carga) {
+    Rede rede = RedeDaCarga(carga);
+    PesosMontados montados = rede.MontaPesos();
+    const std::vector<long double> literal = TreinaLiteral(
+        montados.NosPorCamada, montados.Pesos, PadroesDaCarga(),
+        {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas, ExponencialDaBiblioteca});
+    Erros erros;
+    rede.Treina(erros);
+    EXPECT_EQ(erros.Medias, literal) << carga.Nome << " with " << carga.Ocultas.size();
+    EXPECT_EQ(rede.MontaPesos().Pesos, montados.Pesos) << carga.Nome;
+}
+
+// The trainer orders its loops for speed and computes e^x with its own routine; every weight and
+// every mean error must still be, bit for bit, what the plain transcription of the algorithm
+// computes with expl.
 TEST(TreinoLiteral, TreinadorIgualAoUltimoBit) {
     for (Carga carga : {CargaW1(), CargaW2()}) {
         carga.NumRodadas = 40;
         for (const std::vector<int32_t>& ocultas :
              {carga.Ocultas, std::vector<int32_t>{7, 3}, std::vector<int32_t>{1, 9, 5}}) {
             carga.Ocultas = ocultas;
-            Rede rede = RedeDaCarga(carga);
-            PesosMontados montados = rede.MontaPesos();
-            const std::vector<long double> literal =
-                TreinaLiteral(montados.NosPorCamada, montados.Pesos, PadroesDaCarga(),
-                              {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas});
-            Erros erros;
-            rede.Treina(erros);
-            EXPECT_EQ(erros.Medias, literal) << carga.Nome << " with " << ocultas.size();
-            EXPECT_EQ(rede.MontaPesos().Pesos, montados.Pesos) << carga.Nome;
+            ComparaComALiteralComExpl(carga);
         }
+    }
+}
+
+// Under another rounding mode the routine would not give expl's bits: the run must see it once at
+// its start and use expl.
+TEST(TreinoLiteral, ForaDoArredondamentoAoMaisProximoIgualComExpl) {
+    Carga carga = CargaW1();
+    carga.NumRodadas = 20;
+    for (const int modo : {FE_UPWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(modo), 0);
+        ComparaComALiteralComExpl(carga);
+        std::fesetround(FE_TONEAREST);
     }
 }
 
@@ -59,9 +80,9 @@ TEST(TreinoLiteral, SaidasMinusculasContinuamIguaisAoUltimoBit) {
     for (long double& peso : montados.Pesos[2][2]) peso = 0;
     rede.DevolvePesos(montados.Pesos);
     const std::vector<TEntrada> padroes{todasMarcadas, umaEmBranco};
-    const std::vector<long double> literal =
-        TreinaLiteral(montados.NosPorCamada, montados.Pesos, padroes,
-                      {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas});
+    const std::vector<long double> literal = TreinaLiteral(
+        montados.NosPorCamada, montados.Pesos, padroes,
+        {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas, ExponencialDaBiblioteca});
     Erros erros;
     rede.Treina(erros);
     EXPECT_EQ(erros.Medias, literal);
