@@ -89,4 +89,34 @@ TEST(TreinoLiteral, SaidasMinusculasContinuamIguaisAoUltimoBit) {
     EXPECT_EQ(rede.MontaPesos().Pesos, montados.Pesos);
 }
 
+// A hidden node near 1E-348 for one pattern and at 0.5 for the other, and no momentum: the
+// changes of the weights around it leave double range on the first pattern, so that part of the
+// update is redone in 80 bits, and come back on the second, so the weights return to pairs at the
+// end of every round.
+TEST(TreinoLiteral, MudancasQueSaemDaFaixaDosDoublesEVoltamContinuamIguais) {
+    Carga carga = CargaW1();
+    carga.Ocultas = {3};
+    carga.Momento = 0;
+    carga.NumRodadas = 30;
+    Rede rede = RedeDaCarga(carga);
+    TEntrada todasMarcadas, metadeEmBranco;
+    todasMarcadas.fill(1);
+    metadeEmBranco = todasMarcadas;
+    for (int32_t k = 10; k < NosEntrada; ++k) metadeEmBranco[k] = -1;
+    rede.DefineTreinamento(2, -1, -1, -1, -1);
+    rede.AssociaPadrao(0, todasMarcadas);
+    rede.AssociaPadrao(1, metadeEmBranco);
+    PesosMontados montados = rede.MontaPesos();
+    for (TArrayDouble& linha : montados.Pesos[0]) linha[0] = -20;  // net of node 1: -400, 0
+    rede.DevolvePesos(montados.Pesos);
+    const std::vector<TEntrada> padroes{todasMarcadas, metadeEmBranco};
+    const std::vector<long double> literal = TreinaLiteral(
+        montados.NosPorCamada, montados.Pesos, padroes,
+        {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas, ExponencialDaBiblioteca});
+    Erros erros;
+    rede.Treina(erros);
+    EXPECT_EQ(erros.Medias, literal);
+    EXPECT_EQ(rede.MontaPesos().Pesos, montados.Pesos);
+}
+
 }  // namespace
