@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cfenv>
+#include <cstdint>
 
 // An 80-bit value held as two doubles, for the trainer's hot loops: two 64-bit loads or stores
 // cost far less than one 80-bit load or store. Alto is the value rounded to double and Resto is
@@ -14,6 +15,20 @@ struct ParDeDoubles {
 // The x87 flags that a split falling out of double range raises: the value or its low part too
 // small (underflow), too large (overflow), or infinite (invalid, from inf - inf).
 constexpr int SinalizacoesDosPares = FE_UNDERFLOW | FE_OVERFLOW | FE_INVALID;
+
+// Whether one of SinalizacoesDosPares is raised in the x87 status word.
+inline bool SaiuDaFaixa() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    // One instruction where fetestexcept is a call that reads the SSE flags too; "memory" keeps
+    // every store of the pairs before it. The flags have the same bits in the status word.
+    static_assert(FE_INVALID == 0x01 && FE_OVERFLOW == 0x08 && FE_UNDERFLOW == 0x10);
+    uint16_t estado;
+    asm volatile("fnstsw %0" : "=am"(estado) : : "memory");
+    return (estado & SinalizacoesDosPares) != 0;
+#else
+    return std::fetestexcept(SinalizacoesDosPares) != 0;
+#endif
+}
 
 // The value a pair holds, exactly.
 inline long double Le(const ParDeDoubles& par) {

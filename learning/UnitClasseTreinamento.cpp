@@ -255,6 +255,12 @@ class ExecucaoTreino {
     }
 
   private:
+    // Ativacao with the run's exponential, ExponencialExata inlined where that is the one.
+    long double AtivacaoDoNo(long double net) const {
+        return Exponencial == &ExponencialExata ? Ativacao(net, ExponencialExata)
+                                                : Ativacao(net, Exponencial);
+    }
+
     // Splits every output of a layer; returns whether all split exactly. A split that did not
     // raised a flag, which is cleared so that the next update does not take it for its own.
     static bool DividePares(const TArrayDouble& valores, std::vector<ParDeDoubles>& pares) {
@@ -273,7 +279,7 @@ class ExecucaoTreino {
             long double net = 0;
             for (int32_t k = 0; k < nk; ++k)
                 net += (t == 0 ? Entrada[k] : Saida[t][k]) * Le(w[k * nj + j].W);
-            Saida[t + 1][j] = Ativacao(net, Exponencial);
+            Saida[t + 1][j] = AtivacaoDoNo(net);
         }
     }
 
@@ -329,7 +335,7 @@ class ExecucaoTreino {
         if (matriz.EmPares) {
             AtualizaCom(t, matriz.Pares[matriz.Vigente].data(),
                         matriz.Pares[1 - matriz.Vigente].data());
-            if (!std::fetestexcept(SinalizacoesDosPares)) {
+            if (!SaiuDaFaixa()) {
                 matriz.Vigente = 1 - matriz.Vigente;
                 return;
             }
@@ -384,8 +390,8 @@ class ExecucaoTreino {
                 Guarda(w1, para[1].W);
                 s1 += yk * w1;
             }
-            proxima[j] = Ativacao(s0, Exponencial);
-            proxima[j + 1] = Ativacao(s1, Exponencial);
+            proxima[j] = AtivacaoDoNo(s0);
+            proxima[j + 1] = AtivacaoDoNo(s1);
         }
         for (; j < nj; ++j) {
             const long double a = taxaDelta[j];
@@ -399,7 +405,7 @@ class ExecucaoTreino {
                 Guarda(novo, para->W);
                 s += Le(y[k]) * novo;
             }
-            proxima[j] = Ativacao(s, Exponencial);
+            proxima[j] = AtivacaoDoNo(s);
         }
     }
 
