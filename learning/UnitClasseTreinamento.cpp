@@ -201,10 +201,7 @@ class ExecucaoTreino {
     void IniciaCom(const TEntradaReal& entrada) {
         Entrada = entrada;
         for (int32_t t = 0; t + 1 < L; ++t) {
-            if (Matrizes[t].EmPares)
-                PassoDireto(t, Matrizes[t].Pares[Matrizes[t].Vigente].data());
-            else
-                PassoDireto(t, Matrizes[t].Estendidos.data());
+            ComPesosVigentes(t, [&](const auto* w) { PassoDireto(t, w); });
             if (t + 2 < L) Exatos[t + 1] = DividePares(Saida[t + 1], Pares[t + 1]);
         }
     }
@@ -214,12 +211,8 @@ class ExecucaoTreino {
     long double ApresentaPadrao(const std::array<long double, NosSaida>& alvo,
                                 const TEntradaReal& proxima) {
         const long double erro = DeltasDeSaida(alvo);
-        for (int32_t t = L - 2; t >= 1; --t) {
-            if (Matrizes[t].EmPares)
-                DeltasOcultos(t, Matrizes[t].Pares[Matrizes[t].Vigente].data());
-            else
-                DeltasOcultos(t, Matrizes[t].Estendidos.data());
-        }
+        for (int32_t t = L - 2; t >= 1; --t)
+            ComPesosVigentes(t, [&](const auto* w) { DeltasOcultos(t, w); });
         EntradaProxima = proxima;
         for (int32_t t = 0; t + 1 < L; ++t) {
             AtualizaMatriz(t);
@@ -233,28 +226,38 @@ class ExecucaoTreino {
         return erro;
     }
 
-    // At the end of a round, moves every matrix held in 80 bits back to pairs where it can: the
-    // values that left double range, typically changes decaying while a node stays saturated,
-    // may have come back, and a failed try costs less than a pattern.
+    // Between rounds: clears a flag raised outside the updates (by the observer, say), which the
+    // next update would take for its own, and moves every matrix held in 80 bits back to pairs
+    // where it can. The tiny changes that left double range, from a node nearly saturated on
+    // some pattern, are most often replaced by ordinary ones within a round; a failed try costs
+    // less than a pattern.
     void TerminaRodada() {
         if (!UsaPares) return;
+        if (SaiuDaFaixa()) std::feclearexcept(SinalizacoesDosPares);
         for (MatrizDePesos& matriz : Matrizes)
             if (!matriz.EmPares) matriz.PassaAPares();
     }
 
-    void DevolveEm(TPesosRede& pesos) const {
-        for (int32_t t = 0; t + 1 < L; ++t) {
-            const MatrizDePesos& matriz = Matrizes[t];
-            for (int32_t k = 0; k < n[t]; ++k)
-                for (int32_t j = 0; j < n[t + 1]; ++j) {
-                    const size_t i = k * n[t + 1] + j;
-                    pesos[t][k][j] = matriz.EmPares ? Le(matriz.Pares[matriz.Vigente][i].W)
-                                                    : matriz.Estendidos[i].W;
-                }
-        }
+    void DevolveEm(TPesosRede& pesos) {
+        for (int32_t t = 0; t + 1 < L; ++t)
+            ComPesosVigentes(t, [&](const auto* w) {
+                for (int32_t k = 0; k < n[t]; ++k)
+                    for (int32_t j = 0; j < n[t + 1]; ++j)
+                        pesos[t][k][j] = Le(w[k * n[t + 1] + j].W);
+            });
     }
 
   private:
+    // Calls `passo` with the weights of matrix t in force, in the form they are held in.
+    template <typename Passo>
+    void ComPesosVigentes(int32_t t, Passo passo) {
+        MatrizDePesos& matriz = Matrizes[t];
+        if (matriz.EmPares)
+            passo(matriz.Pares[matriz.Vigente].data());
+        else
+            passo(matriz.Estendidos.data());
+    }
+
     // Ativacao with the run's exponential, ExponencialExata inlined where that is the one.
     long double AtivacaoDoNo(long double net) const {
         return Exponencial == &ExponencialExata ? Ativacao(net, ExponencialExata)
@@ -497,7 +500,6 @@ void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRed
         long double soma = 0;
         for (int32_t p = 0; p < NumPadroes; ++p)
             soma += execucao.ApresentaPadrao(alvos[p], reais[(p + 1) % NumPadroes]);
-        execucao.TerminaRodada();
         const long double erroMedio = soma / NumPadroes;
         // No stop test after the first round, whatever its error.
         if (r > 0 && erroMedio < limite) progresso.TaxaAlcancada = true;
@@ -508,6 +510,7 @@ void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRed
         progresso.ErroMedio = erroMedio;
         progresso.Rodada = r;
         observador.TerminaRodada(progresso);
+        execucao.TerminaRodada();
     }
     execucao.DevolveEm(pesos);
 }
