@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <functional>
 
 #include "apoio/Cargas.h"
 #include "learning/TreinoLiteral.h"
@@ -13,13 +14,23 @@ struct Erros : ObservadorTreinamento {
     void TerminaRodada(const ProgressoTreinamento& p) override { Medias.push_back(p.ErroMedio); }
 };
 
-// Trains `carga` with the trainer and with the transcription computing e^x with the C library's
-// expl itself; expects the same bits in every weight and every mean error.
-void ComparaComALiteralComExpl(const Carga& carga) {
+// Trains the network of `carga` on `padroes`, in slot order, from its weights as `ajusta` leaves
+// them, with the trainer and with the transcription computing e^x with the C library's expl
+// itself; expects the same bits in every weight and every mean error.
+void ComparaComALiteralComExpl(const Carga& carga,
+                               const std::vector<TEntrada>& padroes = PadroesDaCarga(),
+                               const std::function<void(TPesosRede&)>& ajusta = {}) {
     Rede rede = RedeDaCarga(carga);
+    rede.DefineTreinamento(static_cast<int32_t>(padroes.size()), -1, -1, -1, -1);
+    for (size_t p = 0; p < padroes.size(); ++p)
+        rede.AssociaPadrao(static_cast<int32_t>(p), padroes[p]);
     PesosMontados montados = rede.MontaPesos();
+    if (ajusta) {
+        ajusta(montados.Pesos);
+        rede.DevolvePesos(montados.Pesos);
+    }
     const std::vector<long double> literal = TreinaLiteral(
-        montados.NosPorCamada, montados.Pesos, PadroesDaCarga(),
+        montados.NosPorCamada, montados.Pesos, padroes,
         {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas, ExponencialDaBiblioteca});
     Erros erros;
     rede.Treina(erros);
@@ -53,40 +64,23 @@ TEST(TreinoLiteral, ForaDoArredondamentoAoMaisProximoIgualComExpl) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A hidden node driven far below zero gives outputs near 1E-348, which two doubles cannot hold:
 // those layers must fall back to 80-bit values, and the bits must still agree.
 TEST(TreinoLiteral, SaidasMinusculasContinuamIguaisAoUltimoBit) {
     Carga carga = CargaW2();
     carga.Ocultas = {3, 5};
     carga.NumRodadas = 30;
-    Rede rede = RedeDaCarga(carga);
     TEntrada todasMarcadas, umaEmBranco;
     todasMarcadas.fill(1);
     umaEmBranco = todasMarcadas;
     umaEmBranco[19] = -1;
-    rede.DefineTreinamento(2, -1, -1, -1, -1);
-    rede.AssociaPadrao(0, todasMarcadas);
-    rede.AssociaPadrao(1, umaEmBranco);
-    PesosMontados montados = rede.MontaPesos();
-    for (TArrayDouble& linha : montados.Pesos[0])
-        linha[0] = -40;  // net of node 1 of C1: -800, -720
-    for (TArrayDouble& linha : montados.Pesos[1]) linha[2] = -300;  // node 3 of C2 also tiny
-    // The weights leaving them start at 0, where a tiny change stays visible.
-    for (long double& peso : montados.Pesos[1][0]) peso = 0;
-    for (long double& peso : montados.Pesos[2][2]) peso = 0;
-    rede.DevolvePesos(montados.Pesos);
-    const std::vector<TEntrada> padroes{todasMarcadas, umaEmBranco};
-    const std::vector<long double> literal = TreinaLiteral(
-        montados.NosPorCamada, montados.Pesos, padroes,
-        {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas, ExponencialDaBiblioteca});
-    Erros erros;
-    rede.Treina(erros);
-    EXPECT_EQ(erros.Medias, literal);
-    EXPECT_EQ(rede.MontaPesos().Pesos, montados.Pesos);
+    ComparaComALiteralComExpl(carga, {todasMarcadas, umaEmBranco}, [](TPesosRede& pesos) {
+        for (TArrayDouble& linha : pesos[0]) linha[0] = -40;   // net of node 1 of C1: -800, -720
+        for (TArrayDouble& linha : pesos[1]) linha[2] = -300;  // node 3 of C2 also tiny
+        // The weights leaving them start at 0, where a tiny change stays visible.
+        for (long double& peso : pesos[1][0]) peso = 0;
+        for (long double& peso : pesos[2][2]) peso = 0;
+    });
 }
 
 // A hidden node near 1E-348 for one pattern and at 0.5 for the other, and no momentum: the
@@ -98,25 +92,13 @@ TEST(TreinoLiteral, MudancasQueSaemDaFaixaDosDoublesEVoltamContinuamIguais) {
     carga.Ocultas = {3};
     carga.Momento = 0;
     carga.NumRodadas = 30;
-    Rede rede = RedeDaCarga(carga);
     TEntrada todasMarcadas, metadeEmBranco;
     todasMarcadas.fill(1);
     metadeEmBranco = todasMarcadas;
     for (int32_t k = 10; k < NosEntrada; ++k) metadeEmBranco[k] = -1;
-    rede.DefineTreinamento(2, -1, -1, -1, -1);
-    rede.AssociaPadrao(0, todasMarcadas);
-    rede.AssociaPadrao(1, metadeEmBranco);
-    PesosMontados montados = rede.MontaPesos();
-    for (TArrayDouble& linha : montados.Pesos[0]) linha[0] = -20;  // net of node 1: -400, 0
-    rede.DevolvePesos(montados.Pesos);
-    const std::vector<TEntrada> padroes{todasMarcadas, metadeEmBranco};
-    const std::vector<long double> literal = TreinaLiteral(
-        montados.NosPorCamada, montados.Pesos, padroes,
-        {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas, ExponencialDaBiblioteca});
-    Erros erros;
-    rede.Treina(erros);
-    EXPECT_EQ(erros.Medias, literal);
-    EXPECT_EQ(rede.MontaPesos().Pesos, montados.Pesos);
+    ComparaComALiteralComExpl(carga, {todasMarcadas, metadeEmBranco}, [](TPesosRede& pesos) {
+        for (TArrayDouble& linha : pesos[0]) linha[0] = -20;  // net of node 1: -400, 0
+    });
 }
 
 }  // namespace
