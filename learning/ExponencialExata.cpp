@@ -1,5 +1,6 @@
 #include "learning/ExponencialExata.h"
 
+#include <cstdint>
 #include <cstring>
 
 long double ExponencialDaBiblioteca(long double x) { return expl(x); }

@@ -2,7 +2,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 
 // e^x in 80-bit extended precision with the very bits of the C library's expl, at about half its
 // cost, for the activation 1 / (1 + e^(-2 net)) that training computes once per node and pattern:
