@@ -362,8 +362,10 @@ class ExecucaoTreino {
 
     // Δw(t)[k][j] = Momento · Δw(t)[k][j] + Aprendizado · δ(t+1)[j] · x(k); W += Δw; and with each
     // changed weight the next pattern's net(t+1)[j] = Σ from k = 0 of y(k) · W(t)[k][j], where x
-    // and y are layer t's values for this pattern and the next. Reads the weights from `origem`
-    // and writes them to `destino`, which may be the same. Two nodes j side by side.
+    // and y are layer t's values for this pattern and the next; then o(t+1)[j] = Ativacao(net).
+    // Reads the weights from `origem` and writes them to `destino`, which may be the same. Two
+    // nodes j side by side; the activations come after all the sums, back to back, which overlaps
+    // their long x87 sequences better than one after each pair of nodes.
     template <typename Peso, typename Valor>
     void AtualizaCom(int32_t t, const Peso* origem, Peso* destino, const Valor* x, const Valor* y) {
         const int32_t nk = n[t], nj = n[t + 1];
@@ -393,8 +395,8 @@ class ExecucaoTreino {
                 Guarda(w1, para[1].W);
                 s1 += yk * w1;
             }
-            proxima[j] = AtivacaoDoNo(s0);
-            proxima[j + 1] = AtivacaoDoNo(s1);
+            proxima[j] = s0;
+            proxima[j + 1] = s1;
         }
         for (; j < nj; ++j) {
             const long double a = taxaDelta[j];
@@ -408,8 +410,9 @@ class ExecucaoTreino {
                 Guarda(novo, para->W);
                 s += Le(y[k]) * novo;
             }
-            proxima[j] = AtivacaoDoNo(s);
+            proxima[j] = s;
         }
+        for (j = 0; j < nj; ++j) proxima[j] = AtivacaoDoNo(proxima[j]);
     }
 
     const int32_t L;                           // layers, 3 to 6
