@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/Argumentos.h"
+#include "learning/Ativacao.h"
 #include "learning/ExponencialExata.h"
 #include "plataforma/TextoNumero.h"
 
@@ -120,9 +121,8 @@ int64_t Compara(const Sorteio& sorteio, int64_t quantidade, std::mt19937_64& ger
     return diferencas;
 }
 
-long double Biblioteca(long double x) { return expl(x); }
-long double AtivacaoBiblioteca(long double net) { return 1 / (1 + expl(-2 * net)); }
-long double AtivacaoNossa(long double net) { return 1 / (1 + ExponencialExata(-2 * net)); }
+long double AtivacaoBiblioteca(long double net) { return Ativacao(net, ExponencialDaBiblioteca); }
+long double AtivacaoNossa(long double net) { return Ativacao(net, ExponencialExata); }
 
 // Nanoseconds per call of `Funcao` in one pass over `argumentos`, the calls independent of one
 // another as those for the nodes of one layer are.
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
     }
     std::vector<double> biblioteca, nossa, ativacaoBiblioteca, ativacaoNossa;
     for (int passe = 0; passe < 15; ++passe) {
-        biblioteca.push_back(Passe<Biblioteca>(expoentes));
+        biblioteca.push_back(Passe<ExponencialDaBiblioteca>(expoentes));
         nossa.push_back(Passe<ExponencialExata>(expoentes));
         ativacaoBiblioteca.push_back(Passe<AtivacaoBiblioteca>(nets));
         ativacaoNossa.push_back(Passe<AtivacaoNossa>(nets));

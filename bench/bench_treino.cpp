@@ -86,23 +86,25 @@ void Fann(benchmark::State& estado) {
         static_cast<double>(carga.NumRodadas) * estado.iterations(), benchmark::Counter::kIsRate);
 }
 
-// Five repetitions each, run in random interleaved order, so that a slow spell of the machine
-// weighs on every variant alike; the ratios use the medians.
+// The repetitions and the minimum time of each come from the command line (main gives the
+// defaults), run in random interleaved order, so that a slow spell of the machine weighs on every
+// variant alike; the ratios use the medians.
 void Configura(benchmark::internal::Benchmark* b) {
-    b->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5);
-    b->ReportAggregatesOnly(true);
+    b->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 }
 BENCHMARK(Nosso)->Apply(Configura);
 BENCHMARK(Literal)->Apply(Configura);
 BENCHMARK(Fann)->Apply(Configura);
 
-// Keeps the median rounds per second of every benchmark to print the ratios at the end.
+// Keeps the median rounds per second of every benchmark (its one run when it is not repeated) to
+// print the ratios at the end.
 class Relator : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> RodadasPorSegundo;
     void ReportRuns(const std::vector<Run>& execucoes) override {
         for (const Run& execucao : execucoes)
-            if (execucao.run_type == Run::RT_Aggregate && execucao.aggregate_name == "median")
+            if (execucao.run_type == Run::RT_Aggregate ? execucao.aggregate_name == "median"
+                                                       : execucao.repetitions == 1)
                 RodadasPorSegundo[execucao.run_name.function_name + "/" + execucao.run_name.args] =
                     execucao.counters.at("rodadas/s").value;
         ConsoleReporter::ReportRuns(execucoes);
@@ -111,28 +113,43 @@ class Relator : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+// Five repetitions of at least half a second each, interleaved, unless the command line says
+// otherwise: a later flag overrides an earlier one, so these go first.
+// taskset -c 13 bench_treino --benchmark_repetitions=3 --benchmark_min_time=0.2 takes about 6 s.
 int main(int argc, char** argv) {
     std::vector<char*> argumentos(argv, argv + argc);
+    char repeticoes[] = "--benchmark_repetitions=5";
+    char tempoMinimo[] = "--benchmark_min_time=0.5";
     char intercalado[] = "--benchmark_enable_random_interleaving=true";
-    argumentos.insert(argumentos.begin() + 1, intercalado);
+    argumentos.insert(argumentos.begin() + 1, {repeticoes, tempoMinimo, intercalado});
     int numArgumentos = static_cast<int>(argumentos.size());
     benchmark::Initialize(&numArgumentos, argumentos.data());
     Relator relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
     std::printf("\nRodadas por segundo (medianas), razões medidas nesta execução (um núcleo):\n");
-    for (const char* w : {"1", "2"}) {
+    // The targets: against the transcription at least 1.7 on W1 and 1.8 on W2, against FANN at
+    // least 0.35 on W1.
+    struct Meta {
+        const char* Carga;
+        const char* Literal;
+        const char* Fann;
+    };
+    for (const Meta& meta : {Meta{"1", "1,7", "0,35"}, Meta{"2", "1,8", nullptr}}) {
         auto valor = [&](const char* nome) {
-            const auto it = relator.RodadasPorSegundo.find(std::string(nome) + "/" + w);
+            const auto it = relator.RodadasPorSegundo.find(std::string(nome) + "/" + meta.Carga);
             return it == relator.RodadasPorSegundo.end() ? 0.0 : it->second;
         };
         const double nosso = valor("Nosso"), literal = valor("Literal"), fann = valor("Fann");
         if (nosso == 0) continue;
-        std::printf("W%s: nosso %.0f, literal %.0f, FANN double %.0f rodadas/s\n", w, nosso,
-                    literal, fann);
+        std::printf("W%s: nosso %.0f, literal %.0f, FANN double %.0f rodadas/s\n", meta.Carga,
+                    nosso, literal, fann);
         if (literal > 0)
-            std::printf("W%s: nosso / literal = %.2f (meta >= 1,5)\n", w, nosso / literal);
+            std::printf("W%s: nosso / literal = %.2f (meta >= %s)\n", meta.Carga, nosso / literal,
+                        meta.Literal);
+        const std::string metaFann = meta.Fann ? std::string(" (meta >= ") + meta.Fann + ")" : "";
         if (fann > 0)
-            std::printf("W%s: nosso / FANN double = %.2f (meta em W1 >= 0,2)\n", w, nosso / fann);
+            std::printf("W%s: nosso / FANN double = %.2f%s\n", meta.Carga, nosso / fann,
+                        metaFann.c_str());
     }
     std::printf(
         "FANN acrescenta um neurônio de bias por camada e usa a inclinação 2 s o (1 - o);\n"

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <cmath>
+#include "learning/ExponencialExata.h"
 
 // The activation of every node past the input layer, a logistic function of twice the node's sum:
-// 1 / (1 + e^(-2 net)). The trainer, the classifier and the plain transcription all call this one
+// 1 / (1 + e^(-2 net)), with `exponencial` for e^x, the one EscolheExponencial() gives at the start
+// of the work. The trainer, the classifier and the plain transcription all call this one
 // definition, so a trained network classifies with exactly the function it was trained on, to the
 // last bit. Its derivative is 2 o (1 - o); the deltas use o (1 - o) on purpose.
-inline long double Ativacao(long double net) { return 1.0L / (1.0L + std::exp(-2.0L * net)); }
+inline long double Ativacao(long double net, FuncaoExponencial exponencial) {
+    return 1.0L / (1.0L + exponencial(-2.0L * net));
+}

@@ -7,6 +7,8 @@ std::vector<long double> TreinaLiteral(const TNosPorCamada& n, TPesosRede& W,
                                        const ParametrosLiteral& parametros) {
     const int32_t L = static_cast<int32_t>(n.size());
     const int32_t NumPadroes = static_cast<int32_t>(entradas.size());
+    const FuncaoExponencial exponencial =
+        parametros.Exponencial ? parametros.Exponencial : EscolheExponencial();
     TMatrizDouble net(L), o(L), delta(L);
     for (int32_t t = 1; t < L; ++t) {
         net[t].assign(n[t], 0.0L);
@@ -36,7 +38,7 @@ std::vector<long double> TreinaLiteral(const TNosPorCamada& n, TPesosRede& W,
                             t == 0 ? static_cast<long double>(entradas[p][k]) : o[t][k];
                         net[t + 1][j] = net[t + 1][j] + x * W[t][k][j];
                     }
-                    o[t + 1][j] = Ativacao(net[t + 1][j]);
+                    o[t + 1][j] = Ativacao(net[t + 1][j], exponencial);
                 }
             // Output deltas and the pattern's error.
             long double E = 0;

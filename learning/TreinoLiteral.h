@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "learning/ExponencialExata.h"
 #include "tipos/TiposRede.h"
 
 // The training run written as plainly as the algorithm reads, the executable description of what
@@ -11,7 +12,8 @@
 //   deltas, the hidden deltas from the last hidden layer back, the update with momentum of every
 //   weight, each a nested loop over the TPesosRede in that order, every sum formed from index 0
 //   upward starting at 0, and after each round the mean error and the stop test;
-// - 80-bit arithmetic throughout, with the one Ativacao of the trainer and the classifier;
+// - 80-bit arithmetic throughout, with the one Ativacao of the trainer and the classifier and, by
+//   default, their exponential;
 // - the index letters of TPesosRede: t the matrix from layer t to layer t+1, k a node of layer t,
 //   j a node of layer t+1;
 // - nothing fused, reordered or kept between patterns beyond what the algorithm keeps: it is slow
@@ -21,6 +23,7 @@
 struct ParametrosLiteral {
     double Momento = 0, Aprendizado = 0, TaxaErro = 0;  // as in Treinamento
     int32_t NumRodadas = 0;                             // rounds asked for
+    FuncaoExponencial Exponencial = nullptr;  // e^x of the activation; none: EscolheExponencial()
 };
 
 // Trains `pesos`, (n.size() - 1, n[t], n[t+1]), in place on `entradas`, pattern p's targets being

@@ -9,6 +9,7 @@ Classificacao::Classificacao(std::string identificacao) : Identificacao(std::mov
 void Classificacao::Classifica(const TEntrada& entrada, int32_t numCamadas,
                                const TNosPorCamada& nos, const TPesosRede& pesos) {
     const int32_t L = numCamadas;
+    const FuncaoExponencial exponencial = EscolheExponencial();
     // Row t holds the outputs of layer t+1, which matrix t feeds.
     TMatrizDouble ativacoes(L - 1);
     for (int32_t t = 0; t + 1 < L; ++t) {
@@ -25,7 +26,7 @@ void Classificacao::Classifica(const TEntrada& entrada, int32_t numCamadas,
                     t == 0 ? static_cast<long double>(entrada[k]) : ativacoes[t - 1][k];
                 net = net + x * pesos[t][k][j];
             }
-            ativacoes[t][j] = Ativacao(net);
+            ativacoes[t][j] = Ativacao(net, exponencial);
             if (t == L - 2) {
                 Saidas[j] = ativacoes[t][j];
                 Binario += Saidas[j] >= 0.5L ? "1" : "0";

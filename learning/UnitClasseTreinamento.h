@@ -34,10 +34,11 @@ class Treinamento {
 
     // One training run over the weights `pesos` of a network of `numCamadas` layers with the
     // node counts `nos`, changed in place, bit for bit as TreinaLiteral (learning/TreinoLiteral.h)
-    // changes them; reports every round to `observador`. When `interrupcao` is given and asked,
-    // the run ends after the round under way, its weights those of that round, as after a stop
-    // by the error rate. Throws ErroPrecondicao, before touching anything, when the set has no
-    // slots or an empty slot, or when the shapes disagree.
+    // changes them with expl (the run reads the x87 control word once and uses ExponencialExata
+    // only where it gives expl's bits); reports every round to `observador`. When `interrupcao` is
+    // given and asked, the run ends after the round under way, its weights those of that round, as
+    // after a stop by the error rate. Throws ErroPrecondicao, before touching anything, when the
+    // set has no slots or an empty slot, or when the shapes disagree.
     void Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
                 ObservadorTreinamento& observador,
                 const PedidoInterrupcao* interrupcao = nullptr) const;
