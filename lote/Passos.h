@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "comandos/TestePadroes.h"
 #include "learning/ObservadorTreinamento.h"
 #include "lote/Argumentos.h"
 #include "lote/EstadoPrograma.h"
 #include "lote/Json.h"
-#include "comandos/TestePadroes.h"
 
 // What one step reports, for a script and for a person.
 struct RelatorioPasso {
