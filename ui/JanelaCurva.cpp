@@ -191,6 +191,10 @@ void JanelaCurva::DesenhaExecucao(std::size_t indice) {
 }
 
 void JanelaCurva::AjustaEixos() {
+    // Without runs the axes keep their ranges: the next run, often of the same network and
+    // parameters, then finds them as it needs them, and laying out the axes' labels again is the
+    // dearest part of drawing a short run.
+    if (Historico.ObtemExecucoes().empty()) return;
     int32_t rodadas = 1;
     double maior = 0, menorPositivo = 0;
     const auto incluiPositivo = [&menorPositivo](double valor) {
