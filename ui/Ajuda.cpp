@@ -158,17 +158,24 @@ void Ajuda::MostraTopico(int contexto, QPoint canto) {
     Popup->show();
 }
 
+void PoeAoLado(QWidget* janela, const QWidget* principal) {
+    const QSize margens = principal->frameGeometry().size() - principal->size();
+    QScreen* tela = principal->screen() ? principal->screen() : QGuiApplication::primaryScreen();
+    const QRect lugar = LugarAoLado(principal->frameGeometry(), tela->availableGeometry(),
+                                    janela->size() + margens);
+    janela->resize(lugar.size() - margens);
+    // A window whose least size is wider or taller than that place keeps its top left corner on
+    // the screen, and as much of the rest as the screen holds.
+    const QRect area = tela->availableGeometry();
+    const QSize quadro = janela->size() + margens;
+    janela->move(std::max(area.left(), std::min(lugar.left(), area.right() + 1 - quadro.width())),
+                 std::max(area.top(), std::min(lugar.top(), area.bottom() + 1 - quadro.height())));
+}
+
 void Ajuda::MostraConteudo() {
     if (!Manual) {
         Manual = new JanelaManual(PaginaManual(), Janela);
-        // The frame's margins are known only once a window is on screen: the main window's
-        // stand in for the manual's.
-        const QSize margens = Janela->frameGeometry().size() - Janela->size();
-        QScreen* tela = Janela->screen() ? Janela->screen() : QGuiApplication::primaryScreen();
-        const QRect lugar = LugarAoLado(Janela->frameGeometry(), tela->availableGeometry(),
-                                        Manual->size() + margens);
-        Manual->resize(lugar.size() - margens);
-        Manual->move(lugar.topLeft());
+        PoeAoLado(Manual, Janela);
     }
     Manual->show();
     Manual->raise();

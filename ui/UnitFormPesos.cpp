@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "plataforma/Erros.h"
+#include "ui/Ajuda.h"
 #include "ui/AjudaF1.h"
 #include "ui/Aparencia.h"
 #include "ui/ConstrucaoJanela.h"
@@ -291,6 +292,8 @@ void TFormPesos::Mostra() {
         // Large enough for 20 grids and a 20-node diagram, within a small screen.
         const QSize desenho = Desenho->sizeHint();
         resize(std::min(desenho.width() + 40, 900), std::min(desenho.height() + 90, 700));
+        if (!Posicionada) PoeAoLado(this, parentWidget());
+        Posicionada = true;
     }
     show();
     raise();

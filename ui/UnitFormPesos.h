@@ -93,6 +93,7 @@ class TFormPesos : public QWidget {
     DesenhoPesos* Desenho = nullptr;         // the weights
     QPushButton* BtnExportar = nullptr;      // "Exportar": the drawing as a PNG file
     QPushButton* BtnFechar = nullptr;        // "Fechar": hides the window
+    bool Posicionada = false;                // placed beside the main window at its first show
 };
 
 // The help context of the weights window.

@@ -10,6 +10,7 @@
 
 #include "learning/HistoricoCurvas.h"
 #include "plataforma/FonteAleatoria.h"
+#include "ui/Ajuda.h"
 #include "ui/DialogoSemente.h"
 #include "ui/JanelaCurva.h"
 #include "ui/ObservadorJanela.h"
@@ -52,13 +53,15 @@ void TFormPrincipal::MnuSementePesosClick() {
 void TFormPrincipal::MnuInterromperTreinoClick() { Pedido.Pede(); }
 
 void TFormPrincipal::MnuCurvaErroClick() {
-    if (!Curva)
+    if (!Curva) {
         Curva = new JanelaCurva(
             this, *Historico, Dialogo, *AjudaJanela,
             [this](const QString& filtro, const QString& extensao) {
                 return EscolheArquivoParaGravar(filtro, extensao);
             },
             Separador);
+        PoeAoLado(Curva, this);
+    }
     Curva->Atualiza();
     Curva->show();
     Curva->raise();

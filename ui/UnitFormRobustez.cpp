@@ -16,6 +16,7 @@
 #include "comandos/MapaPesos.h"
 #include "comandos/RegrasComandos.h"
 #include "plataforma/TextoNumero.h"
+#include "ui/Ajuda.h"
 #include "ui/AjudaF1.h"
 #include "ui/Aparencia.h"
 #include "ui/Dialogos.h"
@@ -270,6 +271,8 @@ void TFormRobustez::Mostra() {
         Dialogo.MostraMensagem(parentWidget(), Texto(*recusa));
         return;
     }
+    if (!Posicionada) PoeAoLado(this, parentWidget());
+    Posicionada = true;
     show();
     raise();
     activateWindow();

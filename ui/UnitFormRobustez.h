@@ -137,6 +137,7 @@ class TFormRobustez : public QWidget {
     QTableWidget* TabelaRobustez = nullptr;  // one row per pattern, then the totals
     QComboBox* CBKMatriz = nullptr;          // the K whose matrix is drawn
     MapaConfusao* Mapa = nullptr;            // the heat map
+    bool Posicionada = false;                // placed beside the main window at its first show
 };
 
 // The help context of the robustness window.

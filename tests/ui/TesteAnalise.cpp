@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <filesystem>
@@ -370,3 +371,24 @@ TEST_F(Analise, F1NasJanelasMostraOSeuTopico) {
 }
 
 }  // namespace
+
+// The three views open beside the main window as the manual does, wholly on the screen.
+TEST_F(Analise, JanelasNovasAbremInteirasNaTela) {
+    CriaSessaoCompleta();
+    const QRect tela = Janela->screen()->availableGeometry();
+    const std::pair<const char*, QWidget*> vistas[] = {
+        {"MnuCurvaErro", nullptr}, {"MnuVerPesos", nullptr}, {"MnuTesteRobustez", nullptr}};
+    for (auto [item, vista] : vistas) {
+        Aciona(item);
+        for (QWidget* topo : QApplication::topLevelWidgets())
+            if (topo->isVisible() && topo->parentWidget() == Janela.get()) vista = topo;
+        ASSERT_NE(vista, nullptr) << item;
+        // Wholly on the screen where its least size fits there, else from its top left corner.
+        const QSize menor = vista->minimumSize();
+        if (menor.width() <= tela.width() && menor.height() <= tela.height())
+            EXPECT_TRUE(tela.contains(vista->frameGeometry())) << item;
+        else
+            EXPECT_TRUE(tela.contains(vista->frameGeometry().topLeft())) << item;
+        vista->close();
+    }
+}
