@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
@@ -163,7 +164,9 @@ void PoeAoLado(QWidget* janela, const QWidget* principal) {
     QScreen* tela = principal->screen() ? principal->screen() : QGuiApplication::primaryScreen();
     const QRect lugar = LugarAoLado(principal->frameGeometry(), tela->availableGeometry(),
                                     janela->size() + margens);
-    janela->resize(lugar.size() - margens);
+    // The least size a layout allows is known once it has been activated, as showing would.
+    if (janela->layout()) janela->layout()->activate();
+    janela->resize((lugar.size() - margens).expandedTo(janela->minimumSizeHint()));
     // A window whose least size is wider or taller than that place keeps its top left corner on
     // the screen, and as much of the rest as the screen holds.
     const QRect area = tela->availableGeometry();
