@@ -5,16 +5,15 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextBrowser>
-#include <filesystem>
 #include <semaphore>
 
 #include "arquivos/ArquivoRede.h"
 #include "lote/LeituraJson.h"
 #include "plataforma/TextoNumero.h"
+#include "tests/lote/ApoioLote.h"
 #include "tests/ui/ArquivosJanela.h"
 #include "ui/Ajuda.h"
 #include "ui/UnitFormPesos.h"
@@ -34,24 +33,6 @@ bool Espera(Condicao condicao) {
 }
 
 // The colour painted at the centre of `retangulo`, to 8 bits a channel.
-// What lumivarta-lote wrote to its standard output, run as a user runs it in `pasta`.
-struct Execucao {
-    int Status = -1;
-    std::string Saida, Erros;
-};
-
-Execucao ExecutaLote(const std::string& pasta, const QStringList& argumentos) {
-    QProcess lote;
-    lote.setWorkingDirectory(QString::fromStdString(pasta));
-    lote.start(QStringLiteral(LUMIVARTA_LOTE), argumentos);
-    Execucao execucao;
-    if (!lote.waitForFinished(30000)) return execucao;
-    execucao.Status = lote.exitStatus() == QProcess::NormalExit ? lote.exitCode() : -1;
-    execucao.Saida = lote.readAllStandardOutput().toStdString();
-    execucao.Erros = lote.readAllStandardError().toStdString();
-    return execucao;
-}
-
 QRgb CorNoCentro(QWidget* widget, const QRect& retangulo) {
     return widget->grab().toImage().pixel(retangulo.center()) | 0xff000000u;
 }
@@ -215,8 +196,7 @@ TEST_F(Analise, TesteDeRobustezRecusaComOsTextosDeTreinar) {
 
 TEST_F(Analise, TesteDeRobustezIgualAoDoLoteParaOsMesmosArquivos) {
     const std::string pasta = Pasta.Caminho.string();
-    for (const char* nome : {"Curto.Treino", "Digitos.Padrao"})
-        std::filesystem::copy_file(std::string(LUMIVARTA_FIXTURES) + "/lote/" + nome, Pasta / nome);
+    for (const char* nome : {"Curto.Treino", "Digitos.Padrao"}) CopiaFixture(pasta, nome);
     const Execucao criada = ExecutaLote(
         pasta, {"--semente", "4", "criar-rede", "R", "8", "carregar-treino", "Curto.Treino",
                 "carregar-padroes", "Digitos.Padrao", "treinar", "salvar-rede", "R"});
