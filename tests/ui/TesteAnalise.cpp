@@ -25,13 +25,6 @@ using Analise = Arquivos;
 
 const std::string ArquivoPesos = std::string(LUMIVARTA_FIXTURES) + "/pesos_20-3-2-4.Rede";
 
-// Spins the event loop until `condicao` holds, for at most five seconds.
-template <typename Condicao>
-bool Espera(Condicao condicao) {
-    for (int i = 0; i < 500 && !condicao(); ++i) QTest::qWait(10);
-    return condicao();
-}
-
 // The colour painted at the centre of `retangulo`, to 8 bits a channel.
 QRgb CorNoCentro(QWidget* widget, const QRect& retangulo) {
     return widget->grab().toImage().pixel(retangulo.center()) | 0xff000000u;
@@ -173,7 +166,7 @@ TEST_F(Analise, TesteDeRobustezRecusaComOsTextosDeTreinar) {
     Aciona("MnuTesteRobustez");
     auto* form = Janela->findChild<TFormRobustez*>();
     ASSERT_TRUE(form && form->isVisible());
-    ASSERT_TRUE(Espera([&] { return !form->ObtemResultados().empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->ObtemResultados().empty(); }));
 
     // Shown, a change that leaves the patterns incomplete clears the results and says why, in
     // the window only; "Testar" then refuses with the box.
@@ -190,7 +183,7 @@ TEST_F(Analise, TesteDeRobustezRecusaComOsTextosDeTreinar) {
               QString::fromUtf8("Nem todos os padrões estão associados"));
     // Completed again, it tests by itself.
     AssociaDigitos(4);
-    EXPECT_TRUE(Espera([&] { return !form->ObtemResultados().empty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->ObtemResultados().empty(); }));
     EXPECT_EQ(form->ObtemResultados().front().Padroes.size(), 4u);
 }
 
@@ -217,7 +210,7 @@ TEST_F(Analise, TesteDeRobustezIgualAoDoLoteParaOsMesmosArquivos) {
     Aciona("MnuTesteRobustez");
     auto* form = Janela->findChild<TFormRobustez*>();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(Espera([&] { return !form->ObtemResultados().empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->ObtemResultados().empty(); }));
     const auto* tabela = Controle<QTableWidget>("TabelaRobustez");
     ASSERT_EQ(tabela->rowCount(), 17);  // the 16 patterns and the totals
 
@@ -282,7 +275,7 @@ TEST_F(Analise, CancelarNaoDeixaNadaPelaMetade) {
     AssociaDigitos(4);
     Aciona("MnuTesteRobustez");
     auto* form = Janela->findChild<TFormRobustez*>();
-    ASSERT_TRUE(Espera([&] { return !form->ObtemResultados().empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->ObtemResultados().empty(); }));
 
     // The next test is held after its first pattern until the test lets it go.
     std::binary_semaphore liberado(0);
@@ -292,7 +285,7 @@ TEST_F(Analise, CancelarNaoDeixaNadaPelaMetade) {
     });
     Clica(Controle<QPushButton>("BtnTestar"));
     ASSERT_TRUE(form->Testando());
-    ASSERT_TRUE(Espera([&] { return Controle<QProgressBar>("BarraTeste")->value() > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Controle<QProgressBar>("BarraTeste")->value() > 0; }));
     // Under way: the last results are gone, the window paints and offers only "Cancelar".
     EXPECT_TRUE(form->ObtemResultados().empty());
     EXPECT_EQ(Controle<QTableWidget>("TabelaRobustez")->rowCount(), 0);
@@ -301,7 +294,7 @@ TEST_F(Analise, CancelarNaoDeixaNadaPelaMetade) {
 
     Clica(Controle<QPushButton>("BtnCancelar"));
     liberado.release();
-    EXPECT_TRUE(Espera([&] { return form->FiosEmCurso() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->FiosEmCurso() == 0; }));
     QTest::qWait(20);
     EXPECT_FALSE(form->Testando());
     EXPECT_TRUE(form->ObtemResultados().empty());
@@ -315,7 +308,7 @@ TEST_F(Analise, CancelarNaoDeixaNadaPelaMetade) {
     // A test let run to its end shows everything again, and exports it.
     form->DefineEsperaPorPadrao(nullptr);
     Clica(Controle<QPushButton>("BtnTestar"));
-    ASSERT_TRUE(Espera([&] { return !form->ObtemResultados().empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->ObtemResultados().empty(); }));
     EXPECT_EQ(Controle<QTableWidget>("TabelaRobustez")->rowCount(), 5);
     Responde("robustez");
     Clica(Controle<QPushButton>("BtnExportarRobustez"));
