@@ -47,14 +47,6 @@ class CurvaJanela : public JanelaTeste {
         EXPECT_TRUE(respondido);
     }
 
-    // "Ok" again for a new network with the hidden layers `nos`.
-    void NovaRede(const std::vector<int>& nos) {
-        Clica("BtnId_Rede");
-        Clica(Radio(static_cast<int>(nos.size())));
-        static const char* const listas[4] = {"Nos1", "Nos2", "Nos3", "Nos4"};
-        for (std::size_t k = 0; k < nos.size(); ++k) Escolhe(listas[k], nos[k] - 1);
-    }
-
     JanelaCurva* AbreCurva() {
         Menu("MnuCurvaErro")->trigger();
         JanelaCurva* curva = Janela->ObtemJanelaCurva();
