@@ -146,6 +146,12 @@ Execucao ExecutaLoteNoTerminal(const std::string& pasta,
     return execucao;
 }
 
+std::vector<std::string> Com(std::vector<std::string> argumentos,
+                             const std::vector<std::string>& mais) {
+    argumentos.insert(argumentos.end(), mais.begin(), mais.end());
+    return argumentos;
+}
+
 std::vector<std::string> Linhas(const std::string& texto) {
     std::vector<std::string> linhas;
     for (std::size_t inicio = 0, fim; (fim = texto.find('\n', inicio)) != std::string::npos;

@@ -63,6 +63,10 @@ Execucao ExecutaLoteInterrompido(const std::string& pasta,
 Execucao ExecutaLoteNoTerminal(const std::string& pasta,
                                const std::vector<std::string>& argumentos);
 
+// The arguments `argumentos` followed by `mais`.
+std::vector<std::string> Com(std::vector<std::string> argumentos,
+                             const std::vector<std::string>& mais);
+
 // The lines of `texto` that end in "\n", without it.
 std::vector<std::string> Linhas(const std::string& texto);
 

@@ -23,12 +23,6 @@
 
 namespace {
 
-std::vector<std::string> Com(std::vector<std::string> argumentos,
-                             const std::vector<std::string>& mais) {
-    argumentos.insert(argumentos.end(), mais.begin(), mais.end());
-    return argumentos;
-}
-
 // The lines of the runs, in the order of their positions, and the rest after them.
 std::vector<ValorJson> PorPosicao(std::vector<ValorJson> linhas) {
     std::stable_sort(linhas.begin(), linhas.end(), [](const ValorJson& a, const ValorJson& b) {
