@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "apoio/Digitos.h"
@@ -51,6 +52,14 @@ std::vector<QString> DialogosRoteiro::Textos(Tipo qual) const {
     for (const Chamada& chamada : Chamadas)
         if (chamada.Qual == qual) textos.push_back(chamada.Texto);
     return textos;
+}
+
+void AceitaArquivo(QFileDialog* dialogo, const QString& arquivo) {
+    dialogo->selectFile(arquivo);
+    // selectFile leaves the name box alone while it has the focus.
+    dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+        ->setText(QFileInfo(arquivo).fileName());
+    QMetaObject::invokeMethod(dialogo, "accept", Qt::QueuedConnection);
 }
 
 void JanelaTeste::SetUp() {

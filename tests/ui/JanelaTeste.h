@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,11 @@ class DialogosRoteiro : public Dialogos {
     std::deque<QString> Arquivos;   // names the file dialogs answer; none left means cancel
     std::deque<bool> Respostas;     // answers to the questions; none left means no
 };
+
+// Answers the file dialog `dialogo` with `arquivo` as a user does, the name typed in its box,
+// and accepts it once the event loop runs again: a question the dialog then asks finds the caller
+// still answering.
+void AceitaArquivo(QFileDialog* dialogo, const QString& arquivo);
 
 // A fresh main window, shown offscreen, with helpers that act as a user does: choices through
 // the list's pop-up, clicks with the mouse, typing with the keyboard.
