@@ -11,7 +11,6 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "apoio/Digitos.h"
 #include "apoio/PastaTemporaria.h"
 #include "learning/HistoricoCurvas.h"
 #include "lote/Argumentos.h"
