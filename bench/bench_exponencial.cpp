@@ -14,43 +14,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "apoio/BitsReal.h"
 #include "bench/Argumentos.h"
 #include "learning/Ativacao.h"
 #include "learning/ExponencialExata.h"
 #include "plataforma/TextoNumero.h"
 
 namespace {
-
-struct Bits {
-    uint64_t Mantissa = 0;
-    uint16_t SinalExpoente = 0;
-};
-
-Bits BitsDe(long double v) {
-    Bits b;
-    std::memcpy(&b.Mantissa, &v, sizeof b.Mantissa);
-    std::memcpy(&b.SinalExpoente, reinterpret_cast<const char*>(&v) + sizeof b.Mantissa,
-                sizeof b.SinalExpoente);
-    return b;
-}
-
-long double Real(uint16_t sinalExpoente, uint64_t mantissa) {
-    long double v = 0;
-    std::memcpy(&v, &mantissa, sizeof mantissa);
-    std::memcpy(reinterpret_cast<char*>(&v) + sizeof mantissa, &sinalExpoente,
-                sizeof sinalExpoente);
-    return v;
-}
-
-bool Iguais(long double a, long double b) {
-    const Bits x = BitsDe(a), y = BitsDe(b);
-    return x.Mantissa == y.Mantissa && x.SinalExpoente == y.SinalExpoente;
-}
 
 std::string TextoBits(long double v) {
     const Bits b = BitsDe(v);

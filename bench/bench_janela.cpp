@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "apoio/Cargas.h"
+#include "apoio/Observadores.h"
 #include "plataforma/FonteAleatoria.h"
 #include "ui/CelulaGrade.h"
 #include "ui/Dialogos.h"
@@ -25,11 +26,6 @@
 #include "ui/UnitFormPrincipal.h"
 
 namespace {
-
-struct SemProgresso : ObservadorTreinamento {
-    void IniciaTreinamento(int32_t) override {}
-    void TerminaRodada(const ProgressoTreinamento&) override {}
-};
 
 // Counts the dialogs; a benchmark run shows none.
 struct SemDialogos : Dialogos {

@@ -4,14 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "apoio/Cargas.h"
+#include "apoio/Observadores.h"
 #include "comandos/TestePadroes.h"
 
 namespace {
-
-struct SemProgresso : ObservadorTreinamento {
-    void IniciaTreinamento(int32_t) override {}
-    void TerminaRodada(const ProgressoTreinamento&) override {}
-};
 
 const AmostraTeste& AmostraTreinada() {
     static const AmostraTeste amostra = [] {

@@ -8,14 +8,10 @@
 #include <string>
 
 #include "apoio/Cargas.h"
+#include "apoio/Observadores.h"
 #include "learning/TreinoLiteral.h"
 
 namespace {
-
-struct SemProgresso : ObservadorTreinamento {
-    void IniciaTreinamento(int32_t) override {}
-    void TerminaRodada(const ProgressoTreinamento&) override {}
-};
 
 const Carga& CargaDe(int64_t indice) { return indice == 1 ? CargaW1() : CargaW2(); }
 

@@ -52,24 +52,6 @@ std::string Referencia(const std::string& nome) {
 
 std::string BytesDaReferencia(const std::string& nome) { return LeBytes(Referencia(nome)); }
 
-std::vector<std::string> Linhas(const std::string& conteudo) {
-    std::vector<std::string> linhas;
-    std::size_t inicio = 0;
-    while (inicio < conteudo.size()) {
-        auto fim = conteudo.find("\r\n", inicio);
-        if (fim == std::string::npos) fim = conteudo.size();
-        linhas.push_back(conteudo.substr(inicio, fim - inicio));
-        inicio = fim + 2;
-    }
-    return linhas;
-}
-
-std::string Junta(const std::vector<std::string>& linhas) {
-    std::string conteudo;
-    for (const std::string& linha : linhas) conteudo += linha + "\r\n";
-    return conteudo;
-}
-
 std::string RecusaDe(const std::function<void()>& acao) {
     try {
         acao();

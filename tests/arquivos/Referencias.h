@@ -22,10 +22,6 @@ std::unique_ptr<Rede> CriaRede(const std::string& identificacao,
 std::string Referencia(const std::string& nome);
 std::string BytesDaReferencia(const std::string& nome);
 
-// A file's lines as bytes without their CR LF, and back.
-std::vector<std::string> Linhas(const std::string& conteudo);
-std::string Junta(const std::vector<std::string>& linhas);
-
 // What the ErroArquivo thrown by `acao` says, as "linha N: <message>"; a failure of the test when
 // nothing is thrown.
 std::string RecusaDe(const std::function<void()>& acao);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Referencias.h"
+#include "apoio/Linhas.h"
 #include "apoio/PastaTemporaria.h"
 #include "arquivos/ArquivoPadroes.h"
 #include "plataforma/Erros.h"
@@ -78,22 +79,22 @@ TEST(GravaPadroes, RecusaSlotVazioOuValorQueNaoCabeSemTocarNoArquivo) {
 // Lines of R1.Padrao (1-based): 1-2 header; pattern i takes lines 3 + 8i to 10 + 8i: its
 // identification, "Entrada: ", five input lines and "Saída: ".
 TEST(LeArquivoPadroes, AceitaLinhasDeTamanhosDiferentesQueSomam20) {
-    std::vector<std::string> linhas = Linhas(BytesDaReferencia("R1.Padrao"));
+    std::vector<std::string> linhas = LinhasCrLf(BytesDaReferencia("R1.Padrao"));
     // Pattern 1's five lines of four become lines of 2, 6, 0, 8 and 4 values.
     const std::vector<std::string> novas = {
         "-1-1", "+1-1-1+1+1-1", "", "-1-1+1-1-1-1+1-1", "-1+1+1+1", "", ""};
     linhas.erase(linhas.begin() + 12, linhas.begin() + 17);
     linhas.insert(linhas.begin() + 12, novas.begin(), novas.begin() + 5);
-    const DescricaoPadroes lido = LePadroes(ArquivoEntrada("x.Padrao", Junta(linhas)));
+    const DescricaoPadroes lido = LePadroes(ArquivoEntrada("x.Padrao", JuntaCrLf(linhas)));
     EXPECT_EQ(lido.Entradas[1], Desenhos[1]);
     EXPECT_EQ(lido.Entradas[2], Desenhos[2]);
 }
 
 TEST(LeArquivoPadroes, AceitaValoresQueNaoSaoMaisOuMenosUm) {
-    std::vector<std::string> linhas = Linhas(BytesDaReferencia("R1.Padrao"));
+    std::vector<std::string> linhas = LinhasCrLf(BytesDaReferencia("R1.Padrao"));
     linhas[4] = "+5-9007";
     linhas[4] += "0";
-    const DescricaoPadroes lido = LePadroes(ArquivoEntrada("x.Padrao", Junta(linhas)));
+    const DescricaoPadroes lido = LePadroes(ArquivoEntrada("x.Padrao", JuntaCrLf(linhas)));
     EXPECT_EQ(lido.Entradas[0][0], 5);
     EXPECT_EQ(lido.Entradas[0][1], -9);
     EXPECT_EQ(lido.Entradas[0][2], 0);
@@ -101,11 +102,11 @@ TEST(LeArquivoPadroes, AceitaValoresQueNaoSaoMaisOuMenosUm) {
 }
 
 TEST(LeArquivoPadroes, GuardaOTextoDaContagemComoEscrito) {
-    std::vector<std::string> linhas = Linhas(BytesDaReferencia("R1.Padrao"));
+    std::vector<std::string> linhas = LinhasCrLf(BytesDaReferencia("R1.Padrao"));
     linhas[1] =
         "N\xfamero de padr\xf5"
         "es: +03";
-    const DescricaoPadroes lido = LePadroes(ArquivoEntrada("x.Padrao", Junta(linhas)));
+    const DescricaoPadroes lido = LePadroes(ArquivoEntrada("x.Padrao", JuntaCrLf(linhas)));
     EXPECT_EQ(lido.TextoNumPadroes, "+03");
     EXPECT_EQ(lido.NumPadroes, 3);
 }
@@ -155,10 +156,10 @@ TEST(LeArquivoPadroes, RecusaArquivoMalFormadoNomeandoALinha) {
          "encontrou-se \"Sa\""},
     };
     for (const Caso& caso : casos) {
-        std::vector<std::string> linhas = Linhas(BytesDaReferencia("R1.Padrao"));
+        std::vector<std::string> linhas = LinhasCrLf(BytesDaReferencia("R1.Padrao"));
         caso.Muda(linhas);
         try {
-            LePadroes(ArquivoEntrada("mal.Padrao", Junta(linhas)));
+            LePadroes(ArquivoEntrada("mal.Padrao", JuntaCrLf(linhas)));
             ADD_FAILURE() << caso.Nome << " foi aceito";
         } catch (const ErroArquivo& erro) {
             const std::string texto = erro.what();

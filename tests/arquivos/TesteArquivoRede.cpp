@@ -5,6 +5,7 @@
 #include <random>
 
 #include "Referencias.h"
+#include "apoio/Linhas.h"
 #include "apoio/PastaTemporaria.h"
 #include "arquivos/ArquivoRede.h"
 #include "comandos/RegrasComandos.h"
@@ -19,7 +20,7 @@ TEST(GravaRede, IgualAoArquivoEscritoAMaoSobVirgulaEPonto) {
     rede->Grava(pasta / "ponto.Rede", '.');
     EXPECT_EQ(LeBytes(pasta / "virgula.Rede"), BytesDaReferencia("teste_virgula.Rede"));
     EXPECT_EQ(LeBytes(pasta / "ponto.Rede"), BytesDaReferencia("teste_ponto.Rede"));
-    EXPECT_EQ(Linhas(LeBytes(pasta / "virgula.Rede")).size(), 100u);
+    EXPECT_EQ(LinhasCrLf(LeBytes(pasta / "virgula.Rede")).size(), 100u);
 }
 
 TEST(LeArquivoRede, LeOArquivoDeQualquerSeparador) {
@@ -187,10 +188,10 @@ void PrintTo(const CasoRedeMalFormada& caso, std::ostream* saida) { *saida << ca
 class RedeMalFormada : public ::testing::TestWithParam<CasoRedeMalFormada> {};
 
 TEST_P(RedeMalFormada, RecusadoNomeandoArquivoELinha) {
-    std::vector<std::string> linhas = Linhas(BytesDaReferencia("teste_virgula.Rede"));
+    std::vector<std::string> linhas = LinhasCrLf(BytesDaReferencia("teste_virgula.Rede"));
     GetParam().Muda(linhas);
     try {
-        LeRede(ArquivoEntrada("mal.Rede", Junta(linhas)));
+        LeRede(ArquivoEntrada("mal.Rede", JuntaCrLf(linhas)));
         FAIL() << "o arquivo foi aceito";
     } catch (const ErroArquivo& erro) {
         const std::string texto = erro.what();
@@ -217,15 +218,15 @@ TEST(LeArquivoRede, AceitaOQueOFormatoDeixaLivre) {
         [](auto& l) { l.push_back("linhas a mais"); },
     };
     for (const auto& muda : mudancas) {
-        std::vector<std::string> linhas = Linhas(BytesDaReferencia("teste_virgula.Rede"));
+        std::vector<std::string> linhas = LinhasCrLf(BytesDaReferencia("teste_virgula.Rede"));
         muda(linhas);
-        const DescricaoRede lida = LeRede(ArquivoEntrada("livre.Rede", Junta(linhas)));
+        const DescricaoRede lida = LeRede(ArquivoEntrada("livre.Rede", JuntaCrLf(linhas)));
         EXPECT_EQ(lida.Pesos, referencia.Pesos);
         EXPECT_EQ(lida.NosPorCamada, referencia.NosPorCamada);
     }
     // Lines ended by LF alone, and a last line without its end.
     std::string soLf;
-    for (const std::string& linha : Linhas(BytesDaReferencia("teste_virgula.Rede")))
+    for (const std::string& linha : LinhasCrLf(BytesDaReferencia("teste_virgula.Rede")))
         soLf += linha + "\n";
     soLf.pop_back();
     EXPECT_EQ(LeRede(ArquivoEntrada("lf.Rede", soLf)).Pesos, referencia.Pesos);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Referencias.h"
+#include "apoio/Linhas.h"
 #include "apoio/PastaTemporaria.h"
 #include "arquivos/ArquivoTreino.h"
 #include "plataforma/Erros.h"
@@ -142,13 +143,13 @@ TEST(PosicaoDaTaxaErro, TabelaDeValores) {
 
 // The lists' own rules cover these: they are values, not faults of the file.
 TEST(LeArquivoTreino, AceitaValoresQueAsListasNaoMostram) {
-    std::vector<std::string> linhas = Linhas(BytesDaReferencia("R1_virgula.Treino"));
+    std::vector<std::string> linhas = LinhasCrLf(BytesDaReferencia("R1_virgula.Treino"));
     linhas[1] =
         "N\xfamero de Padr\xf5"
         "es: 40";
     linhas[2] = "Momento: 1,5";
     linhas[4] = "Taxa de Erro: 25";
-    const DescricaoTreino lido = LeTreino(ArquivoEntrada("x.Treino", Junta(linhas)));
+    const DescricaoTreino lido = LeTreino(ArquivoEntrada("x.Treino", JuntaCrLf(linhas)));
     EXPECT_EQ(lido.NumPadroes, 40);
     EXPECT_EQ(lido.Momento, 1.5);
     EXPECT_EQ(PosicaoDoMomento(lido.TextoMomento), std::nullopt);
@@ -181,13 +182,13 @@ TEST(LeArquivoTreino, RecusaArquivoMalFormadoNomeandoALinha) {
         {6, "N\xfamero de Rodadas: 5,5", "\"5,5\""},
     };
     for (const Caso& caso : casos) {
-        std::vector<std::string> linhas = Linhas(BytesDaReferencia("R1_virgula.Treino"));
+        std::vector<std::string> linhas = LinhasCrLf(BytesDaReferencia("R1_virgula.Treino"));
         if (caso.Texto)
             linhas[caso.Linha - 1] = caso.Texto;
         else
             linhas.resize(caso.Linha - 1);
         try {
-            LeTreino(ArquivoEntrada("mal.Treino", Junta(linhas)));
+            LeTreino(ArquivoEntrada("mal.Treino", JuntaCrLf(linhas)));
             ADD_FAILURE() << "aceito: " << caso.Trecho;
         } catch (const ErroArquivo& erro) {
             const std::string texto = erro.what();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Referencias.h"
+#include "apoio/Linhas.h"
 #include "apoio/PastaTemporaria.h"
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
@@ -29,9 +30,9 @@ TEST(Codificacao, RedeEmUtf8LeOMesmoEGravaWindows1252) {
     PastaTemporaria pasta;
     const std::string original = BytesDaReferencia("teste_virgula.Rede");
     // An identification with accents is where the bytes and the characters part.
-    std::vector<std::string> linhas = Linhas(original);
+    std::vector<std::string> linhas = LinhasCrLf(original);
     linhas[0] = ConverteParaWindows1252("Identificação da Rede: Rede de Ação nº 1");
-    const std::string comAcentos = Junta(linhas);
+    const std::string comAcentos = JuntaCrLf(linhas);
     for (const std::string& windows1252 : {original, comAcentos}) {
         const DescricaoRede esperada = LeRede(ArquivoEntrada("a.Rede", windows1252));
         for (const std::string& utf8 : EmUtf8(windows1252)) {
@@ -96,9 +97,9 @@ TEST(Codificacao, Utf16ERecusadoNomeandoACodificacao) {
 // The labels' accented letters are single bytes among plain letters, never valid UTF-8, so a
 // Windows-1252 file keeps its bytes even where they would spell UTF-8: "Ã©" stays two letters.
 TEST(Codificacao, Windows1252NuncaELidoComoUtf8) {
-    std::vector<std::string> linhas = Linhas(BytesDaReferencia("teste_virgula.Rede"));
+    std::vector<std::string> linhas = LinhasCrLf(BytesDaReferencia("teste_virgula.Rede"));
     linhas[0] = ConverteParaWindows1252("Identificação da Rede: Ã©");
-    EXPECT_EQ(LeRede(ArquivoEntrada("a.Rede", Junta(linhas))).Identificacao, "Ã©");
+    EXPECT_EQ(LeRede(ArquivoEntrada("a.Rede", JuntaCrLf(linhas))).Identificacao, "Ã©");
 }
 
 // A character Windows-1252 cannot hold refuses the line that holds it when the reader reads it,

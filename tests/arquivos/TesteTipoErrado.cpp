@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Referencias.h"
+#include "apoio/Linhas.h"
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
 #include "arquivos/ArquivoTreino.h"
@@ -62,9 +63,9 @@ TEST(TipoErrado, DizDeQueTipoOArquivoParece) {
 
 // A line that begins with the reader's own label is refused as before, with what was found.
 TEST(TipoErrado, LinhaDoProprioTipoMostraOQueSeEncontrou) {
-    std::vector<std::string> linhas = Linhas(BytesDaReferencia("R1_virgula.Treino"));
+    std::vector<std::string> linhas = LinhasCrLf(BytesDaReferencia("R1_virgula.Treino"));
     linhas[2] = "Momento: muito";
-    EXPECT_EQ(RecusaDe([&] { LeTreino(ArquivoEntrada("a.Treino", Junta(linhas))); }),
+    EXPECT_EQ(RecusaDe([&] { LeTreino(ArquivoEntrada("a.Treino", JuntaCrLf(linhas))); }),
               "linha 3: Arquivo \"a.Treino\", linha 3: esperava-se o momento, um número real; "
               "encontrou-se \"muito\".");
 }

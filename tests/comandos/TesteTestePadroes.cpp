@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "apoio/Digitos.h"
+#include "apoio/Observadores.h"
 #include "apoio/PastaTemporaria.h"
 #include "apoio/RedeDeTeste.h"
 #include "comandos/TestePadroes.h"
@@ -14,11 +15,6 @@
 #include "plataforma/TextoNumero.h"
 
 namespace {
-
-struct SemProgresso : ObservadorTreinamento {
-    void IniciaTreinamento(int32_t) override {}
-    void TerminaRodada(const ProgressoTreinamento&) override {}
-};
 
 // A 20-6-4 network trained a little on the first `num` digits: it reads some variants right and
 // many wrong, so every kind of count is exercised.

@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "apoio/Digitos.h"
+#include "apoio/Observadores.h"
 #include "apoio/RedeDeTeste.h"
 #include "learning/HistoricoCurvas.h"
 #include "plataforma/ArquivoTexto.h"
 
 namespace {
-
-struct Registro : ObservadorTreinamento {
-    void IniciaTreinamento(int32_t) override {}
-    void TerminaRodada(const ProgressoTreinamento& progresso) override {
-        Rodadas.push_back(progresso);
-    }
-    std::vector<ProgressoTreinamento> Rodadas;
-};
 
 ProgressoTreinamento Rodada(int32_t r, double erro) {
     ProgressoTreinamento progresso;
@@ -28,7 +21,7 @@ TEST(CurvaErro, GuardaOErroDeCadaRodadaQueONucleoRelataEEsqueceACorridaAnterior)
     for (int32_t d = 0; d < 4; ++d) rede.AssociaPadrao(d, Digito(d));
     CurvaErro curva;
     for (int vez = 0; vez < 2; ++vez) {
-        Registro registro;
+        RegistroTreino registro;
         ListaObservadores observadores;
         observadores.Adiciona(registro);
         observadores.Adiciona(curva);

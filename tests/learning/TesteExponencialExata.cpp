@@ -4,40 +4,14 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <ostream>
 #include <random>
 #include <vector>
 
+#include "apoio/BitsReal.h"
 #include "learning/ExponencialExata.h"
 
 namespace {
-
-// The 80 bits of an extended real: sign and exponent, and the 64-bit mantissa with its explicit
-// integer bit. Compared as bits, so that -0 differs from +0 and a NaN equals itself.
-struct Bits {
-    uint16_t SinalExpoente = 0;
-    uint64_t Mantissa = 0;
-    bool operator==(const Bits&) const = default;
-};
-
-void PrintTo(const Bits& b, std::ostream* saida) {
-    *saida << std::hex << b.SinalExpoente << ':' << b.Mantissa << std::dec;
-}
-
-Bits BitsDe(long double v) {
-    Bits b;
-    std::memcpy(&b.Mantissa, &v, 8);
-    std::memcpy(&b.SinalExpoente, reinterpret_cast<const char*>(&v) + 8, 2);
-    return b;
-}
-
-long double Real(uint16_t sinalExpoente, uint64_t mantissa) {
-    long double v = 0;
-    std::memcpy(&v, &mantissa, 8);
-    std::memcpy(reinterpret_cast<char*>(&v) + 8, &sinalExpoente, 2);
-    return v;
-}
 
 struct Caso {
     const char* Nome;

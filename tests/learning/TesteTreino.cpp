@@ -3,20 +3,12 @@
 #include <cmath>
 
 #include "apoio/Digitos.h"
+#include "apoio/Observadores.h"
 #include "apoio/RedeDeTeste.h"
 #include "model/UnitClasseRede.h"
 #include "plataforma/Erros.h"
 
 namespace {
-
-struct Registro : ObservadorTreinamento {
-    int32_t Maximo = -1;
-    std::vector<ProgressoTreinamento> Rodadas;
-    void IniciaTreinamento(int32_t numRodadas) override { Maximo = numRodadas; }
-    void TerminaRodada(const ProgressoTreinamento& progresso) override {
-        Rodadas.push_back(progresso);
-    }
-};
 
 Rede CriaRede(const std::vector<int32_t>& ocultas, uint32_t semente = 7) {
     return CriaRedeDeTeste(ocultas, semente);
@@ -84,7 +76,7 @@ TEST(Treino, PrimeirosPassosSeguemOGradienteEOMomento) {
     const PesosMontados w0 = rede.MontaPesos();
 
     // One pattern, one round: a pure gradient step (the previous change is 0).
-    Registro registro;
+    RegistroTreino registro;
     DefinePadroes(rede, 1, 1, momento, aprendizado, 0);
     rede.Treina(registro);
     const PesosMontados w1 = rede.MontaPesos();
@@ -134,7 +126,7 @@ TEST_P(Parada, TesteSoAPartirDaSegundaRodadaEEstrito) {
     Rede rede = CriaRede({5});
     DefinePesos(rede, nullptr, 0);
     DefinePadroes(rede, 3, caso.rodadas, 0.9, 0.0, caso.taxaErro);
-    Registro registro;
+    RegistroTreino registro;
     rede.Treina(registro);
     EXPECT_EQ(registro.Maximo, caso.rodadas);
     ASSERT_EQ(static_cast<int32_t>(registro.Rodadas.size()), caso.rodadasFeitas);
@@ -166,7 +158,7 @@ TEST(Treino, MomentoRecomecaACadaTreinoMasOsPesosFicam) {
     Rede duasVezes = CriaRede({6});
     DefinePadroes(duasVezes, 4, 1, 0.9, 0.5, 0);
     const PesosMontados inicio = duasVezes.MontaPesos();
-    Registro registro;
+    RegistroTreino registro;
     duasVezes.Treina(registro);
     const PesosMontados depoisDoPrimeiro = duasVezes.MontaPesos();
     duasVezes.Treina(registro);
@@ -189,7 +181,7 @@ TEST(Treino, MomentoRecomecaACadaTreinoMasOsPesosFicam) {
 TEST(Treino, AprendeOsDezesseisDigitos) {
     Rede rede = CriaRede({10}, 2024);
     DefinePadroes(rede, 16, 1000, 0.9, 0.1, 0);
-    Registro registro;
+    RegistroTreino registro;
     rede.Treina(registro);
     ASSERT_EQ(registro.Rodadas.size(), 1000u);
     EXPECT_LT(registro.Rodadas.back().ErroMedio, registro.Rodadas.front().ErroMedio / 10);
@@ -204,7 +196,7 @@ TEST(Treino, AprendeOsDezesseisDigitos) {
 }
 
 TEST(Treino, FaltasRecusadasSemMudarOsPesos) {
-    Registro registro;
+    RegistroTreino registro;
     {
         Rede rede = CriaRede({4});
         rede.DefineNosCamadaOculta(4, 0);  // no longer connected
@@ -229,7 +221,7 @@ TEST(Treino, FaltasRecusadasSemMudarOsPesos) {
     EXPECT_TRUE(registro.Rodadas.empty());
 
     // An error during the run leaves the weights as they were before it.
-    struct Falha : Registro {
+    struct Falha : RegistroTreino {
         void TerminaRodada(const ProgressoTreinamento& p) override {
             if (p.Rodada == 3) throw std::runtime_error("parou");
         }
@@ -287,7 +279,7 @@ TEST(Treino, ListaPassaCadaRelatorioACadaObservadorEmOrdem) {
               (std::vector<std::string>{"erro inicia 3", "curva inicia 3", "erro 1", "curva 1",
                                         "erro 2", "curva 2", "erro 3", "curva 3"}));
 
-    Registro sozinho;
+    RegistroTreino sozinho;
     rede.DevolvePesos(inicio);
     rede.Treina(sozinho);
     ASSERT_EQ(sozinho.Rodadas.size(), 3u);
@@ -300,10 +292,10 @@ TEST(Treino, ListaPassaCadaRelatorioACadaObservadorEmOrdem) {
 // A request made during round r ends the run after that round with the weights of a run of r
 // rounds; a request during the last round changes nothing.
 TEST(Treino, InterrupcaoTerminaAoFimDaRodadaComOsPesosDeUmTreinoMaisCurto) {
-    struct PedeNaRodada : Registro {
+    struct PedeNaRodada : RegistroTreino {
         PedeNaRodada(PedidoInterrupcao& pedido, int32_t rodada) : Pedido(pedido), Em(rodada) {}
         void TerminaRodada(const ProgressoTreinamento& progresso) override {
-            Registro::TerminaRodada(progresso);
+            RegistroTreino::TerminaRodada(progresso);
             // Asked while round Em+1 runs, as a click between two rounds' reports would be.
             if (progresso.Rodada == Em) Pedido.Pede();
         }
@@ -313,7 +305,7 @@ TEST(Treino, InterrupcaoTerminaAoFimDaRodadaComOsPesosDeUmTreinoMaisCurto) {
     const auto PesosApos = [](int32_t rodadas) {
         Rede rede = CriaRede({6, 5});
         DefinePadroes(rede, 16, rodadas, 0.9, 0.3, 0);
-        Registro registro;
+        RegistroTreino registro;
         rede.Treina(registro);
         return rede.MontaPesos().Pesos;
     };
@@ -342,7 +334,7 @@ TEST(Treino, InterrupcaoTerminaAoFimDaRodadaComOsPesosDeUmTreinoMaisCurto) {
     DefinePadroes(antes, 16, 50, 0.9, 0.3, 0);
     PedidoInterrupcao jaPedido;
     jaPedido.Pede();
-    Registro uma;
+    RegistroTreino uma;
     antes.Treina(uma, &jaPedido);
     ASSERT_EQ(uma.Rodadas.size(), 1u);
     EXPECT_TRUE(uma.Rodadas[0].Interrompido);

@@ -53,9 +53,8 @@ int StatusDe(int estado) { return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1; 
 }  // namespace
 
 ProcessoLote::ProcessoLote(const std::string& pasta, const std::vector<std::string>& argumentos,
-                           const std::vector<std::string>& ambiente, const std::string& entrada)
-    : Capturas(std::make_unique<PastaTemporaria>()) {
-    const std::string saida = *Capturas / "saida", erros = *Capturas / "erros";
+                           const std::vector<std::string>& ambiente, const std::string& entrada) {
+    const std::string saida = Capturas / "saida", erros = Capturas / "erros";
     std::vector<std::string> variaveis = AmbienteDoFilho(ambiente);
     Filho = fork();
     if (Filho == 0) {
@@ -79,6 +78,8 @@ void ProcessoLote::Mata() {
     Filho = -1;
 }
 
+std::string ProcessoLote::SaidaAteAgora() const { return LeBytes(Capturas / "saida"); }
+
 void ProcessoLote::Sinaliza(int sinal) const {
     if (Filho > 0) kill(Filho, sinal);
 }
@@ -94,8 +95,8 @@ Execucao ProcessoLote::Espera() {
         ADD_FAILURE() << "lumivarta-lote não terminou em cinco minutos";
         Mata();
     }
-    execucao.Saida = LeBytes(*Capturas / "saida");
-    execucao.Erros = LeBytes(*Capturas / "erros");
+    execucao.Saida = SaidaAteAgora();
+    execucao.Erros = LeBytes(Capturas / "erros");
     return execucao;
 }
 
@@ -116,41 +117,13 @@ bool EsperaAte(const std::function<bool()>& condicao, int segundos) {
 Execucao ExecutaLoteInterrompido(const std::string& pasta,
                                  const std::vector<std::string>& argumentos,
                                  const std::string& marca) {
-    PastaTemporaria capturas;
-    const std::string erros = capturas / "erros";
-    std::vector<std::string> variaveis = AmbienteDoFilho({"LC_ALL=C"});
-    int tubo[2];
-    if (pipe(tubo) != 0) throw std::runtime_error("pipe");
-    const pid_t filho = fork();
-    if (filho == 0) {
-        const int fdErros = open(erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int fdNada = open("/dev/null", O_RDONLY);
-        if (fdErros < 0 || fdNada < 0) _exit(127);
-        dup2(fdNada, 0);
-        dup2(tubo[1], 1);
-        dup2(fdErros, 2);
-        close(tubo[0]);
-        close(tubo[1]);
-        ExecutaNoFilho(pasta, argumentos, std::move(variaveis));
+    ProcessoLote processo(pasta, argumentos);
+    if (EsperaAte([&] { return processo.SaidaAteAgora().find(marca) != std::string::npos; })) {
+        // A moment for the step after the mark to begin: the signal is meant for it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        processo.Sinaliza(SIGINT);
     }
-    close(tubo[1]);
-    Execucao execucao;
-    bool sinalizado = false;
-    char bloco[4096];
-    for (ssize_t lidos; (lidos = read(tubo[0], bloco, sizeof bloco)) > 0;) {
-        execucao.Saida.append(bloco, static_cast<std::size_t>(lidos));
-        if (!sinalizado && execucao.Saida.find(marca) != std::string::npos) {
-            // A moment for the step after the mark to begin: the signal is meant for it.
-            usleep(50000);
-            kill(filho, SIGINT);
-            sinalizado = true;
-        }
-    }
-    close(tubo[0]);
-    int estado = 0;
-    if (filho > 0 && waitpid(filho, &estado, 0) == filho) execucao.Status = StatusDe(estado);
-    execucao.Erros = LeBytes(erros);
-    return execucao;
+    return processo.Espera();
 }
 
 Execucao ExecutaLoteNoTerminal(const std::string& pasta,
@@ -171,6 +144,12 @@ Execucao ExecutaLoteNoTerminal(const std::string& pasta,
     int estado = 0;
     if (waitpid(filho, &estado, 0) == filho) execucao.Status = StatusDe(estado);
     return execucao;
+}
+
+std::vector<std::string> Com(std::vector<std::string> argumentos,
+                             const std::vector<std::string>& mais) {
+    argumentos.insert(argumentos.end(), mais.begin(), mais.end());
+    return argumentos;
 }
 
 std::vector<std::string> Linhas(const std::string& texto) {

@@ -3,7 +3,6 @@
 #include <sys/types.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +34,8 @@ class ProcessoLote {
     ProcessoLote(const ProcessoLote&) = delete;
     ProcessoLote& operator=(const ProcessoLote&) = delete;
 
+    // What the program has written to its standard output so far.
+    std::string SaidaAteAgora() const;
     // Sends the signal `sinal` to the program.
     void Sinaliza(int sinal) const;
     // Waits for the program to end and gives what it left behind; one that runs on for five
@@ -44,8 +45,8 @@ class ProcessoLote {
   private:
     void Mata();
 
-    std::unique_ptr<PastaTemporaria> Capturas;  // standard output and error
-    pid_t Filho = -1;                           // the program, until it has been waited for
+    PastaTemporaria Capturas;  // standard output and error
+    pid_t Filho = -1;          // the program, until it has been waited for
 };
 
 // Waits until `condicao` holds, looking every 2 ms; false after `segundos` without it.
@@ -61,6 +62,10 @@ Execucao ExecutaLoteInterrompido(const std::string& pasta,
 // wrote comes back in Saida.
 Execucao ExecutaLoteNoTerminal(const std::string& pasta,
                                const std::vector<std::string>& argumentos);
+
+// The arguments `argumentos` followed by `mais`.
+std::vector<std::string> Com(std::vector<std::string> argumentos,
+                             const std::vector<std::string>& mais);
 
 // The lines of `texto` that end in "\n", without it.
 std::vector<std::string> Linhas(const std::string& texto);

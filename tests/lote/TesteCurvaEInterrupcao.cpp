@@ -3,15 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "apoio/Digitos.h"
 #include "apoio/PastaTemporaria.h"
-#include "apoio/RedeDeTeste.h"
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoTreino.h"
 #include "lote/EstadoPrograma.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/TextoNumero.h"
-#include "plataforma/Windows1252.h"
 #include "tests/lote/ApoioLote.h"
 
 namespace {

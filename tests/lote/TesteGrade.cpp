@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -21,12 +22,6 @@
 #include "tests/lote/ApoioLote.h"
 
 namespace {
-
-std::vector<std::string> Com(std::vector<std::string> argumentos,
-                             const std::vector<std::string>& mais) {
-    argumentos.insert(argumentos.end(), mais.begin(), mais.end());
-    return argumentos;
-}
 
 // The lines of the runs, in the order of their positions, and the rest after them.
 std::vector<ValorJson> PorPosicao(std::vector<ValorJson> linhas) {

@@ -20,12 +20,6 @@ class LoteRecusas : public ::testing::Test {
             CopiaFixture(Pasta.Caminho, nome);
     }
 
-    std::vector<std::string> Com(std::vector<std::string> argumentos,
-                                 const std::vector<std::string>& mais) {
-        argumentos.insert(argumentos.end(), mais.begin(), mais.end());
-        return argumentos;
-    }
-
     PastaTemporaria Pasta;
 };
 

@@ -22,7 +22,8 @@ std::string Cabeca(const DefinicaoPasso& definicao) {
     return cabeca;
 }
 
-std::vector<std::string> Linhas(std::string_view texto) {
+// The lines of a step's help text, one "\n" between each two.
+std::vector<std::string> LinhasDaAjuda(std::string_view texto) {
     std::vector<std::string> linhas;
     std::istringstream entrada{std::string(texto)};
     for (std::string linha; std::getline(entrada, linha);) linhas.push_back(linha);
@@ -59,7 +60,8 @@ TEST(TabelaPassos, CadaLinhaDaTabelaEstaNaAjudaAlinhadaEComExemplo) {
         // The description's lines in the column, then the example.
         const std::string recuo(coluna, ' ');
         std::vector<std::string> esperadas;
-        for (const std::string& linha : Linhas(definicao.Ajuda)) esperadas.push_back(recuo + linha);
+        for (const std::string& linha : LinhasDaAjuda(definicao.Ajuda))
+            esperadas.push_back(recuo + linha);
         esperadas.push_back(recuo + "ex.: " + std::string(definicao.Exemplo));
         esperadas.front().replace(0, coluna, ajuda[i].substr(0, coluna));
         ASSERT_LE(i + esperadas.size(), ajuda.size());

@@ -1,28 +1,15 @@
 #include "tests/ui/ArquivosJanela.h"
 
 #include "apoio/Digitos.h"
+#include "apoio/Linhas.h"
 #include "comandos/RegrasComandos.h"
 #include "plataforma/FonteAleatoria.h"
 #include "plataforma/TextoNumero.h"
 
-std::vector<std::string> Linhas(const std::string& bytes) {
-    std::vector<std::string> linhas;
-    std::size_t inicio = 0;
-    for (std::size_t fim; (fim = bytes.find("\r\n", inicio)) != std::string::npos; inicio = fim + 2)
-        linhas.push_back(bytes.substr(inicio, fim - inicio));
-    return linhas;
-}
-
-std::string Junta(const std::vector<std::string>& linhas) {
-    std::string bytes;
-    for (const std::string& linha : linhas) bytes += linha + "\r\n";
-    return bytes;
-}
-
 std::string TrocaLinha(const std::string& bom, std::size_t linha, const std::string& texto) {
-    std::vector<std::string> linhas = Linhas(bom);
+    std::vector<std::string> linhas = LinhasCrLf(bom);
     linhas.at(linha - 1) = texto;
-    return Junta(linhas);
+    return JuntaCrLf(linhas);
 }
 
 void GravaRede(const std::string& nome, const std::vector<int32_t>& nos) {

@@ -15,9 +15,6 @@
 
 using Tipo = DialogosRoteiro::Tipo;
 
-// A file's lines as bytes without their CR LF, and back.
-std::vector<std::string> Linhas(const std::string& bytes);
-std::string Junta(const std::vector<std::string>& linhas);
 // The file `bom` with line `linha` (1-based) replaced by `texto`.
 std::string TrocaLinha(const std::string& bom, std::size_t linha, const std::string& texto);
 // A connected network named "Arquivada" with the hidden layers `nos`, written by the core.

@@ -3,9 +3,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QSettings>
 
 #include "apoio/Digitos.h"
+#include "apoio/Observadores.h"
+#include "apoio/RedeDeTeste.h"
 #include "plataforma/FonteAleatoria.h"
 #include "ui/Preferencias.h"
 
@@ -49,6 +52,14 @@ std::vector<QString> DialogosRoteiro::Textos(Tipo qual) const {
     for (const Chamada& chamada : Chamadas)
         if (chamada.Qual == qual) textos.push_back(chamada.Texto);
     return textos;
+}
+
+void AceitaArquivo(QFileDialog* dialogo, const QString& arquivo) {
+    dialogo->selectFile(arquivo);
+    // selectFile leaves the name box alone while it has the focus.
+    dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+        ->setText(QFileInfo(arquivo).fileName());
+    QMetaObject::invokeMethod(dialogo, "accept", Qt::QueuedConnection);
 }
 
 void JanelaTeste::SetUp() {
@@ -146,6 +157,10 @@ TEntrada JanelaTeste::Grade(int primeira) const {
 
 void JanelaTeste::CriaRede(const QString& nome, const std::vector<int>& nos) {
     Digita("TxtId_Rede", nome);
+    NovaRede(nos);
+}
+
+void JanelaTeste::NovaRede(const std::vector<int>& nos) {
     Clica("BtnId_Rede");
     Clica(Radio(static_cast<int>(nos.size())));
     static const char* const listas[4] = {"Nos1", "Nos2", "Nos3", "Nos4"};
@@ -181,4 +196,13 @@ Rede& JanelaTeste::RedeAtual() const {
     Rede* rede = Janela->ObtemRedeAtual();
     if (!rede) throw std::logic_error("nenhuma rede na janela");
     return *rede;
+}
+
+Rede JanelaTeste::RedeDeReferencia(int32_t rodadas, ObservadorTreinamento* observador) {
+    Rede rede = CriaRedeDeTeste({10}, Semente, "Digitos");
+    rede.DefineTreinamento(16, rodadas, 0.9, 0.1, 0);
+    for (int32_t d = 0; d < 16; ++d) rede.AssociaPadrao(d, Digito(d));
+    SemProgresso nenhum;
+    rede.Treina(observador ? *observador : nenhum);
+    return rede;
 }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "learning/ObservadorTreinamento.h"
+#include "model/UnitClasseRede.h"
 #include "tipos/TiposRede.h"
 #include "ui/CelulaGrade.h"
 #include "ui/Dialogos.h"
@@ -47,6 +50,11 @@ class DialogosRoteiro : public Dialogos {
     std::deque<QString> Arquivos;   // names the file dialogs answer; none left means cancel
     std::deque<bool> Respostas;     // answers to the questions; none left means no
 };
+
+// Answers the file dialog `dialogo` with `arquivo` as a user does, the name typed in its box,
+// and accepts it once the event loop runs again: a question the dialog then asks finds the caller
+// still answering.
+void AceitaArquivo(QFileDialog* dialogo, const QString& arquivo);
 
 // A fresh main window, shown offscreen, with helpers that act as a user does: choices through
 // the list's pop-up, clicks with the mouse, typing with the keyboard.
@@ -92,6 +100,8 @@ class JanelaTeste : public ::testing::Test {
 
     // Names the network and gives it the hidden layers `nos` (node counts, one to four).
     void CriaRede(const QString& nome, const std::vector<int>& nos);
+    // "Ok" for the name in the box, then the hidden layers `nos`: a new network.
+    void NovaRede(const std::vector<int>& nos);
     // Chooses the five training parameters by their texts.
     void DefineParametros(int numPadroes, const QString& momento, const QString& aprendizado,
                           const QString& taxaErro, const QString& rodadas);
@@ -101,6 +111,10 @@ class JanelaTeste : public ::testing::Test {
     void Ativa();
 
     Rede& RedeAtual() const;
+    // The network of CriaRede("Digitos", {10}) with the 16 digits, momentum 0.9, learning rate 0.1
+    // and no error rate, trained by the core alone for `rodadas` rounds, which `observador` sees
+    // when given.
+    static Rede RedeDeReferencia(int32_t rodadas, ObservadorTreinamento* observador = nullptr);
 
     DialogosRoteiro Dialogos;
     std::unique_ptr<TFormPrincipal> Janela;

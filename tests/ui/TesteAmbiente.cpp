@@ -7,13 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
 
 #include "apoio/PastaTemporaria.h"
 #include "tests/ui/Ambiente.h"
+#include "tests/ui/JanelaTeste.h"
 #include "ui/Dialogos.h"
 #include "ui/Preferencias.h"
 
@@ -28,11 +27,7 @@ class RespondeDialogo {
             auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialogo) return;
             Pasta = dialogo->directory().absolutePath();
-            dialogo->selectFile(arquivo);
-            // selectFile leaves the name box alone while it has the focus.
-            dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                ->setText(QFileInfo(arquivo).fileName());
-            QMetaObject::invokeMethod(dialogo, "accept", Qt::QueuedConnection);
+            AceitaArquivo(dialogo, arquivo);
         });
         Temporizador.start();
     }

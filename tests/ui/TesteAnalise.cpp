@@ -5,16 +5,15 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextBrowser>
-#include <filesystem>
 #include <semaphore>
 
 #include "arquivos/ArquivoRede.h"
 #include "lote/LeituraJson.h"
 #include "plataforma/TextoNumero.h"
+#include "tests/lote/ApoioLote.h"
 #include "tests/ui/ArquivosJanela.h"
 #include "ui/Ajuda.h"
 #include "ui/UnitFormPesos.h"
@@ -26,32 +25,7 @@ using Analise = Arquivos;
 
 const std::string ArquivoPesos = std::string(LUMIVARTA_FIXTURES) + "/pesos_20-3-2-4.Rede";
 
-// Spins the event loop until `condicao` holds, for at most five seconds.
-template <typename Condicao>
-bool Espera(Condicao condicao) {
-    for (int i = 0; i < 500 && !condicao(); ++i) QTest::qWait(10);
-    return condicao();
-}
-
 // The colour painted at the centre of `retangulo`, to 8 bits a channel.
-// What lumivarta-lote wrote to its standard output, run as a user runs it in `pasta`.
-struct Execucao {
-    int Status = -1;
-    std::string Saida, Erros;
-};
-
-Execucao ExecutaLote(const std::string& pasta, const QStringList& argumentos) {
-    QProcess lote;
-    lote.setWorkingDirectory(QString::fromStdString(pasta));
-    lote.start(QStringLiteral(LUMIVARTA_LOTE), argumentos);
-    Execucao execucao;
-    if (!lote.waitForFinished(30000)) return execucao;
-    execucao.Status = lote.exitStatus() == QProcess::NormalExit ? lote.exitCode() : -1;
-    execucao.Saida = lote.readAllStandardOutput().toStdString();
-    execucao.Erros = lote.readAllStandardError().toStdString();
-    return execucao;
-}
-
 QRgb CorNoCentro(QWidget* widget, const QRect& retangulo) {
     return widget->grab().toImage().pixel(retangulo.center()) | 0xff000000u;
 }
@@ -192,7 +166,7 @@ TEST_F(Analise, TesteDeRobustezRecusaComOsTextosDeTreinar) {
     Aciona("MnuTesteRobustez");
     auto* form = Janela->findChild<TFormRobustez*>();
     ASSERT_TRUE(form && form->isVisible());
-    ASSERT_TRUE(Espera([&] { return !form->ObtemResultados().empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->ObtemResultados().empty(); }));
 
     // Shown, a change that leaves the patterns incomplete clears the results and says why, in
     // the window only; "Testar" then refuses with the box.
@@ -209,14 +183,13 @@ TEST_F(Analise, TesteDeRobustezRecusaComOsTextosDeTreinar) {
               QString::fromUtf8("Nem todos os padrões estão associados"));
     // Completed again, it tests by itself.
     AssociaDigitos(4);
-    EXPECT_TRUE(Espera([&] { return !form->ObtemResultados().empty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->ObtemResultados().empty(); }));
     EXPECT_EQ(form->ObtemResultados().front().Padroes.size(), 4u);
 }
 
 TEST_F(Analise, TesteDeRobustezIgualAoDoLoteParaOsMesmosArquivos) {
     const std::string pasta = Pasta.Caminho.string();
-    for (const char* nome : {"Curto.Treino", "Digitos.Padrao"})
-        std::filesystem::copy_file(std::string(LUMIVARTA_FIXTURES) + "/lote/" + nome, Pasta / nome);
+    for (const char* nome : {"Curto.Treino", "Digitos.Padrao"}) CopiaFixture(pasta, nome);
     const Execucao criada = ExecutaLote(
         pasta, {"--semente", "4", "criar-rede", "R", "8", "carregar-treino", "Curto.Treino",
                 "carregar-padroes", "Digitos.Padrao", "treinar", "salvar-rede", "R"});
@@ -237,7 +210,7 @@ TEST_F(Analise, TesteDeRobustezIgualAoDoLoteParaOsMesmosArquivos) {
     Aciona("MnuTesteRobustez");
     auto* form = Janela->findChild<TFormRobustez*>();
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(Espera([&] { return !form->ObtemResultados().empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->ObtemResultados().empty(); }));
     const auto* tabela = Controle<QTableWidget>("TabelaRobustez");
     ASSERT_EQ(tabela->rowCount(), 17);  // the 16 patterns and the totals
 
@@ -302,7 +275,7 @@ TEST_F(Analise, CancelarNaoDeixaNadaPelaMetade) {
     AssociaDigitos(4);
     Aciona("MnuTesteRobustez");
     auto* form = Janela->findChild<TFormRobustez*>();
-    ASSERT_TRUE(Espera([&] { return !form->ObtemResultados().empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->ObtemResultados().empty(); }));
 
     // The next test is held after its first pattern until the test lets it go.
     std::binary_semaphore liberado(0);
@@ -312,7 +285,7 @@ TEST_F(Analise, CancelarNaoDeixaNadaPelaMetade) {
     });
     Clica(Controle<QPushButton>("BtnTestar"));
     ASSERT_TRUE(form->Testando());
-    ASSERT_TRUE(Espera([&] { return Controle<QProgressBar>("BarraTeste")->value() > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Controle<QProgressBar>("BarraTeste")->value() > 0; }));
     // Under way: the last results are gone, the window paints and offers only "Cancelar".
     EXPECT_TRUE(form->ObtemResultados().empty());
     EXPECT_EQ(Controle<QTableWidget>("TabelaRobustez")->rowCount(), 0);
@@ -321,7 +294,7 @@ TEST_F(Analise, CancelarNaoDeixaNadaPelaMetade) {
 
     Clica(Controle<QPushButton>("BtnCancelar"));
     liberado.release();
-    EXPECT_TRUE(Espera([&] { return form->FiosEmCurso() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->FiosEmCurso() == 0; }));
     QTest::qWait(20);
     EXPECT_FALSE(form->Testando());
     EXPECT_TRUE(form->ObtemResultados().empty());
@@ -335,7 +308,7 @@ TEST_F(Analise, CancelarNaoDeixaNadaPelaMetade) {
     // A test let run to its end shows everything again, and exports it.
     form->DefineEsperaPorPadrao(nullptr);
     Clica(Controle<QPushButton>("BtnTestar"));
-    ASSERT_TRUE(Espera([&] { return !form->ObtemResultados().empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->ObtemResultados().empty(); }));
     EXPECT_EQ(Controle<QTableWidget>("TabelaRobustez")->rowCount(), 5);
     Responde("robustez");
     Clica(Controle<QPushButton>("BtnExportarRobustez"));

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -325,12 +324,7 @@ TEST(DialogosNaTela, DialogosDeArquivoNaUltimaPastaComONomeProposto) {
         if (resposta.isEmpty()) {
             dialogo->reject();
         } else {
-            dialogo->selectFile(resposta);
-            // selectFile leaves the name box alone while it has the focus.
-            dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                ->setText(QFileInfo(resposta).fileName());
-            // Queued, so a question the dialog asks meets this timer again.
-            QMetaObject::invokeMethod(dialogo, "accept", Qt::QueuedConnection);
+            AceitaArquivo(dialogo, resposta);  // a question it asks then meets this timer again
         }
     });
     responde.start();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "apoio/Digitos.h"
+#include "apoio/Linhas.h"
 #include "arquivos/ArquivoTreino.h"
 #include "plataforma/TextoNumero.h"
 #include "tests/ui/ArquivosJanela.h"
@@ -14,12 +15,12 @@ namespace {
 std::string TextoTreino(const std::string& num, const std::string& momento,
                         const std::string& aprendizado, const std::string& taxaErro,
                         const std::string& rodadas) {
-    return Junta({"Identifica\xe7\xe3o do Treinamento: Outro_Treinamento",
-                  "N\xfamero de Padr\xf5"
-                  "es: " +
-                      num,
-                  "Momento: " + momento, "Taxa de Aprendizado: " + aprendizado,
-                  "Taxa de Erro: " + taxaErro, "N\xfamero de Rodadas: " + rodadas});
+    return JuntaCrLf({"Identifica\xe7\xe3o do Treinamento: Outro_Treinamento",
+                      "N\xfamero de Padr\xf5"
+                      "es: " +
+                          num,
+                      "Momento: " + momento, "Taxa de Aprendizado: " + aprendizado,
+                      "Taxa de Erro: " + taxaErro, "N\xfamero de Rodadas: " + rodadas});
 }
 
 TEST_F(Arquivos, ParametrosSalvosECarregadosVoltamComoItensEValores) {

@@ -11,9 +11,9 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "apoio/Digitos.h"
 #include "apoio/PastaTemporaria.h"
 #include "learning/HistoricoCurvas.h"
+#include "lote/Argumentos.h"
 #include "lote/Passos.h"
 #include "tests/ui/JanelaTeste.h"
 #include "ui/Ajuda.h"
@@ -45,14 +45,6 @@ class CurvaJanela : public JanelaTeste {
         });
         Menu("MnuSementePesos")->trigger();
         EXPECT_TRUE(respondido);
-    }
-
-    // "Ok" again for a new network with the hidden layers `nos`.
-    void NovaRede(const std::vector<int>& nos) {
-        Clica("BtnId_Rede");
-        Clica(Radio(static_cast<int>(nos.size())));
-        static const char* const listas[4] = {"Nos1", "Nos2", "Nos3", "Nos4"};
-        for (std::size_t k = 0; k < nos.size(); ++k) Escolhe(listas[k], nos[k] - 1);
     }
 
     JanelaCurva* AbreCurva() {
@@ -162,17 +154,13 @@ TEST_F(CurvaJanela, ExportarCsvDaJanelaIgualAoSalvarCurvaDoLote) {
     EXPECT_EQ(Dialogos.Chamadas[1].Texto, "Tabela CSV (*.csv)");
 
     EstadoPrograma estado(std::make_shared<FonteAleatoria>(11), ',');
-    std::vector<Passo> passos(5);
-    passos[0].Definicao = AchaPasso("criar-rede");
-    passos[0].Identificacao = "R";
-    passos[0].Camadas = {6};
-    passos[1].Definicao = AchaPasso("carregar-treino");
-    passos[1].Arquivo = LUMIVARTA_FIXTURES "/lote/Curto.Treino";
-    passos[2].Definicao = AchaPasso("carregar-padroes");
-    passos[2].Arquivo = LUMIVARTA_FIXTURES "/lote/Digitos.Padrao";
-    passos[3].Definicao = AchaPasso("treinar");
-    passos[4].Definicao = AchaPasso("salvar-curva");
-    passos[4].Arquivo = pasta / "lote";
+    const std::vector<Passo> passos =
+        LeLinhaDeComando(
+            {"criar-rede", "R", "6", "carregar-treino", LUMIVARTA_FIXTURES "/lote/Curto.Treino",
+             "carregar-padroes", LUMIVARTA_FIXTURES "/lote/Digitos.Padrao", "treinar",
+             "salvar-curva", pasta / "lote"},
+            ',', 1)
+            .Passos;
     for (const Passo& passo : passos)
         ASSERT_FALSE(ExecutaPasso(estado, passo, nullptr).Recusa) << passo.Definicao->Nome;
 

@@ -2,7 +2,6 @@
 // trained, and asked to read every digit back from the input grid.
 
 #include "apoio/Digitos.h"
-#include "apoio/RedeDeTeste.h"
 #include "learning/UnitClasseClassificacao.h"
 #include "plataforma/TextoNumero.h"
 #include "tests/ui/JanelaTeste.h"
@@ -16,17 +15,7 @@ struct UltimaRodada : ObservadorTreinamento {
     ProgressoTreinamento Ultima;
 };
 
-class Fluxo : public JanelaTeste {
-  protected:
-    // The same network built and trained by the core alone, from the same random source.
-    static Rede RedeDeReferencia(int32_t rodadas, UltimaRodada& observador) {
-        Rede rede = CriaRedeDeTeste({10}, Semente, "Digitos");
-        rede.DefineTreinamento(16, rodadas, 0.9, 0.1, 0);
-        for (int32_t d = 0; d < 16; ++d) rede.AssociaPadrao(d, Digito(d));
-        rede.Treina(observador);
-        return rede;
-    }
-};
+using Fluxo = JanelaTeste;
 
 TEST_F(Fluxo, TreinaOsDezesseisDigitosEOsLeDeVoltaPelaGrade) {
     CriaRede("Digitos", {10});
@@ -38,7 +27,7 @@ TEST_F(Fluxo, TreinaOsDezesseisDigitosEOsLeDeVoltaPelaGrade) {
     // The window handed the network exactly these parameters and patterns: its run ends where
     // the core's own run of the same network ends.
     UltimaRodada referencia;
-    Rede esperada = RedeDeReferencia(300, referencia);
+    Rede esperada = RedeDeReferencia(300, &referencia);
     EXPECT_EQ(RedeAtual().MontaPesos().Pesos, esperada.MontaPesos().Pesos);
     EXPECT_EQ(Caixa("TxtErroMed")->text().toStdString(), TextoErroMedio(referencia.Ultima, ','));
     EXPECT_LT(referencia.Ultima.ErroMedio, 0.05L);

@@ -11,8 +11,6 @@
 #include <QTimer>
 #include <functional>
 
-#include "apoio/Digitos.h"
-#include "apoio/RedeDeTeste.h"
 #include "learning/HistoricoCurvas.h"
 #include "tests/ui/JanelaTeste.h"
 
@@ -56,16 +54,6 @@ class TreinoJanela : public JanelaTeste {
         return achado.hasMatch() ? achado.captured(1).toInt() : -1;
     }
 
-    // The network the window built, trained by the core alone for `rodadas` rounds.
-    static Rede Referencia(int32_t rodadas, Registro* registro = nullptr) {
-        Rede rede = CriaRedeDeTeste({10}, Semente, "Digitos");
-        rede.DefineTreinamento(16, rodadas, 0.9, 0.1, 0);
-        for (int32_t d = 0; d < 16; ++d) rede.AssociaPadrao(d, Digito(d));
-        Registro nenhum;
-        rede.Treina(registro ? *registro : nenhum);
-        return rede;
-    }
-
     // Posts a click of the left button at the centre of `controle`, as the window system would
     // queue one.
     static void PostaClique(QWidget* controle) {
@@ -93,7 +81,7 @@ TEST_F(TreinoJanela, EscParaAoFimDaRodadaComOsPesosDeUmTreinoDessasRodadas) {
     ASSERT_GT(r, 0) << Controle<QProgressBar>("ProgressBar")->toolTip().toStdString();
     EXPECT_EQ(Controle<QProgressBar>("ProgressBar")->value(), r);
     Registro registro;
-    Rede esperada = Referencia(r, &registro);
+    Rede esperada = RedeDeReferencia(r, &registro);
     EXPECT_EQ(RedeAtual().MontaPesos().Pesos, esperada.MontaPesos().Pesos);
     // The curve holds exactly the errors the core reports for those rounds.
     const auto& execucoes = Janela->ObtemHistoricoCurvas().ObtemExecucoes();
@@ -170,7 +158,7 @@ TEST_F(TreinoJanela, FecharDuranteOTreinoParaDevolveOsPesosEFecha) {
     EXPECT_FALSE(Janela->isVisible());
     const int r = RodadaInterrompida(1000000);
     ASSERT_GT(r, 0);
-    EXPECT_EQ(RedeAtual().MontaPesos().Pesos, Referencia(r).MontaPesos().Pesos);
+    EXPECT_EQ(RedeAtual().MontaPesos().Pesos, RedeDeReferencia(r).MontaPesos().Pesos);
 }
 
 }  // namespace
