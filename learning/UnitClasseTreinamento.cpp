@@ -291,7 +291,7 @@ class ExecucaoTreino {
         long double erro = 0;
         const long double* o = Saida[L - 1].data();
         for (int32_t j = 0; j < NosSaida; ++j) {
-            Delta[L - 1][j] = o[j] * (1 - o[j]) * (alvo[j] - o[j]);
+            Delta[L - 1][j] = DerivadaAtivacao(o[j]) * (alvo[j] - o[j]);
             erro += (alvo[j] - o[j]) * (alvo[j] - o[j]);
         }
         return erro * 0.5L;
@@ -317,16 +317,16 @@ class ExecucaoTreino {
                 s2 += Le(r2[j].W) * dj;
                 s3 += Le(r3[j].W) * dj;
             }
-            delta[k] = o[k] * (1 - o[k]) * s0;
-            delta[k + 1] = o[k + 1] * (1 - o[k + 1]) * s1;
-            delta[k + 2] = o[k + 2] * (1 - o[k + 2]) * s2;
-            delta[k + 3] = o[k + 3] * (1 - o[k + 3]) * s3;
+            delta[k] = DerivadaAtivacao(o[k]) * s0;
+            delta[k + 1] = DerivadaAtivacao(o[k + 1]) * s1;
+            delta[k + 2] = DerivadaAtivacao(o[k + 2]) * s2;
+            delta[k + 3] = DerivadaAtivacao(o[k + 3]) * s3;
         }
         for (; k < nk; ++k) {
             const Peso* r = w + k * nj;
             long double s = 0;
             for (int32_t j = 0; j < nj; ++j) s += Le(r[j].W) * d[j];
-            delta[k] = o[k] * (1 - o[k]) * s;
+            delta[k] = DerivadaAtivacao(o[k]) * s;
         }
     }
 
