@@ -328,7 +328,7 @@ class ExecucaoTreino {
         for (j = 0; j < nj; ++j) proxima[j] = AtivacaoDoNo(proxima[j]);
     }
 
-    const int32_t L;                           // layers, 3 to 6
+    const int32_t L;                           // layers, 3 to MaximoCamadasOcultas + 2
     const TNosPorCamada& n;                    // (L) node counts
     const double Momento, Aprendizado;         // the run's parameters
     const FuncaoExponencial Exponencial;       // e^x of the activation, chosen once per run

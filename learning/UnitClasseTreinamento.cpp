@@ -70,7 +70,7 @@ int32_t BinarioParaInteiro(const std::string& texto) {
 namespace {
 
 void VerificaForma(int32_t numCamadas, const TNosPorCamada& nos, const TPesosRede& pesos) {
-    bool certa = numCamadas >= 3 && numCamadas <= 6 &&
+    bool certa = numCamadas >= 3 && numCamadas <= MaximoCamadasOcultas + 2 &&
                  static_cast<int32_t>(nos.size()) == numCamadas && nos.front() == NosEntrada &&
                  nos.back() == NosSaida && static_cast<int32_t>(pesos.size()) == numCamadas - 1;
     for (int32_t t = 0; certa && t + 1 < numCamadas; ++t) {
