@@ -57,7 +57,7 @@ int32_t ContagemAceita(std::optional<std::string_view> linha, bool saida) {
 }  // namespace
 
 DescricaoRede LeRede(ArquivoEntrada arquivo) {
-    arquivo.ConheceTipos(RotulosDosTipos, TipoRede);
+    arquivo.ConheceTipos(TiposDeArquivo, TipoRede);
     DescricaoRede rede;
 
     rede.Identificacao = arquivo.LeValor(RotulosRede::Identificacao, "a identificação da rede");
