@@ -26,8 +26,9 @@ struct ParametrosExecucao {
 // pattern in order, then the round's mean error and the stop test from the second round on.
 // Reports the start and every round to `observador`. When `interrupcao` is given and asked, the
 // run ends after the round under way, its weights those of that round, as after a stop by the
-// error rate. Nothing is checked: Treinamento::Treina gives at least one pattern, as many targets
-// as patterns, and shapes that agree.
+// error rate. The flags of SinalizacoesDosPares (learning/ParDeDoubles.h) are left as the caller
+// had them. Nothing is checked: Treinamento::Treina gives at least one pattern, as many targets as
+// patterns, and shapes that agree.
 void ExecutaTreino(const TNosPorCamada& nos, TPesosRede& pesos,
                    const std::vector<TEntrada>& entradas,
                    const std::vector<std::array<long double, NosSaida>>& alvos,
