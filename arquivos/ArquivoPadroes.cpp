@@ -44,7 +44,7 @@ TEntrada LeEntradas(ArquivoEntrada& arquivo, int32_t i) {
 }  // namespace
 
 DescricaoPadroes LePadroes(ArquivoEntrada arquivo) {
-    arquivo.ConheceTipos(RotulosDosTipos, TipoPadroes);
+    arquivo.ConheceTipos(TiposDeArquivo, TipoPadroes);
     DescricaoPadroes padroes;
     padroes.Identificacao =
         arquivo.LeValor(RotulosPadroes::Identificacao, "a identificação do treinamento");

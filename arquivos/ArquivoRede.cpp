@@ -57,7 +57,7 @@ int32_t ContagemAceita(std::optional<std::string_view> linha, bool saida) {
 }  // namespace
 
 DescricaoRede LeRede(ArquivoEntrada arquivo) {
-    arquivo.ConheceTipos(RotulosDosTipos, TipoRede);
+    arquivo.ConheceTipos(TiposDeArquivo, TipoRede);
     DescricaoRede rede;
 
     rede.Identificacao = arquivo.LeValor(RotulosRede::Identificacao, "a identificação da rede");
@@ -68,9 +68,10 @@ DescricaoRede LeRede(ArquivoEntrada arquivo) {
     // A stray CR would make the network impossible to save again.
     if (rede.Identificacao.find('\r') != std::string::npos)
         arquivo.RecusaLinha("a identificação da rede tem um caractere de retorno (CR)");
-    const int32_t H = arquivo.LeValorInteiro(RotulosRede::NumCamadasOcultas,
-                                             "o número de camadas ocultas, um inteiro de 1 a 4", 1,
-                                             MaximoCamadasOcultas);
+    const int32_t H = arquivo.LeValorInteiro(
+        RotulosRede::NumCamadasOcultas,
+        "o número de camadas ocultas, um inteiro de 1 a " + FormataInteiro(MaximoCamadasOcultas), 1,
+        MaximoCamadasOcultas);
     rede.NumCamadasOcultas = H;
     rede.NosPorCamada.assign(H + 2, 0);
     rede.Pesos.resize(H + 1);
@@ -80,18 +81,21 @@ DescricaoRede LeRede(ArquivoEntrada arquivo) {
         arquivo.LeLinha("a identificação da camada " + camada);
         int32_t n;
         if (t == 0)
-            n = arquivo.LeValorInteiro(RotulosRede::NumNos,
-                                       "o número de nós da camada C_ENT, que é sempre 20",
-                                       NosEntrada, NosEntrada);
-        else if (t == H + 1)
-            n = arquivo.LeValorInteiro(RotulosRede::NumNos,
-                                       "o número de nós da camada C_SAI, que é sempre 4", NosSaida,
-                                       NosSaida);
-        else
             n = arquivo.LeValorInteiro(
                 RotulosRede::NumNos,
-                "o número de nós da camada oculta " + camada + ", um inteiro de 1 a 20", 1,
-                MaximoNosOcultos);
+                "o número de nós da camada C_ENT, que é sempre " + FormataInteiro(NosEntrada),
+                NosEntrada, NosEntrada);
+        else if (t == H + 1)
+            n = arquivo.LeValorInteiro(
+                RotulosRede::NumNos,
+                "o número de nós da camada C_SAI, que é sempre " + FormataInteiro(NosSaida),
+                NosSaida, NosSaida);
+        else
+            n = arquivo.LeValorInteiro(RotulosRede::NumNos,
+                                       "o número de nós da camada oculta " + camada +
+                                           ", um inteiro de 1 a " +
+                                           FormataInteiro(MaximoNosOcultos),
+                                       1, MaximoNosOcultos);
         rede.NosPorCamada[t] = n;
         if (t == H + 1) {
             for (int32_t k = 0; k < n; ++k) arquivo.LeLinha("a identificação " + DoNo(k, camada));
@@ -100,7 +104,7 @@ DescricaoRede LeRede(ArquivoEntrada arquivo) {
 
         // Each weight count must be the next layer's node count, written 4 n + 2 lines ahead.
         // When that line is unusable the file is refused there at the latest, so the counts are
-        // then only kept within 1 to 20 until it is reached.
+        // then only kept within 1 to MaximoNosOcultos until it is reached.
         const std::string proxima = NomeDaCamada(t + 1, H);
         const int32_t nProxima = ContagemAceita(arquivo.EspiaLinha(4 * n + 2), t == H);
         for (int32_t k = 0; k < n; ++k) {
@@ -114,7 +118,8 @@ DescricaoRede LeRede(ArquivoEntrada arquivo) {
                                                       nProxima, nProxima)
                              : arquivo.LeValorInteiro(RotulosRede::NumNosProxima,
                                                       "o número de nós da próxima camada " + doNo +
-                                                          ", um inteiro de 1 a 20",
+                                                          ", um inteiro de 1 a " +
+                                                          FormataInteiro(MaximoNosOcultos),
                                                       1, MaximoNosOcultos);
             arquivo.LeLinha("o rótulo dos pesos " + doNo);
             rede.Pesos[t].push_back(LePesos(arquivo, q, doNo));

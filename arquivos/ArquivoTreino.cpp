@@ -30,7 +30,7 @@ double LeRealDaLinha(ArquivoEntrada& arquivo, const Rotulo& rotulo, const std::s
 }  // namespace
 
 DescricaoTreino LeTreino(ArquivoEntrada arquivo) {
-    arquivo.ConheceTipos(RotulosDosTipos, TipoTreino);
+    arquivo.ConheceTipos(TiposDeArquivo, TipoTreino);
     DescricaoTreino treino;
     std::string escrito;
     treino.Identificacao =

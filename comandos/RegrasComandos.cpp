@@ -42,11 +42,13 @@ std::optional<std::string> RecusaIdentificacaoRede(const std::string& identifica
 std::optional<std::string> RecusaCamadas(const std::vector<int32_t>& nosOcultos) {
     const auto numCamadas = static_cast<int32_t>(nosOcultos.size());
     if (numCamadas < 1 || numCamadas > MaximoCamadasOcultas)
-        return "A rede deve ter de 1 a 4 camadas ocultas, não " + FormataInteiro(numCamadas) + ".";
+        return "A rede deve ter de 1 a " + FormataInteiro(MaximoCamadasOcultas) +
+               " camadas ocultas, não " + FormataInteiro(numCamadas) + ".";
     for (int32_t i = 0; i < numCamadas; ++i)
         if (nosOcultos[i] < 1 || nosOcultos[i] > MaximoNosOcultos)
-            return "A camada oculta " + FormataInteiro(i + 1) + " deve ter de 1 a 20 nós, não " +
-                   FormataInteiro(nosOcultos[i]) + ".";
+            return "A camada oculta " + FormataInteiro(i + 1) + " deve ter de 1 a " +
+                   FormataInteiro(MaximoNosOcultos) + " nós, não " + FormataInteiro(nosOcultos[i]) +
+                   ".";
     return std::nullopt;
 }
 

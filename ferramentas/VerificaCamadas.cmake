@@ -1,7 +1,10 @@
 # cmake -DRAIZ=<source folder> -P VerificaCamadas.cmake
-# Refuses every #include "..." that goes against the layer order, naming the file, the line and the
-# rule; every build runs it before compiling. Headers are named from the source root
-# ("model/UnitClasseRede.h") or, in the same folder, by their bare name.
+# Refuses every #include that goes against the layer order, naming the file, the line and the rule;
+# every build runs it before compiling. Headers are named from the source root
+# ("model/UnitClasseRede.h") or, in the same folder, by their bare name, always in quotes. An
+# #include <...> whose path begins with one of the folders below is refused too: by the layer rule
+# when it goes against the order, else for its brackets. The compiler would not find it either (the
+# source root is searched for quoted names only, plataforma/CMakeLists.txt), but says less.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -39,6 +42,8 @@ foreach(pasta IN LISTS pastas)
   list(APPEND permitidas "${pasta}/ (a própria)")
   list(JOIN permitidas ", " regra)
   file(GLOB_RECURSE arquivos RELATIVE ${RAIZ} ${RAIZ}/${pasta}/*.h ${RAIZ}/${pasta}/*.cpp)
+  # The test fixtures are data: their includes are the faults the check is tested on.
+  list(FILTER arquivos EXCLUDE REGEX "^tests/fixtures/")
   foreach(arquivo IN LISTS arquivos)
     get_filename_component(dir ${arquivo} DIRECTORY)
     # One list element per line, once the characters that CMake reads as list syntax are gone.
@@ -48,17 +53,29 @@ foreach(pasta IN LISTS pastas)
     set(numero 0)
     foreach(linha IN LISTS linhas)
       math(EXPR numero "${numero} + 1")
-      if(NOT linha MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      if(linha MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+        set(incluido ${CMAKE_MATCH_1})
+        set(escrito "\"${incluido}\"")
+      elseif(linha MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+        # A system or Qt header (<vector>, <QWidget>) names none of our folders.
+        set(incluido ${CMAKE_MATCH_1})
+        set(escrito "<${incluido}>")
+        if(NOT incluido MATCHES "^([^/]+)/" OR NOT CMAKE_MATCH_1 IN_LIST pastas)
+          continue()
+        endif()
+      else()
         continue()
       endif()
-      set(escrito ${CMAKE_MATCH_1})
-      set(incluido ${CMAKE_MATCH_1})
       if(NOT incluido MATCHES "/" OR incluido MATCHES "^\\.\\.?/")
         get_filename_component(caminho ${RAIZ}/${dir}/${incluido} ABSOLUTE)
         file(RELATIVE_PATH incluido ${RAIZ} ${caminho})
       endif()
       string(REGEX REPLACE "/.*" "" usada ${incluido})
       if(usada STREQUAL pasta OR usada IN_LIST abaixo_${pasta})
+        if(escrito MATCHES "^<")
+          list(APPEND recusas
+            "${arquivo}:${numero}: #include ${escrito}: os cabeçalhos do projeto vão entre aspas")
+        endif()
         continue()
       endif()
       if("${arquivo}>${incluido}" IN_LIST excecoes)
@@ -66,7 +83,7 @@ foreach(pasta IN LISTS pastas)
         continue()
       endif()
       list(APPEND recusas
-        "${arquivo}:${numero}: #include \"${escrito}\": ${pasta}/ usa só ${regra}")
+        "${arquivo}:${numero}: #include ${escrito}: ${pasta}/ usa só ${regra}")
     endforeach()
   endforeach()
 endforeach()

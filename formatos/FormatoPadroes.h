@@ -23,6 +23,10 @@ inline constexpr Rotulo NumPadroes{"Número de padrões: "};
 inline constexpr Rotulo IdentificacaoPadrao{"Identificação do Padrão: "};
 inline constexpr Rotulo Entrada{"Entrada: "};
 inline constexpr Rotulo Saida{"Saída: "};
+// Every label above, in the order of the file.
+inline constexpr const Rotulo* Todos[] = {
+    &Identificacao, &NumPadroes, &IdentificacaoPadrao, &Entrada, &Saida,
+};
 }  // namespace RotulosPadroes
 
 // A pattern file read and checked whole: every pattern the header announces, each with exactly

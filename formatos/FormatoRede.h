@@ -23,6 +23,12 @@ inline constexpr Rotulo NumNos{"Número de Nós: "};
 inline constexpr Rotulo IdentificacaoNo{"Identificação do Nó: "};
 inline constexpr Rotulo NumNosProxima{"Número de Nós da Próxima Camada: "};
 inline constexpr Rotulo Pesos{"Pesos resultante da ligação com os Nós da Próxima Camada: "};
+// Every label above, in the order of the file.
+inline constexpr const Rotulo* Todos[] = {
+    &Identificacao, &NumCamadasOcultas, &IdentificacaoCamada,
+    &NumNos,        &IdentificacaoNo,   &NumNosProxima,
+    &Pesos,
+};
 }  // namespace RotulosRede
 
 // A network file read and checked whole: everything a network needs to be rebuilt, before

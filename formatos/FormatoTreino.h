@@ -14,6 +14,10 @@ inline constexpr Rotulo Momento{"Momento: "};
 inline constexpr Rotulo Aprendizado{"Taxa de Aprendizado: "};
 inline constexpr Rotulo TaxaErro{"Taxa de Erro: "};
 inline constexpr Rotulo NumRodadas{"Número de Rodadas: "};
+// Every label above, in the order of the file.
+inline constexpr const Rotulo* Todos[] = {
+    &Identificacao, &NumPadroes, &Momento, &Aprendizado, &TaxaErro, &NumRodadas,
+};
 }  // namespace RotulosTreino
 
 // A training-parameter file read and checked whole. A pattern count or a stop rate that the

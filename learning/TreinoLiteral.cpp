@@ -44,7 +44,7 @@ std::vector<long double> TreinaLiteral(const TNosPorCamada& n, TPesosRede& W,
             long double E = 0;
             for (int32_t j = 0; j < 4; ++j) {
                 const long double oj = o[L - 1][j], a = alvo[p][j];
-                delta[L - 1][j] = oj * (1 - oj) * (a - oj);
+                delta[L - 1][j] = DerivadaAtivacao(oj) * (a - oj);
                 E = E + (a - oj) * (a - oj);
             }
             E = E * 0.5L;
@@ -53,7 +53,7 @@ std::vector<long double> TreinaLiteral(const TNosPorCamada& n, TPesosRede& W,
                 for (int32_t k = 0; k < n[t]; ++k) {
                     long double s = 0;
                     for (int32_t j = 0; j < n[t + 1]; ++j) s = s + W[t][k][j] * delta[t + 1][j];
-                    delta[t][k] = o[t][k] * (1 - o[t][k]) * s;
+                    delta[t][k] = DerivadaAtivacao(o[t][k]) * s;
                 }
             // Update with momentum, from the input side.
             for (int32_t t = 0; t <= L - 2; ++t)

@@ -12,8 +12,8 @@
 //   deltas, the hidden deltas from the last hidden layer back, the update with momentum of every
 //   weight, each a nested loop over the TPesosRede in that order, every sum formed from index 0
 //   upward starting at 0, and after each round the mean error and the stop test;
-// - 80-bit arithmetic throughout, with the one Ativacao of the trainer and the classifier and, by
-//   default, their exponential;
+// - 80-bit arithmetic throughout, with the trainer's Ativacao and DerivadaAtivacao (the
+//   classifier's Ativacao too) and, by default, their exponential;
 // - the index letters of TPesosRede: t the matrix from layer t to layer t+1, k a node of layer t,
 //   j a node of layer t+1;
 // - nothing fused, reordered or kept between patterns beyond what the algorithm keeps: it is slow

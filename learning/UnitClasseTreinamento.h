@@ -27,18 +27,19 @@ class Treinamento {
     // The inputs of slot `indice`, or 20 zeros for an empty slot. Throws ErroPrecondicao for a
     // slot outside the set.
     void ObtemPadrao(int32_t indice, TEntrada& entrada) const;
-    // Writes the training-parameter file, replacing the file only once every line is written.
+    // Writes the training-parameter file, replacing the file only once every line is written
+    // (the two writers are in learning/GravacaoTreinamento.cpp).
     void GravaParametros(const std::string& nomeArquivo, char separador) const;
     // Writes the pattern file; every slot must hold a pattern.
     void GravaPadroes(const std::string& nomeArquivo) const;
 
     // One training run over the weights `pesos` of a network of `numCamadas` layers with the
-    // node counts `nos`, changed in place, bit for bit as TreinaLiteral (learning/TreinoLiteral.h)
-    // changes them with expl (the run reads the x87 control word once and uses ExponencialExata
-    // only where it gives expl's bits); reports every round to `observador`. When `interrupcao` is
-    // given and asked, the run ends after the round under way, its weights those of that round, as
-    // after a stop by the error rate. Throws ErroPrecondicao, before touching anything, when the
-    // set has no slots or an empty slot, or when the shapes disagree.
+    // node counts `nos`, changed in place by ExecutaTreino (learning/ExecucaoTreino.h), bit for
+    // bit as TreinaLiteral (learning/TreinoLiteral.h) changes them with expl; reports every round
+    // to `observador`. When `interrupcao` is given and asked, the run ends after the round under
+    // way, its weights those of that round, as after a stop by the error rate. Throws
+    // ErroPrecondicao, before touching anything, when the set has no slots or an empty slot, or
+    // when the shapes disagree.
     void Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
                 ObservadorTreinamento& observador,
                 const PedidoInterrupcao* interrupcao = nullptr) const;

@@ -333,7 +333,8 @@ std::vector<int32_t> LeCamadas(const std::string& texto) {
     for (const std::string& parte : Divide(texto, ",-"))
         camadas.push_back(LeNumero(parte, 1, MaximoNosOcultos, "o número de nós de cada camada"));
     if (camadas.size() > MaximoCamadasOcultas)
-        throw ErroUso("a rede pode ter de 1 a 4 camadas ocultas, não " +
+        throw ErroUso("a rede pode ter de 1 a " + FormataInteiro(MaximoCamadasOcultas) +
+                      " camadas ocultas, não " +
                       FormataInteiro(static_cast<int64_t>(camadas.size())) + " (\"" + texto +
                       "\")");
     return camadas;

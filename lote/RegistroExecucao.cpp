@@ -124,11 +124,13 @@ std::optional<ExecucaoLida> LeExecucao(std::string_view linha) {
     Configuracao& valores = execucao.Valores;
     const ValorJson& camadas = Membro(objeto, "camadas", TipoJson::Lista, "uma lista");
     if (camadas.Lista.empty() || camadas.Lista.size() > MaximoCamadasOcultas)
-        throw ErroLumivarta("\"camadas\" deve ter de 1 a 4 camadas");
+        throw ErroLumivarta("\"camadas\" deve ter de 1 a " + FormataInteiro(MaximoCamadasOcultas) +
+                            " camadas");
     for (const ValorJson& nos : camadas.Lista) {
         if (nos.Tipo != TipoJson::Numero || nos.Numero != std::floor(nos.Numero) ||
             nos.Numero < 1 || nos.Numero > MaximoNosOcultos)
-            throw ErroLumivarta("cada item de \"camadas\" deve ser um número inteiro de 1 a 20");
+            throw ErroLumivarta("cada item de \"camadas\" deve ser um número inteiro de 1 a " +
+                                FormataInteiro(MaximoNosOcultos));
         valores.Camadas.push_back(static_cast<int32_t>(nos.Numero));
     }
     valores.Momento = Real(objeto, "momento");

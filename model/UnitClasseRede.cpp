@@ -31,7 +31,7 @@ bool Rede::DefineNumCamadasOcultas(const std::string& identificacao, int32_t num
     }
     if (num < 1 || num > MaximoCamadasOcultas)
         throw ErroPrecondicao("Número de camadas ocultas inválido: " + FormataInteiro(num) +
-                              " (de 1 a 4).");
+                              " (de 1 a " + FormataInteiro(MaximoCamadasOcultas) + ").");
     NumCamadasOcultas = num;
     CamadasOcultas.resize(num);
     return true;
@@ -47,8 +47,9 @@ void Rede::DefineNosCamadaOculta(int32_t num, int32_t indice) {
     if (indice < 0 || indice >= NumCamadasOcultas || !CamadasOcultas[indice])
         throw ErroPrecondicao("A rede não tem a camada oculta " + FormataInteiro(indice + 1) + ".");
     if (num < 1 || num > MaximoNosOcultos)
-        throw ErroPrecondicao("Número de nós inválido para uma camada oculta: " +
-                              FormataInteiro(num) + " (de 1 a 20).");
+        throw ErroPrecondicao(
+            "Número de nós inválido para uma camada oculta: " + FormataInteiro(num) + " (de 1 a " +
+            FormataInteiro(MaximoNosOcultos) + ").");
     Camada& camada = *CamadasOcultas[indice];
     camada.DefineNumNos(num);
     for (int32_t k = 0; k < num; ++k) camada.CriaNeuronio(NomeDoNo(k), k);

@@ -284,8 +284,8 @@ std::optional<std::string_view> ArquivoEntrada::EspiaLinha(std::size_t adiante) 
     return std::string_view(Conteudo).substr(inicio, tamanho);
 }
 
-void ArquivoEntrada::ConheceTipos(std::span<const RotuloDoTipo> rotulos, std::string_view tipo) {
-    RotulosDosTipos = rotulos;
+void ArquivoEntrada::ConheceTipos(std::span<const TipoDeArquivo> tipos, std::string_view tipo) {
+    TiposConhecidos = tipos;
     TipoProprio = tipo;
 }
 
@@ -293,17 +293,17 @@ std::optional<std::pair<std::string, std::string_view>> ArquivoEntrada::OutroTip
     if (LinhaAtual == 0) return std::nullopt;
     const auto [inicio, tamanho] = Linhas[Proxima - 1];
     const std::string_view linha = std::string_view(Conteudo).substr(inicio, tamanho);
-    const auto comeca = [&](const RotuloDoTipo& rotulo) {
-        return linha.starts_with(ConverteParaWindows1252(rotulo.RotuloDaLinha->Texto));
+    const auto comeca = [&](const Rotulo* rotulo) {
+        return linha.starts_with(ConverteParaWindows1252(rotulo->Texto));
     };
     std::string tipos;
     std::string_view rotuloAlheio;
-    for (const RotuloDoTipo& rotulo : RotulosDosTipos) {
-        if (!comeca(rotulo)) continue;
-        if (rotulo.Tipo == TipoProprio) return std::nullopt;
-        if (tipos.find(rotulo.Tipo) != std::string::npos) continue;
-        tipos += (tipos.empty() ? "" : " ou ") + std::string(rotulo.Tipo);
-        rotuloAlheio = rotulo.RotuloDaLinha->Texto;
+    for (const TipoDeArquivo& tipo : TiposConhecidos) {
+        const auto rotulo = std::ranges::find_if(tipo.Rotulos, comeca);
+        if (rotulo == tipo.Rotulos.end()) continue;
+        if (tipo.Nome == TipoProprio) return std::nullopt;
+        tipos += (tipos.empty() ? "" : " ou ") + std::string(tipo.Nome);
+        rotuloAlheio = (*rotulo)->Texto;
     }
     if (tipos.empty()) return std::nullopt;
     return std::pair(tipos, rotuloAlheio);

@@ -23,12 +23,11 @@ struct Rotulo {
     std::size_t Tamanho;     // its bytes in the file
 };
 
-// A label as one kind of file writes it, with that kind as the user names it ("um arquivo de rede
-// (.Rede)"): a refused line that begins with another kind's label tells which kind of file was
-// given instead.
-struct RotuloDoTipo {
-    const Rotulo* RotuloDaLinha;  // the label, as its kind writes it
-    std::string_view Tipo;        // the kind of file that writes it
+// A kind of file as the user names it ("um arquivo de rede (.Rede)") with every label it writes: a
+// refused line that begins with another kind's label tells which kind of file was given instead.
+struct TipoDeArquivo {
+    std::string_view Nome;                   // the kind as the user names it
+    std::span<const Rotulo* const> Rotulos;  // every label the kind writes
 };
 
 // A whole file built in memory and then written at once. Lines are given in UTF-8 and converted
@@ -95,10 +94,10 @@ class ArquivoEntrada {
     // reading it; nothing when the file ends before it.
     std::optional<std::string_view> EspiaLinha(std::size_t adiante) const;
 
-    // Makes the refusals of a line that begins with a label of another kind of file than `tipo`
-    // say which kind the file looks like, instead of quoting what the cut label left.
-    // `rotulos` holds the labels of every kind, `tipo`'s included, and must outlive the reading.
-    void ConheceTipos(std::span<const RotuloDoTipo> rotulos, std::string_view tipo);
+    // Makes the refusals of a line that begins with a label of another kind of file than the one
+    // named `tipo` say which kind the file looks like, instead of quoting what the cut label left.
+    // `tipos` holds every kind, `tipo` included, and must outlive the reading.
+    void ConheceTipos(std::span<const TipoDeArquivo> tipos, std::string_view tipo);
 
     // Throws ErroArquivo naming the file and the last line read: "esperava-se <esperado>;
     // encontrou-se "<encontrado>"".
@@ -128,6 +127,6 @@ class ArquivoEntrada {
     // (index, why) the lines of a UTF-8 file with a character Windows-1252 cannot hold, kept
     // as read
     std::vector<std::pair<std::size_t, std::string>> LinhasSemConversao;
-    std::span<const RotuloDoTipo> RotulosDosTipos;  // every kind's labels, when given
-    std::string_view TipoProprio;                   // the kind of file being read
+    std::span<const TipoDeArquivo> TiposConhecidos;  // every kind with its labels, when given
+    std::string_view TipoProprio;                    // the kind of file being read
 };

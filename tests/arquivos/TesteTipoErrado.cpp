@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "Referencias.h"
+#include "apoio/Cargas.h"
 #include "apoio/Linhas.h"
+#include "apoio/PastaTemporaria.h"
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
 #include "arquivos/ArquivoTreino.h"
+#include "formatos/TiposArquivo.h"
 
 namespace {
 
@@ -68,6 +73,36 @@ TEST(TipoErrado, LinhaDoProprioTipoMostraOQueSeEncontrou) {
     EXPECT_EQ(RecusaDe([&] { LeTreino(ArquivoEntrada("a.Treino", JuntaCrLf(linhas))); }),
               "linha 3: Arquivo \"a.Treino\", linha 3: esperava-se o momento, um número real; "
               "encontrou-se \"muito\".");
+}
+
+// The labels a kind is known by are those its writer puts in its files: every line that opens with
+// a label ("...: ") opens with one of the kind's list, and every label of the list opens a line.
+TEST(TipoErrado, CadaTipoConheceOsRotulosQueSeuGravadorEscreve) {
+    PastaTemporaria pasta;
+    const Rede rede = RedeDaCarga(CargaW1());
+    rede.Grava(pasta / "r.Rede", ',');
+    rede.GravaTreinamento(pasta / "r.Treino", ',');
+    rede.GravaPadroes(pasta / "r.Padrao");
+    const struct {
+        const char* Arquivo;
+        std::string_view Tipo;
+    } casos[] = {{"r.Rede", TipoRede}, {"r.Treino", TipoTreino}, {"r.Padrao", TipoPadroes}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Arquivo);
+        const auto tipo = std::ranges::find(TiposDeArquivo, caso.Tipo, &TipoDeArquivo::Nome);
+        ASSERT_NE(tipo, std::end(TiposDeArquivo));
+        std::set<std::string> conhecidos, escritos;
+        for (const Rotulo* rotulo : tipo->Rotulos) conhecidos.emplace(rotulo->Texto);
+        for (const std::string& linha :
+             LinhasCrLf(ConverteDeWindows1252(LeBytes(pasta / caso.Arquivo)))) {
+            const std::size_t fim = linha.find(": ");
+            if (fim == std::string::npos) continue;  // weights and cells carry no label
+            const std::string rotulo = linha.substr(0, fim + 2);
+            EXPECT_TRUE(conhecidos.contains(rotulo)) << linha;
+            escritos.insert(rotulo);
+        }
+        EXPECT_EQ(escritos, conhecidos);
+    }
 }
 
 }  // namespace
