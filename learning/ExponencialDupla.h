@@ -14,9 +14,9 @@
 // e^r · 2^n1 · 2^n2 with n1 + n2 = n, each a normal power of two: the first product is exact,
 // the second rounds once, also into the subnormals.
 //
-// Accuracy (measured against the 80-bit expl over the activation's whole argument range): within
-// 1 ulp wherever the result is a normal double (the test of the table of cases bounds it);
-// subnormal results carry the same relative error before their single rounding.
+// Accuracy, measured against the 80-bit expl over every argument whose result is neither 0 nor
+// infinite, subnormal results included: within 1 ulp of the correctly rounded result, and equal
+// to it for 90% of the arguments (the tests bound the first).
 // Overflow and underflow: from x = 709.782712893384 (ln of the largest double) on the result is
 // +inf, as the correctly rounded e^x is; below -745.1332191019412 it is +0, and between
 // -708.3964185322641 and there it is subnormal. Arguments are first clamped to [-750, 710], which

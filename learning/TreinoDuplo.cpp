@@ -40,26 +40,25 @@ const char* NomeDoConjunto(CaminhoSimd caminho) {
     }
 }
 
+// Asks the processor, and the system whether it saves the wide registers (XGETBV): once, from
+// CaminhoMaisLargo.
 bool ProcessadorTem(CaminhoSimd caminho) {
 #if defined(__GNUC__) && defined(__x86_64__)
-    // Also asks the system whether it saves the wide registers (XGETBV).
     __builtin_cpu_init();
     switch (caminho) {
-        case CaminhoSimd::Sse2:
-            return __builtin_cpu_supports("sse2");
-        case CaminhoSimd::Avx2:
-            return __builtin_cpu_supports("avx2");
-        case CaminhoSimd::Avx512:
-            return __builtin_cpu_supports("avx512f");
-        default:
-            return true;
+        case CaminhoSimd::Sse2: return __builtin_cpu_supports("sse2");
+        case CaminhoSimd::Avx2: return __builtin_cpu_supports("avx2");
+        case CaminhoSimd::Avx512: return __builtin_cpu_supports("avx512f");
+        default: return true;
     }
 #else
     return caminho == CaminhoSimd::Escalar;
 #endif
 }
 
-bool Disponivel(CaminhoSimd caminho) { return NucleoDo(caminho) && ProcessadorTem(caminho); }
+// Each instruction set holds the narrower ones, so the paths available are those up to the
+// widest.
+bool Disponivel(CaminhoSimd caminho) { return caminho <= CaminhoMaisLargo(); }
 
 // "escalar, sse2 e avx2": the names of the paths up to `maisLargo`, the last after `ultima`.
 std::string NomesAte(CaminhoSimd maisLargo, const char* ultima = " e ") {
@@ -111,11 +110,10 @@ void VerificaForma(const TNosPorCamada& n, const std::vector<ExecucaoDupla>& exe
     if (!certa) throw ErroPrecondicao("Os pesos entregues ao treinamento não formam uma rede.");
 }
 
-// The narrowest available path up to `caminho` whose lanes hold `execucoes` runs, or `caminho`.
+// The narrowest path up to `caminho` whose lanes hold `execucoes` runs, or `caminho`.
 CaminhoSimd CaminhoParaGrupo(CaminhoSimd caminho, size_t execucoes) {
     for (const CaminhoSimd estreito : Caminhos)
-        if (estreito < caminho && Disponivel(estreito) &&
-            static_cast<size_t>(LarguraDoCaminho(estreito)) >= execucoes)
+        if (estreito < caminho && static_cast<size_t>(LarguraDoCaminho(estreito)) >= execucoes)
             return estreito;
     return caminho;
 }
@@ -232,8 +230,10 @@ const char* NomeDoCaminho(CaminhoSimd caminho) {
 CaminhoSimd CaminhoMaisLargo() {
     static const CaminhoSimd maisLargo = [] {
         CaminhoSimd largo = CaminhoSimd::Escalar;
-        for (const CaminhoSimd caminho : Caminhos)
-            if (Disponivel(caminho)) largo = caminho;
+        for (const CaminhoSimd caminho : Caminhos) {
+            if (!NucleoDo(caminho) || !ProcessadorTem(caminho)) break;
+            largo = caminho;
+        }
         return largo;
     }();
     return maisLargo;
@@ -242,7 +242,7 @@ CaminhoSimd CaminhoMaisLargo() {
 std::vector<CaminhoSimd> CaminhosDisponiveis() {
     std::vector<CaminhoSimd> caminhos;
     for (const CaminhoSimd caminho : Caminhos)
-        if (caminho <= CaminhoMaisLargo()) caminhos.push_back(caminho);
+        if (Disponivel(caminho)) caminhos.push_back(caminho);
     return caminhos;
 }
 

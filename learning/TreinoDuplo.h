@@ -27,14 +27,14 @@
 //
 // Saturation and divergence: e^x overflows in double at x = 709.78 where the 80-bit one goes on
 // to 11356, so a node is saturated sooner: its output is exactly 0 for net <= -354.9 and exactly
-// 1 for net >= 18.4 (the 80-bit 1 + e^x keeps e^x up to net = 22.2), and the run goes on, as a
-// saturated exact run goes on. A double also overflows at 1.8E308 where an 80-bit real goes on to
-// 1.2E4932: weights that grow without bound (a momentum of 1 or more, a huge learning rate) become
-// infinite sooner, the outputs they feed not a number, and then so is the mean error of every
-// round after: the run has diverged, as the sweep counts an exact run whose mean error is not a
-// number. It still makes all its rounds, and a network whose weights are not all finite cannot be
-// saved. Every NaN a run makes is the processor's default NaN, so diverged weights too have the
-// same bits on every path.
+// 1 for net >= 18.4 (where 1 + e^x rounds to 1; in 80 bits from net = 22.2), and the run goes on,
+// as a saturated exact run goes on. A double also overflows at 1.8E308 where an 80-bit real goes
+// on to 1.2E4932: weights that grow without bound (a momentum of 1 or more, a huge learning rate)
+// become infinite sooner; where infinities meet (inf - inf, 0 · inf) the values become NaN, and
+// from then on every round's mean error is not a number: the run has diverged, as the sweep
+// counts an exact run whose mean error is not a number. It still makes all its rounds, and a
+// network whose weights are not all finite cannot be saved. Every NaN a run makes is the
+// processor's default NaN, so diverged weights, too, have the same bits on every path.
 
 // The instruction sets the double trainer has a kernel for, narrowest first; their lanes hold 1,
 // 2, 4 and 8 doubles.
