@@ -170,7 +170,7 @@ class Relator : public benchmark::ConsoleReporter {
 
 // Five repetitions of at least half a second each, interleaved, unless the command line says
 // otherwise: a later flag overrides an earlier one, so these go first.
-// taskset -c 13 bench_treino --benchmark_repetitions=3 --benchmark_min_time=0.2 takes about 6 s.
+// taskset -c 13 bench_treino --benchmark_repetitions=3 --benchmark_min_time=0.2 takes about 20 s.
 int main(int argc, char** argv) {
     CaminhoSimd maisLargo;
     try {
