@@ -22,8 +22,11 @@
 //   of any path as alone;
 // - each run ends on its own, as Treinamento::Treina ends: on the error rate from its second
 //   round on, after its rounds, or, when interrupted, after the round under way.
-// The results are close to the exact trainer's, not equal: after 2000 rounds of W1 (20-10-4) the
-// largest weight difference was 5E-14, and the network read every pattern the same.
+// The results are close to the exact trainer's, not equal, and as close as the run is stable:
+// after 2000 rounds of the benchmark's W1 (20-10-4) the largest weight difference was 5E-14; over
+// 1000 seeds of W1 on the digits, 591 runs stayed within 1E-9 and 930 within 0.1; the others are
+// runs that also end elsewhere when one exact weight is changed by 1E-16, and one of the 1000
+// read a pattern otherwise.
 //
 // Saturation and divergence: e^x overflows in double at x = 709.78 where the 80-bit one goes on
 // to 11356, so a node is saturated sooner: its output is exactly 0 for net <= -354.9 and exactly
