@@ -13,31 +13,22 @@ namespace {
 constexpr CaminhoSimd Caminhos[] = {CaminhoSimd::Escalar, CaminhoSimd::Sse2, CaminhoSimd::Avx2,
                                     CaminhoSimd::Avx512};
 
-const NucleoFaixas* NucleoDo(CaminhoSimd caminho) {
-    switch (caminho) {
-        case CaminhoSimd::Sse2:
-            return NucleoSse2();
-        case CaminhoSimd::Avx2:
-            return NucleoAvx2();
-        case CaminhoSimd::Avx512:
-            return NucleoAvx512();
-        default:
-            return NucleoEscalar();
-    }
-}
+// Every path, in the order of Caminhos.
+struct DescricaoCaminho {
+    const char* Nome;                 // as LUMIVARTA_SIMD names it
+    const char* Conjunto;             // the instruction set as people know it
+    int32_t Largura;                  // lanes
+    const NucleoFaixas* (*Nucleo)();  // its kernel, or nullptr where not built
+};
+constexpr DescricaoCaminho Descricoes[] = {
+    {"escalar", "escalar", 1, NucleoEscalar},
+    {"sse2", "SSE2", 2, NucleoSse2},
+    {"avx2", "AVX2", 4, NucleoAvx2},
+    {"avx512", "AVX-512", 8, NucleoAvx512},
+};
 
-// The instruction set's name as people know it.
-const char* NomeDoConjunto(CaminhoSimd caminho) {
-    switch (caminho) {
-        case CaminhoSimd::Sse2:
-            return "SSE2";
-        case CaminhoSimd::Avx2:
-            return "AVX2";
-        case CaminhoSimd::Avx512:
-            return "AVX-512";
-        default:
-            return "escalar";
-    }
+const DescricaoCaminho& Descricao(CaminhoSimd caminho) {
+    return Descricoes[static_cast<int32_t>(caminho)];
 }
 
 // Asks the processor, and the system whether it saves the wide registers (XGETBV): once, from
@@ -46,10 +37,14 @@ bool ProcessadorTem(CaminhoSimd caminho) {
 #if defined(__GNUC__) && defined(__x86_64__)
     __builtin_cpu_init();
     switch (caminho) {
-        case CaminhoSimd::Sse2: return __builtin_cpu_supports("sse2");
-        case CaminhoSimd::Avx2: return __builtin_cpu_supports("avx2");
-        case CaminhoSimd::Avx512: return __builtin_cpu_supports("avx512f");
-        default: return true;
+        case CaminhoSimd::Sse2:
+            return __builtin_cpu_supports("sse2");
+        case CaminhoSimd::Avx2:
+            return __builtin_cpu_supports("avx2");
+        case CaminhoSimd::Avx512:
+            return __builtin_cpu_supports("avx512f");
+        default:
+            return true;
     }
 #else
     return caminho == CaminhoSimd::Escalar;
@@ -73,9 +68,10 @@ std::string NomesAte(CaminhoSimd maisLargo, const char* ultima = " e ") {
 
 void RecusaSeAusente(CaminhoSimd caminho) {
     if (!Disponivel(caminho))
-        throw ErroPrecondicao(std::string("Este processador não tem ") + NomeDoConjunto(caminho) +
-                              ": o caminho " + NomeDoCaminho(caminho) +
-                              " não pode ser usado; aqui há " + NomesAte(CaminhoMaisLargo()) + ".");
+        throw ErroPrecondicao(std::string("Este processador não tem ") +
+                              Descricao(caminho).Conjunto + ": o caminho " +
+                              NomeDoCaminho(caminho) + " não pode ser usado; aqui há " +
+                              NomesAte(CaminhoMaisLargo()) + ".");
 }
 
 // The default floating-point environment (rounding to nearest, no flush of subnormals to zero, no
@@ -201,37 +197,15 @@ class GrupoDeFaixas {
 
 }  // namespace
 
-int32_t LarguraDoCaminho(CaminhoSimd caminho) {
-    switch (caminho) {
-        case CaminhoSimd::Sse2:
-            return 2;
-        case CaminhoSimd::Avx2:
-            return 4;
-        case CaminhoSimd::Avx512:
-            return 8;
-        default:
-            return 1;
-    }
-}
+int32_t LarguraDoCaminho(CaminhoSimd caminho) { return Descricao(caminho).Largura; }
 
-const char* NomeDoCaminho(CaminhoSimd caminho) {
-    switch (caminho) {
-        case CaminhoSimd::Sse2:
-            return "sse2";
-        case CaminhoSimd::Avx2:
-            return "avx2";
-        case CaminhoSimd::Avx512:
-            return "avx512";
-        default:
-            return "escalar";
-    }
-}
+const char* NomeDoCaminho(CaminhoSimd caminho) { return Descricao(caminho).Nome; }
 
 CaminhoSimd CaminhoMaisLargo() {
     static const CaminhoSimd maisLargo = [] {
         CaminhoSimd largo = CaminhoSimd::Escalar;
         for (const CaminhoSimd caminho : Caminhos) {
-            if (!NucleoDo(caminho) || !ProcessadorTem(caminho)) break;
+            if (!Descricao(caminho).Nucleo() || !ProcessadorTem(caminho)) break;
             largo = caminho;
         }
         return largo;
@@ -252,7 +226,7 @@ CaminhoSimd EscolheCaminho(const char* pedido, CaminhoSimd maisLargo) {
         if (std::strcmp(pedido, NomeDoCaminho(caminho)) != 0) continue;
         if (caminho > maisLargo)
             throw ErroPrecondicao(std::string("LUMIVARTA_SIMD=") + pedido +
-                                  ": este processador não tem " + NomeDoConjunto(caminho) +
+                                  ": este processador não tem " + Descricao(caminho).Conjunto +
                                   "; aqui há " + NomesAte(maisLargo) + ".");
         return caminho;
     }
@@ -295,8 +269,8 @@ void TreinaDuplo(const TNosPorCamada& nos, std::vector<ExecucaoDupla>& execucoes
         for (int32_t k = 0; k < NosEntrada; ++k) reais[p * NosEntrada + k] = entradas[p][k];
         for (int32_t j = 0; j < NosSaida; ++j) alvos[p * NosSaida + j] = (p >> (3 - j)) & 1;
     }
-    GrupoDeFaixas grupo(*NucleoDo(CaminhoParaGrupo(caminho, execucoes.size())), nos, reais, alvos,
-                        parametros);
+    GrupoDeFaixas grupo(*Descricao(CaminhoParaGrupo(caminho, execucoes.size())).Nucleo(), nos,
+                        reais, alvos, parametros);
     const int32_t V = grupo.Largura();
     const auto numExecucoes = static_cast<int64_t>(execucoes.size());
 
@@ -366,5 +340,5 @@ void CalculaExponencialDupla(CaminhoSimd caminho, std::span<const double> x, std
     if (x.size() != y.size())
         throw ErroPrecondicao("A exponencial precisa de tantos resultados quantos argumentos.");
     const AmbientePadrao ambiente;
-    NucleoDo(caminho)->Exponencial(x.data(), y.data(), static_cast<int64_t>(x.size()));
+    Descricao(caminho).Nucleo()->Exponencial(x.data(), y.data(), static_cast<int64_t>(x.size()));
 }
