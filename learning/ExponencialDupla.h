@@ -17,14 +17,13 @@
 // Accuracy, measured against the 80-bit expl over every argument whose result is neither 0 nor
 // infinite, subnormal results included: within 1 ulp of the correctly rounded result, and equal
 // to it for 90% of the arguments (the tests bound the first).
-// Overflow and underflow: from x = 709.782712893384 (ln of the largest double) on the result is
-// +inf, as the correctly rounded e^x is; below -745.1332191019412 it is +0, and between
-// -708.3964185322641 and there it is subnormal. Arguments are first clamped to [-750, 710], which
-// changes no result, so that the powers of two stay in range. +inf gives +inf, -inf gives +0,
-// -0 and +0 give 1, and a NaN gives the same NaN back (quiet): every operation on it propagates
-// it, and the powers of two are never NaNs.
+// Overflow and underflow, as the correctly rounded e^x: +inf from x = 709.782712893384 (below
+// ln of the largest double) on, subnormal below about -708.40, +0 from -745.1332191019412 down.
+// Arguments are first clamped to [-750, 710], which changes no result, so that the powers of two
+// stay in range. +inf gives +inf, -inf gives +0, -0 and +0 give 1, and a NaN gives the same NaN
+// back (quiet): every operation on it propagates it, and the powers of two are never NaNs.
 // In the activation: e^x of -2 net is +inf for net <= -354.89, so the output is +0, and
-// 1 + e^x rounds to 1 for net above 18.7, so the output is 1; a NaN net gives a NaN output.
+// 1 + e^x rounds to 1 from net = 18.37 on, so the output is 1; a NaN net gives a NaN output.
 
 namespace {
 

@@ -24,17 +24,17 @@
 //   round on, after its rounds, or, when interrupted, after the round under way.
 // The results are close to the exact trainer's, not equal, and as close as the run is stable:
 // after 2000 rounds of the benchmark's W1 (20-10-4) the largest weight difference was 5E-14; over
-// 1000 seeds of W1 on the digits, 591 runs stayed within 1E-9 and 930 within 0.1; the others are
-// runs that also end elsewhere when one exact weight is changed by 1E-16, and one of the 1000
-// read a pattern otherwise.
+// 1000 seeds of W1 on the digits, 591 runs stayed within 1E-9 and 930 within 0.1, one read a
+// pattern otherwise, and the runs furthest apart are sensitive ones, where an exact run with one
+// weight changed by 1E-16 also ends elsewhere.
 //
 // Saturation and divergence: e^x overflows in double at x = 709.78 where the 80-bit one goes on
 // to 11356, so a node is saturated sooner: its output is exactly 0 for net <= -354.9 and exactly
-// 1 for net >= 18.4 (where 1 + e^x rounds to 1; in 80 bits from net = 22.2), and the run goes on,
-// as a saturated exact run goes on. A double also overflows at 1.8E308 where an 80-bit real goes
-// on to 1.2E4932: weights that grow without bound (a momentum of 1 or more, a huge learning rate)
-// become infinite sooner; where infinities meet (inf - inf, 0 · inf) the values become NaN, and
-// from then on every round's mean error is not a number: the run has diverged, as the sweep
+// 1 for net >= 18.37, where 1 + e^x rounds to 1 (in 80 bits from net = 22.18), and the run goes
+// on, as a saturated exact run goes on. A double also overflows at 1.8E308 where an 80-bit real
+// goes on to 1.2E4932: weights that grow without bound (a momentum of 1 or more, a huge learning
+// rate) become infinite sooner; where infinities meet (inf - inf, 0 · inf) the values become NaN,
+// and from then on every round's mean error is not a number: the run has diverged, as the sweep
 // counts an exact run whose mean error is not a number. It still makes all its rounds, and a
 // network whose weights are not all finite cannot be saved. Every NaN a run makes is the
 // processor's default NaN, so diverged weights, too, have the same bits on every path.
