@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -203,6 +204,21 @@ TEST(TreinoDuplo, IgualATranscricaoEmDuploEmTodosOsCaminhos) {
             EXPECT_GE(pelaTaxa, 8);
             EXPECT_GE(distintas, 6);
         }
+    }
+}
+
+// A caller's rounding mode changes no bit of a run, and the caller finds it again afterwards.
+TEST(TreinoDuplo, ArredondamentoDoChamadorNaoMudaNada) {
+    const Caso caso{"W1", {10}, {0.9, 0.1, 0, 20}, 3, {}};
+    const Treino normal = TreinaCaso(caso, CaminhoMaisLargo());
+    ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    const Treino paraCima = TreinaCaso(caso, CaminhoMaisLargo());
+    EXPECT_EQ(std::fegetround(), FE_UPWARD);
+    std::fesetround(FE_TONEAREST);
+    for (int32_t i = 0; i < caso.Sementes; ++i) {
+        EXPECT_EQ(BitsDosPesos(paraCima.Execucoes[i].Pesos),
+                  BitsDosPesos(normal.Execucoes[i].Pesos));
+        EXPECT_EQ(BitsDosErros(paraCima.Rodadas[i]), BitsDosErros(normal.Rodadas[i]));
     }
 }
 
