@@ -1,5 +1,7 @@
 // Rounds per second of one training run on the two fixed workloads: our trainer, the plain
-// transcription of the algorithm, and FANN in double precision, measured in one run.
+// transcription of the algorithm, FANN in double precision, and our double-precision trainer on
+// one network and on 32 seeds side by side in the vector lanes of every path (per network-round),
+// measured in one run.
 #include <benchmark/benchmark.h>
 #include <doublefann.h>
 
@@ -9,7 +11,11 @@
 
 #include "apoio/Cargas.h"
 #include "apoio/Observadores.h"
+#include "apoio/RedeDeTeste.h"
+#include "learning/TreinoDuplo.h"
 #include "learning/TreinoLiteral.h"
+#include "plataforma/Erros.h"
+#include "plataforma/TextoNumero.h"
 
 namespace {
 
@@ -42,6 +48,49 @@ void Literal(benchmark::State& estado) {
     }
     estado.counters["rodadas/s"] = benchmark::Counter(
         static_cast<double>(carga.NumRodadas) * estado.iterations(), benchmark::Counter::kIsRate);
+}
+
+// The seeds a sweep of the double trainer runs side by side in the benchmark.
+constexpr int32_t SementesDasFaixas = 32;
+
+// `quantas` runs of the workload's setting: its own network first, then the networks of the seeds
+// after its own.
+std::vector<ExecucaoDupla> ExecucoesDuplas(const Carga& carga, int32_t quantas) {
+    std::vector<ExecucaoDupla> execucoes(quantas);
+    execucoes[0].Pesos = RedeDaCarga(carga).MontaPesos().Pesos;
+    for (int32_t i = 1; i < quantas; ++i)
+        execucoes[i].Pesos =
+            CriaRedeDeTeste(carga.Ocultas, 12345 + i, carga.Nome).MontaPesos().Pesos;
+    return execucoes;
+}
+
+// The double trainer over `quantas` runs in the lanes of `caminho` (one run takes the plain
+// path); counts network-rounds.
+void TreinaDuplas(benchmark::State& estado, const Carga& carga, int32_t quantas,
+                  CaminhoSimd caminho) {
+    const std::vector<ExecucaoDupla> inicio = ExecucoesDuplas(carga, quantas);
+    const TNosPorCamada nos = RedeDaCarga(carga).ObtemNosPorCamada();
+    const ParametrosDuplo parametros{carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas};
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        std::vector<ExecucaoDupla> execucoes = inicio;
+        estado.ResumeTiming();
+        TreinaDuplo(nos, execucoes, PadroesDaCarga(), parametros, caminho);
+        benchmark::DoNotOptimize(execucoes);
+    }
+    estado.counters["rodadas/s"] =
+        benchmark::Counter(static_cast<double>(carga.NumRodadas) * quantas * estado.iterations(),
+                           benchmark::Counter::kIsRate);
+}
+
+void Dupla(benchmark::State& estado) {
+    TreinaDuplas(estado, CargaDe(estado.range(0)), 1, CaminhoSimd::Escalar);
+}
+
+// Arguments: the workload and the path (CaminhoSimd as a number).
+void Faixas(benchmark::State& estado) {
+    TreinaDuplas(estado, CargaDe(estado.range(0)), SementesDasFaixas,
+                 static_cast<CaminhoSimd>(estado.range(1)));
 }
 
 // FANN with the same layers, momentum and learning rate, incremental training and the logistic
@@ -91,6 +140,16 @@ void Configura(benchmark::internal::Benchmark* b) {
 BENCHMARK(Nosso)->Apply(Configura);
 BENCHMARK(Literal)->Apply(Configura);
 BENCHMARK(Fann)->Apply(Configura);
+BENCHMARK(Dupla)->Apply(Configura);
+
+// The lanes of every path up to `maisLargo`, the path LUMIVARTA_SIMD forces or the widest here.
+void RegistraFaixas(CaminhoSimd maisLargo) {
+    auto* b = benchmark::RegisterBenchmark("Faixas", Faixas);
+    b->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+    for (const int64_t carga : {1, 2})
+        for (const CaminhoSimd caminho : CaminhosDisponiveis())
+            if (caminho <= maisLargo) b->Args({carga, static_cast<int64_t>(caminho)});
+}
 
 // Keeps the median rounds per second of every benchmark (its one run when it is not repeated) to
 // print the ratios at the end.
@@ -111,8 +170,15 @@ class Relator : public benchmark::ConsoleReporter {
 
 // Five repetitions of at least half a second each, interleaved, unless the command line says
 // otherwise: a later flag overrides an earlier one, so these go first.
-// taskset -c 13 bench_treino --benchmark_repetitions=3 --benchmark_min_time=0.2 takes about 6 s.
+// taskset -c 13 bench_treino --benchmark_repetitions=3 --benchmark_min_time=0.2 takes about 20 s.
 int main(int argc, char** argv) {
+    CaminhoSimd maisLargo;
+    try {
+        maisLargo = CaminhoDoAmbiente();
+    } catch (const ErroLumivarta& erro) {
+        std::fprintf(stderr, "bench_treino: %s\n", erro.what());
+        return 2;
+    }
     std::vector<char*> argumentos(argv, argv + argc);
     char repeticoes[] = "--benchmark_repetitions=5";
     char tempoMinimo[] = "--benchmark_min_time=0.5";
@@ -120,32 +186,59 @@ int main(int argc, char** argv) {
     argumentos.insert(argumentos.begin() + 1, {repeticoes, tempoMinimo, intercalado});
     int numArgumentos = static_cast<int>(argumentos.size());
     benchmark::Initialize(&numArgumentos, argumentos.data());
+    RegistraFaixas(maisLargo);
     Relator relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
     std::printf("\nRodadas por segundo (medianas), razões medidas nesta execução (um núcleo):\n");
-    // The targets: against the transcription at least 1.7 on W1 and 1.8 on W2, against FANN at
-    // least 0.35 on W1.
+    // The targets: the exact trainer at least 2.5 times the transcription and 0.35 times FANN on
+    // W1; the double trainer's lanes at least 8 times the exact trainer and 3.5 times FANN on W1.
     struct Meta {
         const char* Carga;
         const char* Literal;
         const char* Fann;
+        const char* FaixasNosso;
+        const char* FaixasFann;
     };
-    for (const Meta& meta : {Meta{"1", "1,7", "0,35"}, Meta{"2", "1,8", nullptr}}) {
-        auto valor = [&](const char* nome) {
-            const auto it = relator.RodadasPorSegundo.find(std::string(nome) + "/" + meta.Carga);
+    const auto comMeta = [](const char* meta) {
+        return meta ? std::string(" (meta >= ") + meta + ")" : std::string();
+    };
+    for (const Meta& meta :
+         {Meta{"1", "2,5", "0,35", "8", "3,5"}, Meta{"2", "2,5", nullptr, nullptr, nullptr}}) {
+        const std::string w = meta.Carga;
+        auto valor = [&](const std::string& chave) {
+            const auto it = relator.RodadasPorSegundo.find(chave);
             return it == relator.RodadasPorSegundo.end() ? 0.0 : it->second;
         };
-        const double nosso = valor("Nosso"), literal = valor("Literal"), fann = valor("Fann");
+        const auto faixas = [&](CaminhoSimd caminho) {
+            return valor("Faixas/" + w + "/" + FormataInteiro(static_cast<int32_t>(caminho)));
+        };
+        const double nosso = valor("Nosso/" + w), literal = valor("Literal/" + w),
+                     fann = valor("Fann/" + w), dupla = valor("Dupla/" + w),
+                     largas = faixas(maisLargo);
         if (nosso == 0) continue;
         std::printf("W%s: nosso %.0f, literal %.0f, FANN double %.0f rodadas/s\n", meta.Carga,
                     nosso, literal, fann);
         if (literal > 0)
-            std::printf("W%s: nosso / literal = %.2f (meta >= %s)\n", meta.Carga, nosso / literal,
-                        meta.Literal);
-        const std::string metaFann = meta.Fann ? std::string(" (meta >= ") + meta.Fann + ")" : "";
+            std::printf("W%s: nosso / literal = %.2f%s\n", meta.Carga, nosso / literal,
+                        comMeta(meta.Literal).c_str());
         if (fann > 0)
             std::printf("W%s: nosso / FANN double = %.2f%s\n", meta.Carga, nosso / fann,
-                        metaFann.c_str());
+                        comMeta(meta.Fann).c_str());
+        if (dupla > 0 && fann > 0)
+            std::printf(
+                "W%s: dupla, uma rede: %.0f rodadas/s (%.2f µs), / nosso = %.2f, "
+                "/ FANN double = %.2f\n",
+                meta.Carga, dupla, 1e6 / dupla, dupla / nosso, dupla / fann);
+        std::printf("W%s: dupla, %d sementes em faixas, por rede-rodada:", meta.Carga,
+                    SementesDasFaixas);
+        for (const CaminhoSimd caminho : CaminhosDisponiveis())
+            if (faixas(caminho) > 0)
+                std::printf(" %s %.2f µs", NomeDoCaminho(caminho), 1e6 / faixas(caminho));
+        std::printf("\n");
+        if (largas > 0 && fann > 0)
+            std::printf("W%s: faixas %s / nosso = %.2f%s, / FANN double = %.2f%s\n", meta.Carga,
+                        NomeDoCaminho(maisLargo), largas / nosso, comMeta(meta.FaixasNosso).c_str(),
+                        largas / fann, comMeta(meta.FaixasFann).c_str());
     }
     std::printf(
         "FANN acrescenta um neurônio de bias por camada e usa a inclinação 2 s o (1 - o);\n"
