@@ -15,8 +15,10 @@ InstalaPacotes "${pacotes[@]}"
 
 pasta=${LUMIVARTA_BUILD_PACOTE:-build-pacote}
 nucleos=$(nproc 2>/dev/null || echo 2)
-# Debian's compiler and linker flags for packages (stack protector, fortified functions, read-only
-# relocations), and /usr, where the package puts the programs and their help.
+# Debian's compiler and linker flags for packages, all its hardening included (stack protector,
+# fortified functions, relocations read-only and bound at start), and /usr, where the package
+# puts the programs and their help.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 cmake -S . -B "$pasta" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
