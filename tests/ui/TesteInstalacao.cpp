@@ -135,13 +135,18 @@ TEST_F(Instalacao, OpcoesDoQtDaAjudaSaoAceitasEUmArgumentoDesconhecidoERecusado)
 
 TEST_F(Instalacao, PaginaDeManualComAsMesmasOpcoesDaAjuda) {
     // A Debian package holds the page compressed.
-    const QString pagina = Instalado("share/man/man1/lumivarta.1");
-    const Saida texto = QFile::exists(pagina) ? Executa("cat", {pagina})
-                                              : Executa("gzip", {"-dc", pagina + ".gz"});
-    ASSERT_EQ(texto.Codigo, 0) << pagina.toStdString() << texto.Erros.toStdString();
+    QFile pagina(Instalado("share/man/man1/lumivarta.1"));
+    QString texto;
+    if (pagina.open(QIODevice::ReadOnly)) {
+        texto = QString::fromUtf8(pagina.readAll());
+    } else {
+        const Saida gzip = Executa("gzip", {"-dc", pagina.fileName() + ".gz"});
+        ASSERT_EQ(gzip.Codigo, 0) << pagina.fileName().toStdString() << gzip.Erros.toStdString();
+        texto = gzip.Texto;
+    }
     // The options the page sets in bold at the head of an entry.
     QSet<QString> opcoesDaPagina;
-    for (QString linha : texto.Texto.split('\n')) {
+    for (QString linha : texto.split('\n')) {
         if (!linha.startsWith(QLatin1String(".B"))) continue;
         for (const QString& palavra : linha.replace(QLatin1String("\\-"), QLatin1String("-"))
                                           .split(QRegularExpression("[ \",]+"), Qt::SkipEmptyParts))
