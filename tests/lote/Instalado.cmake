@@ -36,8 +36,8 @@ set(pasta ${PREFIXO}/trabalho)
 file(REMOVE_RECURSE ${pasta})
 file(MAKE_DIRECTORY ${pasta})
 execute_process(COMMAND ${programa} --separador , --semente 1 criar-rede R1 10
-                        carregar-treino ${FIXTURES}/W1.Treino carregar-padroes ${FIXTURES}/Digitos.Padrao
-                        treinar salvar-rede R1
+                        carregar-treino ${FIXTURES}/W1.Treino
+                        carregar-padroes ${FIXTURES}/Digitos.Padrao treinar salvar-rede R1
                         carregar-rede R1 classificar +1+1+1+1/+1-1-1+1/+1+1+1+1/+1-1-1+1/+1+1+1+1
   WORKING_DIRECTORY ${pasta} OUTPUT_VARIABLE saida ERROR_VARIABLE erros RESULT_VARIABLE resultado)
 if(resultado OR NOT saida MATCHES "carregada de R1.Rede: 20-10-4"
