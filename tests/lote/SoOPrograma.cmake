@@ -3,8 +3,9 @@
 #   FONTE: the source tree   PASTA: a folder of its own   GERADOR, COMPILADOR: those of the build
 #   VERSAO, FIXTURES: as Instalado.cmake takes them
 file(REMOVE_RECURSE ${PASTA})
+# Unoptimised, which builds in half the time: what the install needs does not depend on it.
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${FONTE} -B ${PASTA}/build -G ${GERADOR}
-                        -DCMAKE_CXX_COMPILER=${COMPILADOR} -DCMAKE_BUILD_TYPE=RelWithDebInfo
+                        -DCMAKE_CXX_COMPILER=${COMPILADOR} -DCMAKE_BUILD_TYPE=Debug
                         -DBUILD_TESTING=OFF -DLUMIVARTA_BENCHMARKS=OFF -DLUMIVARTA_JANELA=OFF
   OUTPUT_VARIABLE saida ERROR_VARIABLE saida RESULT_VARIABLE resultado)
 if(NOT resultado)
