@@ -19,9 +19,10 @@ cmake -S . -B "$pasta" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
   -DLUMIVARTA_BENCHMARKS=OFF "$@"
 cmake --build "$pasta" --target lumivarta lumivarta-lote -j "$nucleos"
 
+# Without a display the build is all there is to do: it succeeded, and the install can follow.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "Programa compilado em $pasta/ui/lumivarta, mas não há tela para mostrá-lo" \
-       "(DISPLAY e WAYLAND_DISPLAY estão vazios)." >&2
-  exit 1
+       "(DISPLAY e WAYLAND_DISPLAY estão vazios). Para instalá-lo: cmake --install $pasta --prefix PASTA"
+  exit 0
 fi
 exec "$pasta/ui/lumivarta"

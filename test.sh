@@ -4,9 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# The last line: making the Debian package (dpkg-dev, file) and Debian's and AppStream's checkers.
 pacotes=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev libfann-dev
          qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev fonts-liberation
-         clang-14 libclang-rt-14-dev)
+         clang-14 libclang-rt-14-dev
+         dpkg-dev file lintian appstream desktop-file-utils)
 
 . ferramentas/instala-pacotes.sh
 InstalaPacotes "${pacotes[@]}"

@@ -1,6 +1,7 @@
 // `cmake --install` into a temporary prefix, far from the source and build trees, and the
-// installed program run from there: its help pages, its version, its command line and its
-// manual page.
+// installed program run from there: its help pages, its version, its command line, its manual
+// page and its window. With LUMIVARTA_INSTALADO set, the same on the tree it names (the Debian
+// package unpacked).
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,9 @@ class Instalacao : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(Prefixo.isValid() && Casa.isValid());
+        Raiz = qEnvironmentVariable("LUMIVARTA_INSTALADO");
+        if (!Raiz.isEmpty()) return;
+        Raiz = Prefixo.path();
         const Saida instalacao = Executa(
             QStringLiteral(LUMIVARTA_CMAKE),
             {"--install", QStringLiteral(LUMIVARTA_PASTA_BUILD), "--prefix", Prefixo.path()});
@@ -29,13 +33,12 @@ class Instalacao : public ::testing::Test {
     }
 
     QString Instalado(const QString& caminho) const {
-        return QDir(Prefixo.path()).filePath(caminho);
+        return QDir(Raiz).filePath(caminho);
     }
 
-    // Runs `programa` with no display, no settings of the user's and no Qt platform from the
+    // Starts `programa` with no display, no settings of the user's and no Qt platform from the
     // environment of the test.
-    Saida Executa(const QString& programa, const QStringList& argumentos) const {
-        QProcess processo;
+    void Inicia(QProcess& processo, const QString& programa, const QStringList& argumentos) const {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         for (const char* variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             ambiente.remove(QString::fromLatin1(variavel));
@@ -43,6 +46,11 @@ class Instalacao : public ::testing::Test {
         ambiente.insert("XDG_RUNTIME_DIR", Casa.path());
         processo.setProcessEnvironment(ambiente);
         processo.start(programa, argumentos);
+    }
+    // Runs `programa` as Inicia starts it, to its end.
+    Saida Executa(const QString& programa, const QStringList& argumentos) const {
+        QProcess processo;
+        Inicia(processo, programa, argumentos);
         Saida saida;
         if (!processo.waitForFinished(60000)) return saida;
         saida.Codigo = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
@@ -67,7 +75,8 @@ class Instalacao : public ::testing::Test {
         return opcoes;
     }
 
-    QTemporaryDir Prefixo;  // the installed tree
+    QTemporaryDir Prefixo;  // the tree `cmake --install` lays out, without LUMIVARTA_INSTALADO
+    QString Raiz;           // the installed tree the tests run
     QTemporaryDir Casa;     // the settings and runtime folders of the programs run
 };
 
@@ -125,11 +134,19 @@ TEST_F(Instalacao, OpcoesDoQtDaAjudaSaoAceitasEUmArgumentoDesconhecidoERecusado)
 }
 
 TEST_F(Instalacao, PaginaDeManualComAsMesmasOpcoesDaAjuda) {
+    // A Debian package holds the page compressed.
     QFile pagina(Instalado("share/man/man1/lumivarta.1"));
-    ASSERT_TRUE(pagina.open(QIODevice::ReadOnly)) << pagina.fileName().toStdString();
+    QString texto;
+    if (pagina.open(QIODevice::ReadOnly)) {
+        texto = QString::fromUtf8(pagina.readAll());
+    } else {
+        const Saida gzip = Executa("gzip", {"-dc", pagina.fileName() + ".gz"});
+        ASSERT_EQ(gzip.Codigo, 0) << pagina.fileName().toStdString() << gzip.Erros.toStdString();
+        texto = gzip.Texto;
+    }
     // The options the page sets in bold at the head of an entry.
     QSet<QString> opcoesDaPagina;
-    for (QString linha : QString::fromUtf8(pagina.readAll()).split('\n')) {
+    for (QString linha : texto.split('\n')) {
         if (!linha.startsWith(QLatin1String(".B"))) continue;
         for (const QString& palavra : linha.replace(QLatin1String("\\-"), QLatin1String("-"))
                                           .split(QRegularExpression("[ \",]+"), Qt::SkipEmptyParts))
@@ -140,6 +157,18 @@ TEST_F(Instalacao, PaginaDeManualComAsMesmasOpcoesDaAjuda) {
     const QSet<QString> opcoesDaAjuda = OpcoesDaAjuda(ajuda.Texto);
     EXPECT_GE(opcoesDaAjuda.size(), 16);
     EXPECT_EQ(opcoesDaPagina, opcoesDaAjuda);
+}
+
+TEST_F(Instalacao, JanelaAbreSemTela) {
+    // A window that cannot start (a library or a Qt plugin missing where it is installed) ends
+    // within a moment; this one is still open seconds later and ends only when told to.
+    QProcess janela;
+    Inicia(janela, Instalado("bin/lumivarta"), {"-platform", "offscreen"});
+    ASSERT_TRUE(janela.waitForStarted());
+    EXPECT_FALSE(janela.waitForFinished(3000))
+        << janela.exitCode() << ' ' << janela.readAllStandardError().toStdString();
+    janela.terminate();
+    EXPECT_TRUE(janela.waitForFinished(10000));
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+# The Debian package that GeraPacote.cmake made: its files where Debian puts them (dpkg-deb -c),
+# its fields (dpkg-deb -f), and the version of its changelog and of its AppStream release.
+#   PASTA: where GeraPacote.cmake put the package and unpacked it   VERSAO: the project version
+cmake_policy(VERSION 3.25)
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arquitetura
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(pacote ${PASTA}/lumivarta_${VERSAO}_${arquitetura}.deb)
+set(extraido ${PASTA}/extraido)
+if(NOT EXISTS ${pacote})
+  message(FATAL_ERROR "o pacote não se chama ${pacote}")
+endif()
+
+set(erros "")
+macro(recusa texto)
+  string(APPEND erros "\n  ${texto}")
+endmacro()
+
+# One line per entry: "-rwxr-xr-x root/root 610240 2026-12-25 23:36 ./usr/bin/lumivarta".
+execute_process(COMMAND dpkg-deb -c ${pacote} OUTPUT_VARIABLE lista RESULT_VARIABLE resultado)
+if(resultado)
+  message(FATAL_ERROR "dpkg-deb -c falhou: ${resultado}")
+endif()
+string(REGEX REPLACE "\n$" "" lista "${lista}")
+string(REPLACE "\n" ";" linhas "${lista}")
+set(arquivos "")
+foreach(linha IN LISTS linhas)
+  if(NOT linha MATCHES "^(.)([rwx-]+) ([^ ]+) +[0-9]+ [^ ]+ [^ ]+ \\./(.*)$")
+    recusa("linha de dpkg-deb -c que não se entende: ${linha}")
+    continue()
+  endif()
+  set(tipo ${CMAKE_MATCH_1})
+  set(modo ${CMAKE_MATCH_2})
+  set(dono ${CMAKE_MATCH_3})
+  set(caminho ${CMAKE_MATCH_4})
+  if(NOT dono STREQUAL "root/root")
+    recusa("${caminho} pertence a ${dono}")
+  endif()
+  if(NOT caminho MATCHES "^usr/" OR caminho MATCHES "^usr/local/")
+    recusa("${caminho} fora de /usr")
+  endif()
+  if(caminho MATCHES "^usr/share/man/.*\\.[1-9]$")
+    recusa("${caminho}: página de manual sem compressão")
+  endif()
+  if(tipo STREQUAL "-")
+    list(APPEND arquivos ${caminho})
+    set(modo_${caminho} ${modo})
+  endif()
+endforeach()
+
+set(icones usr/share/icons/hicolor)
+set(esperados
+  usr/bin/lumivarta usr/bin/lumivarta-lote
+  usr/share/lumivarta/ajuda/indice.html
+  usr/share/man/man1/lumivarta.1.gz usr/share/man/man1/lumivarta-lote.1.gz
+  usr/share/applications/lumivarta.desktop
+  usr/share/metainfo/example.lumivarta.Lumivarta.metainfo.xml
+  usr/share/doc/lumivarta/copyright usr/share/doc/lumivarta/changelog.gz
+  ${icones}/scalable/apps/lumivarta.svg)
+# The sizes of the menus, the panels and the software centres.
+set(tamanhos 16 22 24 32 48 64 128 256)
+foreach(tamanho IN LISTS tamanhos)
+  list(APPEND esperados ${icones}/${tamanho}x${tamanho}/apps/lumivarta.png)
+endforeach()
+foreach(caminho IN LISTS esperados)
+  if(NOT caminho IN_LIST arquivos)
+    recusa("falta ${caminho}")
+  endif()
+endforeach()
+foreach(programa lumivarta lumivarta-lote)
+  if(NOT modo_usr/bin/${programa} STREQUAL "rwxr-xr-x")
+    recusa("usr/bin/${programa} com modo ${modo_usr/bin/${programa}}")
+  endif()
+endforeach()
+
+# Each PNG drawn at the size of its folder: width and height of its header, big-endian.
+foreach(caminho IN LISTS arquivos)
+  if(NOT caminho MATCHES "^${icones}/([0-9]+)x([0-9]+)/apps/lumivarta\\.png$")
+    continue()
+  endif()
+  set(largura_pasta ${CMAKE_MATCH_1})
+  set(altura_pasta ${CMAKE_MATCH_2})
+  file(READ ${extraido}/${caminho} cabecalho OFFSET 16 LIMIT 8 HEX)
+  string(SUBSTRING "${cabecalho}" 0 8 largura)
+  string(SUBSTRING "${cabecalho}" 8 8 altura)
+  math(EXPR largura "0x${largura}")
+  math(EXPR altura "0x${altura}")
+  if(NOT largura EQUAL largura_pasta OR NOT altura EQUAL altura_pasta)
+    recusa("${caminho} tem ${largura} x ${altura} pixels")
+  endif()
+endforeach()
+
+function(campo nome saida)
+  execute_process(COMMAND dpkg-deb -f ${pacote} ${nome} OUTPUT_VARIABLE valor
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(${saida} "${valor}" PARENT_SCOPE)
+endfunction()
+campo(Package nome)
+campo(Version versao)
+campo(Architecture arquitetura_pacote)
+if(NOT nome STREQUAL "lumivarta" OR NOT versao STREQUAL VERSAO
+   OR NOT arquitetura_pacote STREQUAL arquitetura)
+  recusa("Package, Version, Architecture: ${nome}, ${versao}, ${arquitetura_pacote}")
+endif()
+foreach(nome Section Priority Maintainer)
+  campo(${nome} valor)
+  if(valor STREQUAL "")
+    recusa("campo ${nome} vazio")
+  endif()
+endforeach()
+# Computed from the programs by dpkg-shlibdeps: Qt's libraries with their least versions.
+campo(Depends dependencias)
+foreach(biblioteca libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libstdc\\+\\+6)
+  if(NOT dependencias MATCHES "(^|, )${biblioteca} \\(>= [0-9.]+\\)")
+    recusa("Depends sem ${biblioteca}: ${dependencias}")
+  endif()
+endforeach()
+# A short line, then the long text in paragraphs, in English and in Portuguese.
+foreach(nome Description Description-pt_BR)
+  campo(${nome} descricao_${nome})
+  if(NOT descricao_${nome} MATCHES "^[^\n]+(\n [^\n]+)+\n \\.(\n [^\n]+)+$")
+    recusa("${nome} sem a linha curta e o texto longo: ${descricao_${nome}}")
+  endif()
+endforeach()
+if(NOT descricao_Description-pt_BR MATCHES "dígitos hexadecimais")
+  recusa("Description-pt_BR não está em português: ${descricao_Description-pt_BR}")
+endif()
+
+# The newest entry of the changelog and the newest AppStream release are this version.
+execute_process(COMMAND gzip -dc ${extraido}/usr/share/doc/lumivarta/changelog.gz
+  OUTPUT_VARIABLE historico)
+if(NOT historico MATCHES "^lumivarta \\(${VERSAO}\\) ")
+  recusa("o changelog não começa pela versão ${VERSAO}")
+endif()
+file(READ ${extraido}/usr/share/metainfo/example.lumivarta.Lumivarta.metainfo.xml metainfo)
+if(NOT metainfo MATCHES "<releases>[ \n]*<release version=\"${VERSAO}\" date=\"[0-9-]+\"")
+  recusa("a versão mais nova dos metadados AppStream não é ${VERSAO}")
+endif()
+
+if(erros)
+  message(FATAL_ERROR "o pacote ${pacote}:${erros}")
+endif()
