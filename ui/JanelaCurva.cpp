@@ -21,6 +21,7 @@
 #include "plataforma/TextoNumero.h"
 #include "ui/Ajuda.h"
 #include "ui/Dialogos.h"
+#include "ui/TituloAplicacao.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "ui/CelulaGrade.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/Dialogos.h"
+#include "ui/TituloAplicacao.h"
 #include "ui/UnitAboutBox.h"
 
 char SeparadorDecimalDoSistema() {
