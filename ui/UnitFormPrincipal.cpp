@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "learning/HistoricoCurvas.h"
-#include "plataforma/Erros.h"
 #include "plataforma/FonteAleatoria.h"
 #include "plataforma/TextoNumero.h"
 #include "ui/Ajuda.h"
@@ -38,7 +36,8 @@ TFormPrincipal::TFormPrincipal(Dialogos& dialogos, char separador,
     : QMainWindow(pai),
       Dialogo(dialogos),
       Separador(separador),
-      Fonte(fonte ? std::move(fonte) : std::make_shared<FonteAleatoria>()),
+      SessaoAtual(fonte ? std::move(fonte) : std::make_shared<FonteAleatoria>(),
+                  FonteSemeada::Semeadura::ACadaSorteio),
       AjudaJanela(std::make_unique<Ajuda>(this)) {
     DefineJanela();
     CriaMenu();
@@ -186,12 +185,6 @@ void TFormPrincipal::HabilitaPadrao(bool habilita) {
 void TFormPrincipal::HabilitaClassificacao(bool habilita) {
     BtnClass->setEnabled(habilita);
     for (int i = 20; i < 40; ++i) Celulas[i]->setEnabled(habilita);
-}
-
-Rede& TFormPrincipal::RedeCorrente() const {
-    if (!RedeAtual)
-        throw ErroPrecondicao("Nenhuma rede foi criada: informe a identificação da rede.");
-    return *RedeAtual;
 }
 
 void TFormPrincipal::MostraMensagem(const std::string& texto) {

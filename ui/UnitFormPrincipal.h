@@ -6,8 +6,8 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
+#include "comandos/Sessao.h"
 #include "model/UnitClasseRede.h"
 #include "tipos/TiposRede.h"
 
@@ -15,7 +15,6 @@ class Ajuda;
 class CelulaGrade;
 class Dialogos;
 class FonteAleatoria;
-class HistoricoCurvas;
 class JanelaCurva;
 class ObservadorJanela;
 class QAction;
@@ -39,7 +38,8 @@ char SeparadorDecimalDoSistema();
 // The main window: six panels (topology, training parameters, pattern, training run,
 // classification input and result) over the current network, with the menu of file commands,
 // the About box and the help. Every handler reads the controls, calls one operation of the
-// network and writes the controls back; the state of the work lives in the controls.
+// network and writes the controls back; the state of the work lives in the controls and in the
+// session (the network, the seed of its weights, the curves of its runs).
 class TFormPrincipal : public QMainWindow {
     Q_OBJECT
 
@@ -82,11 +82,11 @@ class TFormPrincipal : public QMainWindow {
     void Executa(const std::function<void()>& acao);
 
     // The current network, or nullptr before the first accepted identification.
-    Rede* ObtemRedeAtual() const { return RedeAtual.get(); }
+    Rede* ObtemRedeAtual() { return SessaoAtual.ObtemRede(); }
     TAboutBox* ObtemAboutBox() const { return AboutBox; }
     Ajuda& ObtemAjuda() const { return *AjudaJanela; }
     // The curves of the current network's runs since it was created or loaded.
-    const HistoricoCurvas& ObtemHistoricoCurvas() const { return *Historico; }
+    const HistoricoCurvas& ObtemHistoricoCurvas() const { return SessaoAtual.ObtemCurvas(); }
     // The curve window, or nullptr before "Curva de Erro" opens it.
     JanelaCurva* ObtemJanelaCurva() const;
 
@@ -247,15 +247,6 @@ class TFormPrincipal : public QMainWindow {
     // when it was asked to close during the run.
     void TreinaSemEntrada(const std::function<void(const PedidoInterrupcao&)>& treino,
                           ObservadorJanela& observador);
-    // Seeds the random source before the network draws new weights: with the fixed seed, or with
-    // a new seed once the source has given weights already.
-    void SemeiaPesos();
-    // A new current network: its runs start a new set of curves.
-    void ComecaCurvas();
-    // The current network's weights were read from a file.
-    void RegistraPesosLidos();
-    // Labels the coming run of `treinamento` in the curves, which hear every round of it.
-    HistoricoCurvas& PreparaCurva(const Treinamento& treinamento);
     // Redraws the curve window, when open, with the rounds delivered so far.
     void AtualizaCurva();
 
@@ -268,14 +259,13 @@ class TFormPrincipal : public QMainWindow {
     void AtualizaAnalises();
 
     // The current network; throws when none exists yet.
-    Rede& RedeCorrente() const;
+    Rede& RedeCorrente() { return SessaoAtual.RedeCorrente(); }
     void MostraMensagem(const std::string& texto);
 
     Dialogos& Dialogo;                      // answers every modal dialog
     const char Separador;                   // decimal separator of the numbers shown
-    std::shared_ptr<FonteAleatoria> Fonte;  // random weights of every network created here
-    std::unique_ptr<Rede> RedeAtual;        // the current network, absent until the first "Ok"
-    QString IdRede;                         // the identification RedeAtual was created with
+    Sessao SessaoAtual;                     // the current network, its weights' seed, its curves
+    QString IdRede;                         // the identification the network was created with
     TAboutBox* AboutBox = nullptr;          // hidden until "Sobre"
     std::unique_ptr<Ajuda> AjudaJanela;     // context pop-ups and the help window
     TFormPesos* FormPesos = nullptr;        // "Pesos da Rede", created at its first use
@@ -300,11 +290,6 @@ class TFormPrincipal : public QMainWindow {
 
     // Training run, its curves and the seed of new weights.
     PedidoInterrupcao Pedido;                    // asked by Esc and "Interromper Treinamento"
-    std::optional<uint32_t> SementeFixa;         // the seed chosen for new weights; none: random
-    std::optional<uint32_t> UltimaSemente;       // the seed of the last weights drawn, if any
-    bool PesosSorteados = false;                 // the weights are those drawn from UltimaSemente
-    int32_t TreinosDosPesos = 0;                 // runs since the weights were drawn or read
-    std::unique_ptr<HistoricoCurvas> Historico;  // the curves of the current network's runs
     QPointer<JanelaCurva> Curva;                 // "Curva de Erro", once opened
 
     // Topology panel.

@@ -29,7 +29,7 @@ void TFormPrincipal::MnuVerPesosClick() {
     if (!FormPesos)
         FormPesos = new TFormPesos(
             Dialogo, *AjudaJanela, Separador,
-            [this] { return static_cast<const Rede*>(RedeAtual.get()); }, this);
+            [this] { return static_cast<const Rede*>(SessaoAtual.ObtemRede()); }, this);
     FormPesos->Mostra();
 }
 
@@ -37,7 +37,7 @@ void TFormPrincipal::MnuTesteRobustezClick() {
     if (!FormRobustez)
         FormRobustez = new TFormRobustez(
             Dialogo, *AjudaJanela, Separador,
-            [this] { return static_cast<const Rede*>(RedeAtual.get()); }, this);
+            [this] { return static_cast<const Rede*>(SessaoAtual.ObtemRede()); }, this);
     FormRobustez->Mostra();
 }
 

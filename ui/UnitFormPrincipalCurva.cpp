@@ -8,8 +8,6 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 
-#include "learning/HistoricoCurvas.h"
-#include "plataforma/FonteAleatoria.h"
 #include "ui/Ajuda.h"
 #include "ui/DialogoSemente.h"
 #include "ui/JanelaCurva.h"
@@ -18,7 +16,6 @@
 #include "ui/UnitFormPrincipal.h"
 
 void TFormPrincipal::CriaItensCurvaESemente() {
-    Historico = std::make_unique<HistoricoCurvas>(JanelaCurva::Colunas);
     const auto item = [this](QMenu* menu, const char* nome, const QString& texto,
                              const QKeySequence& atalho, void (TFormPrincipal::*tratador)()) {
         auto* acao = new QAction(texto, this);
@@ -46,8 +43,9 @@ void TFormPrincipal::CriaItensCurvaESemente() {
 JanelaCurva* TFormPrincipal::ObtemJanelaCurva() const { return Curva; }
 
 void TFormPrincipal::MnuSementePesosClick() {
-    DialogoSemente dialogo(this, SementeFixa, UltimaSemente);
-    if (dialogo.exec() == QDialog::Accepted) SementeFixa = dialogo.SementeEscolhida();
+    FonteSemeada& fonte = SessaoAtual.ObtemFontePesos();
+    DialogoSemente dialogo(this, fonte.ObtemSementeFixa(), fonte.ObtemUltimaSemente());
+    if (dialogo.exec() == QDialog::Accepted) fonte.DefineSementeFixa(dialogo.SementeEscolhida());
 }
 
 void TFormPrincipal::MnuInterromperTreinoClick() { Pedido.Pede(); }
@@ -55,7 +53,7 @@ void TFormPrincipal::MnuInterromperTreinoClick() { Pedido.Pede(); }
 void TFormPrincipal::MnuCurvaErroClick() {
     if (!Curva) {
         Curva = new JanelaCurva(
-            this, *Historico, Dialogo, *AjudaJanela,
+            this, SessaoAtual.ObtemCurvas(), Dialogo, *AjudaJanela,
             [this](const QString& filtro, const QString& extensao) {
                 return EscolheArquivoParaGravar(filtro, extensao);
             },
@@ -87,40 +85,6 @@ void TFormPrincipal::TreinaSemEntrada(const std::function<void(const PedidoInter
                               AtualizaCurva();
                           },
                           [this] { Pedido.Pede(); });
-}
-
-void TFormPrincipal::SemeiaPesos() {
-    if (SementeFixa)
-        Fonte->Semeia(*SementeFixa);
-    else if (UltimaSemente)
-        Fonte->Semeia(FonteAleatoria::SorteiaSemente());
-    // The first weights come from the source as the window was given it, seeded by its own seed.
-    UltimaSemente = Fonte->ObtemSemente();
-    PesosSorteados = true;
-    TreinosDosPesos = 0;
-}
-
-void TFormPrincipal::ComecaCurvas() {
-    Historico->Limpa();
-    PesosSorteados = false;
-    TreinosDosPesos = 0;
-    AtualizaCurva();
-}
-
-void TFormPrincipal::RegistraPesosLidos() {
-    PesosSorteados = false;
-    TreinosDosPesos = 0;
-}
-
-HistoricoCurvas& TFormPrincipal::PreparaCurva(const Treinamento& treinamento) {
-    DescricaoExecucao descricao;
-    descricao.Nos = RedeCorrente().ObtemNosPorCamada();
-    descricao.Momento = treinamento.ObtemMomento();
-    descricao.Aprendizado = treinamento.ObtemAprendizado();
-    if (PesosSorteados) descricao.Semente = UltimaSemente;
-    descricao.Continuacao = TreinosDosPesos > 0;
-    Historico->PreparaExecucao(RotuloExecucao(descricao, Separador), treinamento.ObtemTaxaErro());
-    return *Historico;
 }
 
 void TFormPrincipal::AtualizaCurva() {

@@ -147,18 +147,20 @@ bool TFormPrincipal::ValidaListaPadrao() const {
     const int32_t num = CBNum_Padrao->currentIndex() + 1;
     if (num == 0) return false;
     // A network whose training set does not match the list holds no complete set for it.
-    const Treinamento* treino = RedeAtual ? RedeAtual->ObtemTreinamento() : nullptr;
+    const Rede* rede = SessaoAtual.ObtemRede();
+    const Treinamento* treino = rede ? rede->ObtemTreinamento() : nullptr;
     if (!treino || treino->ObtemNumPadroes() < num) return false;
     for (int32_t i = 0; i < num; ++i) {
         TEntrada entrada{};
-        RedeAtual->ObtemPadrao(i, entrada);
+        rede->ObtemPadrao(i, entrada);
         if (!PadraoAssociado(entrada)) return false;
     }
     return true;
 }
 
 void TFormPrincipal::AvaliaTreinar() {
-    BtnTreinar->setEnabled(RedeAtual && RedeAtual->EstaConectada() && ValidaListaPadrao());
+    const Rede* rede = SessaoAtual.ObtemRede();
+    BtnTreinar->setEnabled(rede && rede->EstaConectada() && ValidaListaPadrao());
     // Every change of the network or of its patterns ends here.
     AtualizaAnalises();
 }

@@ -80,10 +80,10 @@ void TFormPrincipal::BtnId_RedeClick() {
         return;
     }
     PintaIdentificacao(false);
-    RedeAtual = std::make_unique<Rede>(texto.toStdString(), Fonte,
-                                       [this](const std::string& t) { MostraMensagem(t); });
+    SessaoAtual.ComecaRede(texto.toStdString(),
+                           [this](const std::string& t) { MostraMensagem(t); });
     IdRede = texto;
-    ComecaCurvas();
+    AtualizaCurva();  // a new network starts a new set of curves
     TxtId_Rede->setEnabled(false);
     CamadasNos->setEnabled(true);
     LimpaTopologia();
@@ -146,10 +146,7 @@ void TFormPrincipal::NosSelect(int32_t camada) {
     Rede& rede = RedeCorrente();
     rede.DefineNosCamadaOculta(num, camada - 1);
     const bool ligada = ValidaLigacao();
-    if (ligada) {
-        SemeiaPesos();
-        rede.Conecta();
-    }
+    if (ligada) SessaoAtual.SorteiaPesos();
     MnuSalvar->setEnabled(ligada);
     HabilitaTreinamento(ligada);
     HabilitaClassificacao(ligada);

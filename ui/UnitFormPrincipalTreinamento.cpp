@@ -6,7 +6,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "learning/HistoricoCurvas.h"
 #include "plataforma/TextoNumero.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/ObservadorJanela.h"
@@ -93,7 +92,8 @@ void TFormPrincipal::BtnTreinarClick() {
     // nothing the window reads meanwhile is being changed.
     PesosMontados montados = rede.MontaPesos();  // refuses a network that is not connected
     const Treinamento& treinamento = rede.TreinamentoExistente();
-    ObservadorJanela observador(TxtErroMed, ProgressBar, Separador, PreparaCurva(treinamento));
+    ObservadorJanela observador(TxtErroMed, ProgressBar, Separador,
+                                SessaoAtual.PreparaCurva(Separador));
     TreinaSemEntrada(
         [&](const PedidoInterrupcao& pedido) {
             treinamento.Treina(montados.NumCamadas, montados.NosPorCamada, montados.Pesos,
@@ -101,7 +101,7 @@ void TFormPrincipal::BtnTreinarClick() {
         },
         observador);
     rede.DevolvePesos(montados.Pesos);
-    ++TreinosDosPesos;
+    SessaoAtual.TerminaTreino();
     // Only now, on this thread, do the weights change: the analysis windows follow them.
     AtualizaAnalises();
 }
