@@ -12,8 +12,8 @@
 
 #include "arquivos/ArquivoRede.h"
 #include "comandos/Sessao.h"
-#include "plataforma/TextoNumero.h"
 #include "plataforma/Erros.h"
+#include "plataforma/TextoNumero.h"
 
 namespace {
 
@@ -95,7 +95,10 @@ TEST(Sessao, SemeadaUmaVezSoOsPrimeirosPesosSaoDaSemente) {
                   7, false},
                  {"treinar", [](Sessao& s) { s.TerminaTreino(); }, 7, true},
                  {"treinar de novo", [](Sessao& s) { s.TerminaTreino(); }, 7, true},
-                 {"outra rede segue a sequência", [](Sessao& s) { CriaComoLote(s, {5, 3}); },
+                 {"outra rede segue a sequência",
+                  [](Sessao& s) {
+                      CriaComoLote(s, {5, 3});
+                  },
                   std::nullopt, false},
                  {"treinar a outra", [](Sessao& s) { s.TerminaTreino(); }, std::nullopt, true},
                  {"rede lida",
@@ -126,7 +129,10 @@ TEST(Sessao, SemeadaACadaSorteioTodosOsPesosTemSementePropria) {
                   },
                   42, false},
                  {"treinar", [](Sessao& s) { s.TerminaTreino(); }, 42, true},
-                 {"outra rede, a mesma semente", [](Sessao& s) { MontaComoJanela(s, {3, 2}); },
+                 {"outra rede, a mesma semente",
+                  [](Sessao& s) {
+                      MontaComoJanela(s, {3, 2});
+                  },
                   42, false},
                  {"pesos lidos",
                   [](Sessao& s) {
@@ -159,8 +165,8 @@ TEST(Sessao, SementeFixaDaJanelaDaOsPesosDoLoteERotulaComoEle) {
         janela.TerminaTreino();
         janela.PreparaCurva(',').IniciaTreinamento(5);
         EXPECT_EQ(janela.ObtemCurvas().ObtemExecucoes().back()->Rotulo,
-                  "20-10-6-4 · momento 0,9 · aprendizado 0,1 · semente " +
-                      FormataInteiro(semente) + " · continuação");
+                  "20-10-6-4 · momento 0,9 · aprendizado 0,1 · semente " + FormataInteiro(semente) +
+                      " · continuação");
     }
 }
 
