@@ -263,5 +263,5 @@ void JanelaCurva::GravaCsv(const QString& nome) const {
 bool JanelaCurva::GravaPng(const QString& nome) const { return Vista->grab().save(nome, "PNG"); }
 
 void JanelaCurva::MostraAjuda() {
-    AjudaJanela.MostraTopico(ContextoAjuda, mapToGlobal(QPoint(0, 0)));
+    AjudaJanela.MostraTopico(ContextoCurva, mapToGlobal(QPoint(0, 0)));
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "ui/ContextosAjuda.h"
+
 class Ajuda;
 class Dialogos;
 class HistoricoCurvas;
@@ -25,8 +27,6 @@ class JanelaCurva : public QWidget {
   public:
     // The plot's width in columns: each run keeps at most two points per column.
     static constexpr int32_t Colunas = 512;
-    // The help context of the window's topic.
-    static constexpr int ContextoAjuda = 8;
 
     // Chooses a file to write: the save dialog with a filter and the extension forced on the name,
     // asking before replacing a file; empty when cancelled.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "comandos/MapaPesos.h"
+#include "ui/ContextosAjuda.h"
 #include "ui/DesenhoComDicas.h"
 
 class Ajuda;
@@ -95,6 +96,3 @@ class TFormPesos : public QWidget {
     QPushButton* BtnFechar = nullptr;        // "Fechar": hides the window
     bool Posicionada = false;                // placed beside the main window at its first show
 };
-
-// The help context of the weights window.
-constexpr int ContextoPesos = 11;

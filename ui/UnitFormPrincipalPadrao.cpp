@@ -7,22 +7,19 @@
 #include "comandos/RegrasComandos.h"
 #include "ui/CelulaGrade.h"
 #include "ui/ConstrucaoJanela.h"
+#include "ui/ContextosAjuda.h"
 #include "ui/UnitFormPrincipal.h"
-
-namespace {
-constexpr int Contexto = 4;
-}
 
 void TFormPrincipal::CriaPainelPadrao() {
     QWidget* area = centralWidget();
-    CriaMoldura(area, "Bevel3", 200, 16, 177, 217, Contexto);
-    CriaTitulo(area, "Label6", QStringLiteral("Padrão"), 272, 8, Contexto);
-    CriaGrade(0, 224, Contexto);
-    CBPadrao = Cria<QComboBox>(area, "CBPadrao", 208, 200, 97, 21, Contexto);
+    CriaMoldura(area, "Bevel3", 200, 16, 177, 217, ContextoPadrao);
+    CriaTitulo(area, "Label6", QStringLiteral("Padrão"), 272, 8, ContextoPadrao);
+    CriaGrade(0, 224, ContextoPadrao);
+    CBPadrao = Cria<QComboBox>(area, "CBPadrao", 208, 200, 97, 21, ContextoPadrao);
     CBPadrao->setEnabled(false);
     // activated: the user's choice only; clearing the selection after "Associar" runs nothing.
     Liga(CBPadrao, &QComboBox::activated, &TFormPrincipal::CBPadraoSelect);
-    BtnAssociar = Cria<QPushButton>(area, "BtnAssociar", 320, 200, 49, 21, Contexto);
+    BtnAssociar = Cria<QPushButton>(area, "BtnAssociar", 320, 200, 49, 21, ContextoPadrao);
     BtnAssociar->setText(QStringLiteral("Associar"));
     BtnAssociar->setEnabled(false);
     Liga(BtnAssociar, &QPushButton::clicked, &TFormPrincipal::BtnAssociarClick);

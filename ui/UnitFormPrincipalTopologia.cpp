@@ -10,24 +10,22 @@
 #include "plataforma/TextoNumero.h"
 #include "ui/CaixaGrupo.h"
 #include "ui/ConstrucaoJanela.h"
+#include "ui/ContextosAjuda.h"
 #include "ui/UnitFormPrincipal.h"
-
-namespace {
-constexpr int Contexto = 2;
-}
 
 void TFormPrincipal::CriaPainelTopologia() {
     QWidget* area = centralWidget();
-    CriaMoldura(area, "Bevel1", 16, 16, 177, 217, Contexto);
-    CriaTitulo(area, "LblTopologia", QStringLiteral("Topologia"), 72, 8, Contexto);
+    CriaMoldura(area, "Bevel1", 16, 16, 177, 217, ContextoTopologia);
+    CriaTitulo(area, "LblTopologia", QStringLiteral("Topologia"), 72, 8, ContextoTopologia);
 
-    CriaRotulo(area, "LblId_Rede", QStringLiteral("Identificação da Rede"), 24, 24, Contexto);
-    TxtId_Rede = Cria<QLineEdit>(area, "TxtId_Rede", 24, 40, 121, 21, Contexto);
-    BtnId_Rede = Cria<QPushButton>(area, "BtnId_Rede", 152, 40, 33, 21, Contexto);
+    CriaRotulo(area, "LblId_Rede", QStringLiteral("Identificação da Rede"), 24, 24,
+               ContextoTopologia);
+    TxtId_Rede = Cria<QLineEdit>(area, "TxtId_Rede", 24, 40, 121, 21, ContextoTopologia);
+    BtnId_Rede = Cria<QPushButton>(area, "BtnId_Rede", 152, 40, 33, 21, ContextoTopologia);
     BtnId_Rede->setText(QStringLiteral("Ok"));
     Liga(BtnId_Rede, &QPushButton::clicked, &TFormPrincipal::BtnId_RedeClick);
 
-    CamadasNos = Cria<CaixaGrupo>(area, "CamadasNos", 40, 72, 121, 145, Contexto);
+    CamadasNos = Cria<CaixaGrupo>(area, "CamadasNos", 40, 72, 121, 145, ContextoTopologia);
     CamadasNos->setTitle(QStringLiteral("Camadas/Neurônios"));
     CamadasNos->setToolTip(
         QStringLiteral("Camada de Entrada e Saída:20 e 4 neurônios respectivamente"));

@@ -8,14 +8,11 @@
 
 #include "plataforma/TextoNumero.h"
 #include "ui/ConstrucaoJanela.h"
+#include "ui/ContextosAjuda.h"
 #include "ui/ObservadorJanela.h"
 #include "ui/UnitFormPrincipal.h"
 
 namespace {
-constexpr int ContextoTreinamento = 5;
-constexpr int ContextoResultado = 6;
-constexpr int ContextoEntrada = 7;
-
 QLineEdit* CriaCaixaResultado(QWidget* pai, const char* nome, const char* nomeRotulo,
                               const QString& rotulo, int esquerda) {
     // An edit box with its label above it, three pixels apart.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comandos/TestePadroes.h"
+#include "ui/ContextosAjuda.h"
 #include "ui/DesenhoComDicas.h"
 
 class Ajuda;
@@ -139,6 +140,3 @@ class TFormRobustez : public QWidget {
     MapaConfusao* Mapa = nullptr;            // the heat map
     bool Posicionada = false;                // placed beside the main window at its first show
 };
-
-// The help context of the robustness window.
-constexpr int ContextoRobustez = 12;
