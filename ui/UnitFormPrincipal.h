@@ -27,8 +27,8 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class TAboutBox;
-class TFormPesos;
-class TFormRobustez;
+class JanelaPesos;
+class JanelaRobustez;
 struct DescricaoRede;
 struct DescricaoTreino;
 
@@ -262,14 +262,14 @@ class TFormPrincipal : public QMainWindow {
     Rede& RedeCorrente() { return SessaoAtual.RedeCorrente(); }
     void MostraMensagem(const std::string& texto);
 
-    Dialogos& Dialogo;                      // answers every modal dialog
-    const char Separador;                   // decimal separator of the numbers shown
-    Sessao SessaoAtual;                     // the current network, its weights' seed, its curves
-    QString IdRede;                         // the identification the network was created with
-    TAboutBox* AboutBox = nullptr;          // hidden until "Sobre"
-    std::unique_ptr<Ajuda> AjudaJanela;     // context pop-ups and the help window
-    TFormPesos* FormPesos = nullptr;        // "Pesos da Rede", created at its first use
-    TFormRobustez* FormRobustez = nullptr;  // "Teste de Robustez", created at its first use
+    Dialogos& Dialogo;                       // answers every modal dialog
+    const char Separador;                    // decimal separator of the numbers shown
+    Sessao SessaoAtual;                      // the current network, its weights' seed, its curves
+    QString IdRede;                          // the identification the network was created with
+    TAboutBox* AboutBox = nullptr;           // hidden until "Sobre"
+    std::unique_ptr<Ajuda> AjudaJanela;      // context pop-ups and the help window
+    JanelaPesos* FormPesos = nullptr;        // "Pesos da Rede", created at its first use
+    JanelaRobustez* FormRobustez = nullptr;  // "Teste de Robustez", created at its first use
 
     // Menu.
     QAction* MnuSalvar = nullptr;
@@ -289,8 +289,8 @@ class TFormPrincipal : public QMainWindow {
     QAction* MnuTesteRobustez = nullptr;
 
     // Training run, its curves and the seed of new weights.
-    PedidoInterrupcao Pedido;                    // asked by Esc and "Interromper Treinamento"
-    QPointer<JanelaCurva> Curva;                 // "Curva de Erro", once opened
+    PedidoInterrupcao Pedido;     // asked by Esc and "Interromper Treinamento"
+    QPointer<JanelaCurva> Curva;  // "Curva de Erro", once opened
 
     // Topology panel.
     QLineEdit* TxtId_Rede = nullptr;

@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "ui/UnitFormPesos.h"
+#include "ui/JanelaPesos.h"
+#include "ui/JanelaRobustez.h"
 #include "ui/UnitFormPrincipal.h"
-#include "ui/UnitFormRobustez.h"
 
 void TFormPrincipal::CriaMenuAnalise() {
     const auto item = [this](const char* menu, const char* nome, const QString& texto,
@@ -27,7 +27,7 @@ void TFormPrincipal::CriaMenuAnalise() {
 
 void TFormPrincipal::MnuVerPesosClick() {
     if (!FormPesos)
-        FormPesos = new TFormPesos(
+        FormPesos = new JanelaPesos(
             Dialogo, *AjudaJanela, Separador,
             [this] { return static_cast<const Rede*>(SessaoAtual.ObtemRede()); }, this);
     FormPesos->Mostra();
@@ -35,7 +35,7 @@ void TFormPrincipal::MnuVerPesosClick() {
 
 void TFormPrincipal::MnuTesteRobustezClick() {
     if (!FormRobustez)
-        FormRobustez = new TFormRobustez(
+        FormRobustez = new JanelaRobustez(
             Dialogo, *AjudaJanela, Separador,
             [this] { return static_cast<const Rede*>(SessaoAtual.ObtemRede()); }, this);
     FormRobustez->Mostra();

@@ -1,4 +1,4 @@
-#include "ui/UnitFormPesos.h"
+#include "ui/JanelaPesos.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -232,8 +232,8 @@ void DesenhoPesos::paintEvent(QPaintEvent*) {
     }
 }
 
-TFormPesos::TFormPesos(Dialogos& dialogos, Ajuda& ajuda, char separador,
-                       std::function<const Rede*()> redeAtual, QWidget* pai)
+JanelaPesos::JanelaPesos(Dialogos& dialogos, Ajuda& ajuda, char separador,
+                         std::function<const Rede*()> redeAtual, QWidget* pai)
     : QWidget(pai, Qt::Window),
       Dialogo(dialogos),
       AjudaJanela(ajuda),
@@ -269,7 +269,7 @@ TFormPesos::TFormPesos(Dialogos& dialogos, Ajuda& ajuda, char separador,
     MostraRedeAtual();
 }
 
-void TFormPesos::MostraRedeAtual() {
+void JanelaPesos::MostraRedeAtual() {
     const Rede* rede = RedeAtual();
     if (!rede || !rede->EstaConectada()) {
         Desenho->MostraMapa(std::nullopt);
@@ -286,7 +286,7 @@ void TFormPesos::MostraRedeAtual() {
     BtnExportar->setEnabled(true);
 }
 
-void TFormPesos::Mostra() {
+void JanelaPesos::Mostra() {
     MostraRedeAtual();
     if (!isVisible()) {
         // Large enough for 20 grids and a 20-node diagram, within a small screen.
@@ -300,7 +300,7 @@ void TFormPesos::Mostra() {
     activateWindow();
 }
 
-void TFormPesos::BtnExportarClick() {
+void JanelaPesos::BtnExportarClick() {
     if (!Desenho->ObtemMapa()) return;
     const QString nome =
         EscolheArquivoParaGravar(Dialogo, this, QStringLiteral("Imagem PNG (*.png)"),

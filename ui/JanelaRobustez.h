@@ -61,17 +61,17 @@ class MapaConfusao : public DesenhoComDicas {
 // "Cancelar"; a cancelled or outdated test shows nothing. "Exportar" saves the table and the
 // matrices as CSV. It follows the current network: each change starts a new test while the window
 // is shown.
-class TFormRobustez : public QWidget {
+class JanelaRobustez : public QWidget {
     Q_OBJECT
 
   public:
     static constexpr int32_t MaiorK = 3;  // the table's columns are K = 1 to MaiorK
 
     // `redeAtual` gives the main window's current network (nullptr when there is none).
-    TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
-                  std::function<const Rede*()> redeAtual, QWidget* pai);
+    JanelaRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
+                   std::function<const Rede*()> redeAtual, QWidget* pai);
     // Asks a test under way to stop and waits for its thread.
-    ~TFormRobustez() override;
+    ~JanelaRobustez() override;
 
     // Tests the current network as the user asked: refused, as "Treinar" is, with its message in
     // a box when the network or the patterns are not ready; true when the test started.

@@ -1,4 +1,4 @@
-#include "ui/UnitFormRobustez.h"
+#include "ui/JanelaRobustez.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -163,8 +163,8 @@ long double MapaConfusao::MaiorParte() const {
     return maior > 0 ? maior : 1;
 }
 
-TFormRobustez::TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
-                             std::function<const Rede*()> redeAtual, QWidget* pai)
+JanelaRobustez::JanelaRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
+                               std::function<const Rede*()> redeAtual, QWidget* pai)
     : QWidget(pai, Qt::Window),
       Dialogo(dialogos),
       AjudaJanela(ajuda),
@@ -235,28 +235,28 @@ TFormRobustez::TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
     disposicao->addLayout(topo);
     disposicao->addLayout(centro, 1);
 
-    const auto liga = [this](QPushButton* b, void (TFormRobustez::*tratador)()) {
+    const auto liga = [this](QPushButton* b, void (JanelaRobustez::*tratador)()) {
         connect(b, &QPushButton::clicked, this, [this, tratador] {
             ExecutaTratador(Dialogo, this, [this, tratador] { (this->*tratador)(); });
         });
     };
-    liga(BtnTestar, &TFormRobustez::BtnTestarClick);
-    liga(BtnCancelar, &TFormRobustez::BtnCancelarClick);
-    liga(BtnExportar, &TFormRobustez::BtnExportarClick);
+    liga(BtnTestar, &JanelaRobustez::BtnTestarClick);
+    liga(BtnCancelar, &JanelaRobustez::BtnCancelarClick);
+    liga(BtnExportar, &JanelaRobustez::BtnExportarClick);
     connect(BtnFechar, &QPushButton::clicked, this, &QWidget::hide);
     // activated: the user's choice; the program sets no other.
-    connect(CBKMatriz, &QComboBox::activated, this, &TFormRobustez::CBKMatrizSelect);
+    connect(CBKMatriz, &QComboBox::activated, this, &JanelaRobustez::CBKMatrizSelect);
     DefineAjudaF1(AjudaJanela, this);
     Limpa(QString());
 }
 
-TFormRobustez::~TFormRobustez() {
+JanelaRobustez::~JanelaRobustez() {
     Abandona();
     for (const QPointer<QThread>& fio : Fios)
         if (fio) fio->wait();
 }
 
-bool TFormRobustez::Testa() {
+bool JanelaRobustez::Testa() {
     const Rede* rede = RedeAtual();
     if (const auto recusa = RecusaTreinar(rede)) {
         Dialogo.MostraMensagem(this, Texto(*recusa));
@@ -266,7 +266,7 @@ bool TFormRobustez::Testa() {
     return true;
 }
 
-void TFormRobustez::Mostra() {
+void JanelaRobustez::Mostra() {
     if (const auto recusa = RecusaTreinar(RedeAtual())) {
         Dialogo.MostraMensagem(parentWidget(), Texto(*recusa));
         return;
@@ -279,7 +279,7 @@ void TFormRobustez::Mostra() {
     Testa();
 }
 
-void TFormRobustez::RedeMudou() {
+void JanelaRobustez::RedeMudou() {
     // The results shown are of a network that is no longer there.
     Abandona();
     Limpa(QStringLiteral("A rede ou os padrões mudaram."));
@@ -297,7 +297,7 @@ void TFormRobustez::RedeMudou() {
     });
 }
 
-void TFormRobustez::Inicia(const Rede& rede) {
+void JanelaRobustez::Inicia(const Rede& rede) {
     Abandona();
     auto execucao = std::make_shared<Execucao>();
     execucao->Amostra = CopiaAmostra(rede);
@@ -334,7 +334,7 @@ void TFormRobustez::Inicia(const Rede& rede) {
     fio->start();
 }
 
-void TFormRobustez::TerminaExecucao(const std::shared_ptr<Execucao>& execucao, QThread* fio) {
+void JanelaRobustez::TerminaExecucao(const std::shared_ptr<Execucao>& execucao, QThread* fio) {
     fio->wait();
     std::erase_if(Fios, [fio](const QPointer<QThread>& f) { return !f || f == fio; });
     fio->deleteLater();
@@ -354,19 +354,19 @@ void TFormRobustez::TerminaExecucao(const std::shared_ptr<Execucao>& execucao, Q
     MostraResultados();
 }
 
-void TFormRobustez::MostraAvanco(int64_t feitas, int64_t total) {
+void JanelaRobustez::MostraAvanco(int64_t feitas, int64_t total) {
     BarraTeste->setValue(total == 0 ? 0 : static_cast<int>(1000 * feitas / total));
     BarraTeste->setToolTip(DeTotal(feitas, total) + QStringLiteral(" classificações"));
 }
 
-void TFormRobustez::Abandona() {
+void JanelaRobustez::Abandona() {
     if (Atual) Atual->Pedido.Pede();
     Atual.reset();
     Fio = nullptr;
     BtnCancelar->setEnabled(false);
 }
 
-void TFormRobustez::Limpa(const QString& situacao) {
+void JanelaRobustez::Limpa(const QString& situacao) {
     Resultados.clear();
     TabelaRobustez->setRowCount(0);
     Mapa->MostraTeste(std::nullopt);
@@ -376,7 +376,7 @@ void TFormRobustez::Limpa(const QString& situacao) {
     LblSituacao->setText(situacao.isEmpty() ? QStringLiteral("Nenhum teste feito.") : situacao);
 }
 
-void TFormRobustez::MostraResultados() {
+void JanelaRobustez::MostraResultados() {
     const ResultadoTeste& primeiro = Resultados.front();
     const auto numPadroes = static_cast<int>(primeiro.Padroes.size());
     TabelaRobustez->setRowCount(numPadroes + 1);
@@ -411,22 +411,22 @@ void TFormRobustez::MostraResultados() {
             .arg(numPadroes));
 }
 
-void TFormRobustez::CBKMatrizSelect() {
+void JanelaRobustez::CBKMatrizSelect() {
     const int i = CBKMatriz->currentIndex();
     Mapa->MostraTeste(i >= 0 && i < static_cast<int>(Resultados.size())
                           ? std::optional(Resultados[i])
                           : std::nullopt);
 }
 
-void TFormRobustez::BtnTestarClick() { Testa(); }
+void JanelaRobustez::BtnTestarClick() { Testa(); }
 
-void TFormRobustez::BtnCancelarClick() {
+void JanelaRobustez::BtnCancelarClick() {
     if (!Atual) return;
     Abandona();
     Limpa(QStringLiteral("Teste cancelado: nada foi mostrado."));
 }
 
-void TFormRobustez::BtnExportarClick() {
+void JanelaRobustez::BtnExportarClick() {
     if (Resultados.empty()) return;
     const QString nome = EscolheArquivoParaGravar(
         Dialogo, this, QStringLiteral("Planilha CSV (*.csv)"), QStringLiteral(".csv"), RedeTestada);

@@ -66,13 +66,13 @@ class DesenhoPesos : public DesenhoComDicas {
 // The window "Pesos da Rede": the drawing of the current network's weights in a scrolled area,
 // with "Exportar" (the picture as PNG) and "Fechar". Not modal; it follows the current network
 // whenever the main window tells it the network changed.
-class TFormPesos : public QWidget {
+class JanelaPesos : public QWidget {
     Q_OBJECT
 
   public:
     // `redeAtual` gives the main window's current network (nullptr when there is none).
-    TFormPesos(Dialogos& dialogos, Ajuda& ajuda, char separador,
-               std::function<const Rede*()> redeAtual, QWidget* pai);
+    JanelaPesos(Dialogos& dialogos, Ajuda& ajuda, char separador,
+                std::function<const Rede*()> redeAtual, QWidget* pai);
 
     // Draws the current network again, or says why there is nothing to draw. The main window calls
     // it after every change of the network: a new one, new weights, a loaded file, the end of a
