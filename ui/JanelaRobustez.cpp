@@ -15,10 +15,8 @@
 
 #include "comandos/MapaPesos.h"
 #include "comandos/RegrasComandos.h"
+#include "comandos/Sessao.h"
 #include "plataforma/TextoNumero.h"
-#include "ui/Ajuda.h"
-#include "ui/AjudaF1.h"
-#include "ui/Aparencia.h"
 #include "ui/Dialogos.h"
 
 namespace {
@@ -163,18 +161,9 @@ long double MapaConfusao::MaiorParte() const {
     return maior > 0 ? maior : 1;
 }
 
-JanelaRobustez::JanelaRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
-                               std::function<const Rede*()> redeAtual, QWidget* pai)
-    : QWidget(pai, Qt::Window),
-      Dialogo(dialogos),
-      AjudaJanela(ajuda),
-      Separador(separador),
-      RedeAtual(std::move(redeAtual)) {
-    setObjectName(QStringLiteral("FormRobustez"));
-    setWindowTitle(QStringLiteral("Teste de Robustez"));
-    setFont(FonteJanela());
-    DefineContexto(this, ContextoRobustez);
-
+JanelaRobustez::JanelaRobustez(const ArgumentosJanela& argumentos)
+    : JanelaDaRede(argumentos,
+                   {"FormRobustez", QStringLiteral("Teste de Robustez"), ContextoRobustez}) {
     LblSituacao = new QLabel(this);
     LblSituacao->setObjectName(QStringLiteral("LblSituacao"));
     LblSituacao->setWordWrap(true);
@@ -194,7 +183,7 @@ JanelaRobustez::JanelaRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
     BtnCancelar->setEnabled(false);
     BtnExportar = botao("BtnExportarRobustez", QStringLiteral("Exportar..."));
     BtnExportar->setEnabled(false);
-    BtnFechar = botao("BtnFecharRobustez", QStringLiteral("Fechar"));
+    BtnFechar = CriaBotaoFechar("BtnFecharRobustez");
 
     TabelaRobustez = new QTableWidget(0, 3 + MaiorK, this);
     TabelaRobustez->setObjectName(QStringLiteral("TabelaRobustez"));
@@ -211,7 +200,7 @@ JanelaRobustez::JanelaRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
     CBKMatriz = new QComboBox(this);
     CBKMatriz->setObjectName(QStringLiteral("CBKMatriz"));
     for (int32_t k = 1; k <= MaiorK; ++k) CBKMatriz->addItem(Trocadas(k));
-    Mapa = new MapaConfusao(separador, this);
+    Mapa = new MapaConfusao(Separador, this);
 
     auto* topo = new QHBoxLayout;
     topo->addWidget(BarraTeste, 1);
@@ -235,18 +224,11 @@ JanelaRobustez::JanelaRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
     disposicao->addLayout(topo);
     disposicao->addLayout(centro, 1);
 
-    const auto liga = [this](QPushButton* b, void (JanelaRobustez::*tratador)()) {
-        connect(b, &QPushButton::clicked, this, [this, tratador] {
-            ExecutaTratador(Dialogo, this, [this, tratador] { (this->*tratador)(); });
-        });
-    };
-    liga(BtnTestar, &JanelaRobustez::BtnTestarClick);
-    liga(BtnCancelar, &JanelaRobustez::BtnCancelarClick);
-    liga(BtnExportar, &JanelaRobustez::BtnExportarClick);
-    connect(BtnFechar, &QPushButton::clicked, this, &QWidget::hide);
+    Liga(BtnTestar, &JanelaRobustez::BtnTestarClick);
+    Liga(BtnCancelar, &JanelaRobustez::BtnCancelarClick);
+    Liga(BtnExportar, &JanelaRobustez::BtnExportarClick);
     // activated: the user's choice; the program sets no other.
     connect(CBKMatriz, &QComboBox::activated, this, &JanelaRobustez::CBKMatrizSelect);
-    DefineAjudaF1(AjudaJanela, this);
     Limpa(QString());
 }
 
@@ -257,7 +239,7 @@ JanelaRobustez::~JanelaRobustez() {
 }
 
 bool JanelaRobustez::Testa() {
-    const Rede* rede = RedeAtual();
+    const Rede* rede = SessaoAtual.ObtemRede();
     if (const auto recusa = RecusaTreinar(rede)) {
         Dialogo.MostraMensagem(this, Texto(*recusa));
         return false;
@@ -267,15 +249,11 @@ bool JanelaRobustez::Testa() {
 }
 
 void JanelaRobustez::Mostra() {
-    if (const auto recusa = RecusaTreinar(RedeAtual())) {
+    if (const auto recusa = RecusaTreinar(SessaoAtual.ObtemRede())) {
         Dialogo.MostraMensagem(parentWidget(), Texto(*recusa));
         return;
     }
-    if (!Posicionada) PoeAoLado(this, parentWidget());
-    Posicionada = true;
-    show();
-    raise();
-    activateWindow();
+    MostraAoLado();
     Testa();
 }
 
@@ -289,11 +267,11 @@ void JanelaRobustez::RedeMudou() {
     QTimer::singleShot(0, this, [this] {
         MudancaPendente = false;
         if (!isVisible()) return;
-        const Rede* rede = RedeAtual();
+        const Rede* rede = SessaoAtual.ObtemRede();
         if (const auto recusa = RecusaTreinar(rede))
             Limpa(Texto(*recusa));
         else
-            ExecutaTratador(Dialogo, this, [this, rede] { Inicia(*rede); });
+            Executa([this, rede] { Inicia(*rede); });
     });
 }
 
@@ -325,9 +303,8 @@ void JanelaRobustez::Inicia(const Rede& rede) {
     });
     fio->setParent(this);
     // Queued onto this window's thread, as the signal comes from the test's.
-    connect(fio, &QThread::finished, this, [this, execucao, fio] {
-        ExecutaTratador(Dialogo, this, [&] { TerminaExecucao(execucao, fio); });
-    });
+    connect(fio, &QThread::finished, this,
+            [this, execucao, fio] { Executa([&] { TerminaExecucao(execucao, fio); }); });
     Atual = execucao;
     Fio = fio;
     Fios.emplace_back(fio);

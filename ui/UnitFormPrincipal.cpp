@@ -21,6 +21,8 @@
 #include "ui/CelulaGrade.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/Dialogos.h"
+#include "ui/JanelaCurva.h"
+#include "ui/JanelasAnalise.h"
 #include "ui/TituloAplicacao.h"
 #include "ui/UnitAboutBox.h"
 
@@ -41,8 +43,9 @@ TFormPrincipal::TFormPrincipal(Dialogos& dialogos, char separador,
       AjudaJanela(std::make_unique<Ajuda>(this)) {
     DefineJanela();
     CriaMenu();
-    CriaItensCurvaESemente();
-    CriaMenuAnalise();
+    CriaItensExecucao();
+    Analises = std::make_unique<JanelasAnalise>(
+        ArgumentosJanela{this, Dialogo, *AjudaJanela, Separador, SessaoAtual});
     CriaPainelTopologia();
     CriaPainelParametros();
     CriaPainelPadrao();
@@ -55,6 +58,8 @@ TFormPrincipal::TFormPrincipal(Dialogos& dialogos, char separador,
 }
 
 TFormPrincipal::~TFormPrincipal() = default;
+
+JanelaCurva* TFormPrincipal::ObtemJanelaCurva() const { return Analises->Obtem<JanelaCurva>(); }
 
 void TFormPrincipal::DefineJanela() {
     setObjectName(QStringLiteral("FormPrincipal"));

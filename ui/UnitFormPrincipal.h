@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -16,6 +15,7 @@ class CelulaGrade;
 class Dialogos;
 class FonteAleatoria;
 class JanelaCurva;
+class JanelasAnalise;
 class ObservadorJanela;
 class QAction;
 class QComboBox;
@@ -27,8 +27,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class TAboutBox;
-class JanelaPesos;
-class JanelaRobustez;
 struct DescricaoRede;
 struct DescricaoTreino;
 
@@ -37,9 +35,9 @@ char SeparadorDecimalDoSistema();
 
 // The main window: six panels (topology, training parameters, pattern, training run,
 // classification input and result) over the current network, with the menu of file commands,
-// the About box and the help. Every handler reads the controls, calls one operation of the
-// network and writes the controls back; the state of the work lives in the controls and in the
-// session (the network, the seed of its weights, the curves of its runs).
+// the About box, the help and the view windows (JanelasAnalise). Every handler reads the controls,
+// calls one operation of the network and writes the controls back; the state of the work lives in
+// the controls and in the session (the network, the seed of its weights, the curves of its runs).
 class TFormPrincipal : public QMainWindow {
     Q_OBJECT
 
@@ -235,41 +233,29 @@ class TFormPrincipal : public QMainWindow {
     // F1: the help topic of the focused control or of its nearest enclosing one.
     void MostraAjudaContexto();
 
-    // Training run, its error curve and the seed of new weights (UnitFormPrincipalCurva.cpp).
-    // "Semente dos Pesos..." at the end of "Rede"; "Interromper Treinamento" and "Curva de
-    // Erro" at the end of "Treinamento".
-    void CriaItensCurvaESemente();
+    // The training run's own commands (UnitFormPrincipalExecucao.cpp): the seed of new weights,
+    // "Semente dos Pesos..." at the end of "Rede", and "Interromper Treinamento" at the end of
+    // "Treinamento".
+    void CriaItensExecucao();
     void MnuSementePesosClick();
     void MnuInterromperTreinoClick();
-    void MnuCurvaErroClick();
     // Runs `treino` on a thread of its own, the window painted and its input discarded except
     // what stops the run; `observador` is delivered to meanwhile. Closes the window afterwards
     // when it was asked to close during the run.
     void TreinaSemEntrada(const std::function<void(const PedidoInterrupcao&)>& treino,
                           ObservadorJanela& observador);
-    // Redraws the curve window, when open, with the rounds delivered so far.
-    void AtualizaCurva();
-
-    // What the network learned: "Ver Pesos" and "Teste de Robustez", each at the end of its menu.
-    void CriaMenuAnalise();
-    void MnuVerPesosClick();
-    void MnuTesteRobustezClick();
-    // Tells the weights and robustness windows that the network, its weights or its patterns
-    // changed: after every change AvaliaTreinar sees, and at the end of a training run.
-    void AtualizaAnalises();
 
     // The current network; throws when none exists yet.
     Rede& RedeCorrente() { return SessaoAtual.RedeCorrente(); }
     void MostraMensagem(const std::string& texto);
 
-    Dialogos& Dialogo;                       // answers every modal dialog
-    const char Separador;                    // decimal separator of the numbers shown
-    Sessao SessaoAtual;                      // the current network, its weights' seed, its curves
-    QString IdRede;                          // the identification the network was created with
-    TAboutBox* AboutBox = nullptr;           // hidden until "Sobre"
-    std::unique_ptr<Ajuda> AjudaJanela;      // context pop-ups and the help window
-    JanelaPesos* FormPesos = nullptr;        // "Pesos da Rede", created at its first use
-    JanelaRobustez* FormRobustez = nullptr;  // "Teste de Robustez", created at its first use
+    Dialogos& Dialogo;                         // answers every modal dialog
+    const char Separador;                      // decimal separator of the numbers shown
+    Sessao SessaoAtual;                        // the current network, its weights' seed, its curves
+    QString IdRede;                            // the identification the network was created with
+    TAboutBox* AboutBox = nullptr;             // hidden until "Sobre"
+    std::unique_ptr<Ajuda> AjudaJanela;        // context pop-ups and the help window
+    std::unique_ptr<JanelasAnalise> Analises;  // the view windows, told what changes
 
     // Menu.
     QAction* MnuSalvar = nullptr;
@@ -284,13 +270,9 @@ class TFormPrincipal : public QMainWindow {
     QAction* MnuSair = nullptr;
     QAction* MnuSementePesos = nullptr;
     QAction* MnuInterromperTreino = nullptr;  // enabled only during a run
-    QAction* MnuCurvaErro = nullptr;
-    QAction* MnuVerPesos = nullptr;
-    QAction* MnuTesteRobustez = nullptr;
 
-    // Training run, its curves and the seed of new weights.
-    PedidoInterrupcao Pedido;     // asked by Esc and "Interromper Treinamento"
-    QPointer<JanelaCurva> Curva;  // "Curva de Erro", once opened
+    // Training run.
+    PedidoInterrupcao Pedido;  // asked by Esc and "Interromper Treinamento"
 
     // Topology panel.
     QLineEdit* TxtId_Rede = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/CelulaGrade.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/ContextosAjuda.h"
+#include "ui/JanelasAnalise.h"
 #include "ui/UnitFormPrincipal.h"
 
 void TFormPrincipal::CriaPainelPadrao() {
@@ -159,5 +160,5 @@ void TFormPrincipal::AvaliaTreinar() {
     const Rede* rede = SessaoAtual.ObtemRede();
     BtnTreinar->setEnabled(rede && rede->EstaConectada() && ValidaListaPadrao());
     // Every change of the network or of its patterns ends here.
-    AtualizaAnalises();
+    Analises->RedeMudou();
 }

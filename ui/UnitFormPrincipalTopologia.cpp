@@ -11,6 +11,7 @@
 #include "ui/CaixaGrupo.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/ContextosAjuda.h"
+#include "ui/JanelasAnalise.h"
 #include "ui/UnitFormPrincipal.h"
 
 void TFormPrincipal::CriaPainelTopologia() {
@@ -81,7 +82,7 @@ void TFormPrincipal::BtnId_RedeClick() {
     SessaoAtual.ComecaRede(texto.toStdString(),
                            [this](const std::string& t) { MostraMensagem(t); });
     IdRede = texto;
-    AtualizaCurva();  // a new network starts a new set of curves
+    Analises->CurvasMudaram();  // a new network starts a new set of curves
     TxtId_Rede->setEnabled(false);
     CamadasNos->setEnabled(true);
     LimpaTopologia();

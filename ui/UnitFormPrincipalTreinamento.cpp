@@ -9,6 +9,7 @@
 #include "plataforma/TextoNumero.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/ContextosAjuda.h"
+#include "ui/JanelasAnalise.h"
 #include "ui/ObservadorJanela.h"
 #include "ui/UnitFormPrincipal.h"
 
@@ -99,8 +100,8 @@ void TFormPrincipal::BtnTreinarClick() {
         observador);
     rede.DevolvePesos(montados.Pesos);
     SessaoAtual.TerminaTreino();
-    // Only now, on this thread, do the weights change: the analysis windows follow them.
-    AtualizaAnalises();
+    // Only now, on this thread, do the weights change: the views follow them.
+    Analises->RedeMudou();
 }
 
 void TFormPrincipal::BtnClassClick() {

@@ -1,6 +1,5 @@
-// The training run's own commands and views: the seed of new weights ("Semente dos Pesos..."),
-// stopping a run ("Interromper Treinamento", Esc) with the window's input discarded meanwhile, and
-// the error curve of the current network's runs ("Curva de Erro").
+// The training run's own commands: the seed of new weights ("Semente dos Pesos...") and stopping a
+// run ("Interromper Treinamento", Esc), with the window's input discarded while it goes on.
 
 #include <QAction>
 #include <QApplication>
@@ -8,14 +7,13 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 
-#include "ui/Ajuda.h"
 #include "ui/DialogoSemente.h"
-#include "ui/JanelaCurva.h"
+#include "ui/JanelasAnalise.h"
 #include "ui/ObservadorJanela.h"
 #include "ui/TreinoEmSegundoPlano.h"
 #include "ui/UnitFormPrincipal.h"
 
-void TFormPrincipal::CriaItensCurvaESemente() {
+void TFormPrincipal::CriaItensExecucao() {
     const auto item = [this](QMenu* menu, const char* nome, const QString& texto,
                              const QKeySequence& atalho, void (TFormPrincipal::*tratador)()) {
         auto* acao = new QAction(texto, this);
@@ -36,11 +34,7 @@ void TFormPrincipal::CriaItensCurvaESemente() {
         item(treinamento, "MnuInterromperTreino", QStringLiteral("&Interromper Treinamento"),
              Qt::Key_Escape, &TFormPrincipal::MnuInterromperTreinoClick);
     MnuInterromperTreino->setEnabled(false);
-    MnuCurvaErro = item(treinamento, "MnuCurvaErro", QStringLiteral("C&urva de Erro"), {},
-                        &TFormPrincipal::MnuCurvaErroClick);
 }
-
-JanelaCurva* TFormPrincipal::ObtemJanelaCurva() const { return Curva; }
 
 void TFormPrincipal::MnuSementePesosClick() {
     FonteSemeada& fonte = SessaoAtual.ObtemFontePesos();
@@ -49,22 +43,6 @@ void TFormPrincipal::MnuSementePesosClick() {
 }
 
 void TFormPrincipal::MnuInterromperTreinoClick() { Pedido.Pede(); }
-
-void TFormPrincipal::MnuCurvaErroClick() {
-    if (!Curva) {
-        Curva = new JanelaCurva(
-            this, SessaoAtual.ObtemCurvas(), Dialogo, *AjudaJanela,
-            [this](const QString& filtro, const QString& extensao) {
-                return EscolheArquivoParaGravar(filtro, extensao);
-            },
-            Separador);
-        PoeAoLado(Curva, this);
-    }
-    Curva->Atualiza();
-    Curva->show();
-    Curva->raise();
-    Curva->activateWindow();
-}
 
 void TFormPrincipal::TreinaSemEntrada(const std::function<void(const PedidoInterrupcao&)>& treino,
                                       ObservadorJanela& observador) {
@@ -82,11 +60,7 @@ void TFormPrincipal::TreinaSemEntrada(const std::function<void(const PedidoInter
     ExecutaEmSegundoPlano([&] { treino(Pedido); }, ObservadorJanela::IntervaloPintura,
                           [&] {
                               observador.Entrega();
-                              AtualizaCurva();
+                              Analises->CurvasMudaram();
                           },
                           [this] { Pedido.Pede(); });
-}
-
-void TFormPrincipal::AtualizaCurva() {
-    if (Curva && Curva->isVisible()) Curva->Atualiza();
 }
