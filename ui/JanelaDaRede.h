@@ -70,10 +70,10 @@ class JanelaDaRede : public QWidget {
         LigaClique(botao, [this, tratador] { (static_cast<Janela*>(this)->*tratador)(); });
     }
 
-    Dialogos& Dialogo;     // answers the message boxes and the save dialogs
-    Ajuda& AjudaJanela;    // the program's help topics
-    const char Separador;  // decimal separator of the numbers shown and exported
-    Sessao& SessaoAtual;   // the current network and the curves of its runs
+    Dialogos& Dialogo;          // answers the message boxes and the save dialogs
+    Ajuda& AjudaJanela;         // the program's help topics
+    const char Separador;       // decimal separator of the numbers shown and exported
+    const Sessao& SessaoAtual;  // the current network and the curves of its runs, as shown
 
   private:
     void LigaClique(QPushButton* botao, std::function<void()> tratador);
