@@ -20,6 +20,7 @@ class ObservadorJanela;
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -95,6 +96,10 @@ class TFormPrincipal : public QMainWindow {
     // Set-up, one function per panel.
     void DefineJanela();
     void CriaMenu();
+    // An item `nome` of `menu` (of the menu bar itself when absent), its shortcut also the
+    // window's, that runs `tratador` through Executa.
+    QAction* CriaItem(QMenu* menu, const char* nome, const QString& texto,
+                      const QKeySequence& atalho, void (TFormPrincipal::*tratador)());
     void CriaPainelTopologia();
     void CriaPainelParametros();
     void CriaPainelPadrao();

@@ -14,25 +14,15 @@
 #include "ui/UnitFormPrincipal.h"
 
 void TFormPrincipal::CriaItensExecucao() {
-    const auto item = [this](QMenu* menu, const char* nome, const QString& texto,
-                             const QKeySequence& atalho, void (TFormPrincipal::*tratador)()) {
-        auto* acao = new QAction(texto, this);
-        acao->setObjectName(QString::fromLatin1(nome));
-        acao->setShortcut(atalho);
-        menu->addAction(acao);
-        addAction(acao);
-        Liga(acao, &QAction::triggered, tratador);
-        return acao;
-    };
     QMenu* rede = menuBar()->findChild<QMenu*>(QStringLiteral("MnuRede"));
     rede->addSeparator();
-    MnuSementePesos = item(rede, "MnuSementePesos", QStringLiteral("Semente dos &Pesos..."), {},
-                           &TFormPrincipal::MnuSementePesosClick);
+    MnuSementePesos = CriaItem(rede, "MnuSementePesos", QStringLiteral("Semente dos &Pesos..."), {},
+                               &TFormPrincipal::MnuSementePesosClick);
     QMenu* treinamento = menuBar()->findChild<QMenu*>(QStringLiteral("MnuTreinamento"));
     treinamento->addSeparator();
     MnuInterromperTreino =
-        item(treinamento, "MnuInterromperTreino", QStringLiteral("&Interromper Treinamento"),
-             Qt::Key_Escape, &TFormPrincipal::MnuInterromperTreinoClick);
+        CriaItem(treinamento, "MnuInterromperTreino", QStringLiteral("&Interromper Treinamento"),
+                 Qt::Key_Escape, &TFormPrincipal::MnuInterromperTreinoClick);
     MnuInterromperTreino->setEnabled(false);
 }
 
