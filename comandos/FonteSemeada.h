@@ -11,9 +11,9 @@
 // programs seed it differently:
 // - Semeadura::UmaVez (lumivarta-lote): seeded once, when it is made; each set goes on from the
 //   sets before it, so only the first set is that of the seed alone.
-// - Semeadura::ACadaSorteio (the window): seeded again before every set once the source has given
-//   one, with the fixed seed when there is one, else with a new random seed; the first set comes
-//   from the source as it was given, and every set is that of a seed alone.
+// - Semeadura::ACadaSorteio (the window): seeded again before every set, with the fixed seed when
+//   there is one, else with a new random seed once the source has given a set (the first comes
+//   from the source as it was given); every set is that of a seed alone.
 class FonteSemeada {
   public:
     enum class Semeadura { UmaVez, ACadaSorteio };
