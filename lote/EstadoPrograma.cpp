@@ -41,62 +41,55 @@ class ObservadorPainel : public ObservadorTreinamento {
 }  // namespace
 
 EstadoPrograma::EstadoPrograma(std::shared_ptr<FonteAleatoria> fonte, char separador)
-    : Fonte(std::move(fonte)), Separador(separador) {}
+    : SessaoAtual(std::move(fonte), FonteSemeada::Semeadura::UmaVez), Separador(separador) {}
 
 ResultadoComando EstadoPrograma::CriaRede(const std::string& identificacao,
                                           const std::vector<int32_t>& nosOcultos) {
     ResultadoComando resultado;
     resultado.Recusa = RecusaIdentificacaoRede(identificacao);
     if (!resultado.Recusado()) resultado.Recusa = RecusaCamadas(nosOcultos);
-    if (resultado.Recusado()) return resultado;
-    // Only the first weights of a source are those of its seed alone.
-    SementeDaRede = FonteUsada ? std::nullopt : std::optional(Fonte->ObtemSemente());
-    RedeAtual = CriaRedeConectada(identificacao, nosOcultos, Fonte);
-    FonteUsada = true;
-    TreinosDaRede = 0;
+    if (!resultado.Recusado()) SessaoAtual.CriaRedeConectada(identificacao, nosOcultos);
     return resultado;
 }
 
 ResultadoComando EstadoPrograma::CarregaRede(const DescricaoRede& descricao) {
-    RedeAtual = CriaRedeDoArquivo(descricao, Fonte);
-    SementeDaRede.reset();
-    TreinosDaRede = 0;
+    SessaoAtual.CarregaRede(descricao);
     return {};
 }
 
 ResultadoComando EstadoPrograma::CarregaTreino(const DescricaoTreino& treino) {
-    return AplicaTreino(RedeAtual.get(), treino);
+    return AplicaTreino(SessaoAtual.ObtemRede(), treino);
 }
 
 ResultadoComando EstadoPrograma::CarregaPadroes(const DescricaoPadroes& padroes) {
-    return AplicaPadroes(RedeAtual.get(), padroes);
+    return AplicaPadroes(SessaoAtual.ObtemRede(), padroes);
 }
 
 ResultadoComando EstadoPrograma::SalvaRede(const std::string& nomeArquivo) const {
     ResultadoComando resultado;
-    resultado.Recusa = RecusaSalvarRede(RedeAtual.get());
-    if (!resultado.Recusado()) RedeAtual->Grava(nomeArquivo, Separador);
+    resultado.Recusa = RecusaSalvarRede(SessaoAtual.ObtemRede());
+    if (!resultado.Recusado()) SessaoAtual.ObtemRede()->Grava(nomeArquivo, Separador);
     return resultado;
 }
 
 ResultadoComando EstadoPrograma::SalvaTreino(const std::string& nomeArquivo) const {
     ResultadoComando resultado;
-    resultado.Recusa = RecusaSalvarTreino(RedeAtual.get());
-    if (!resultado.Recusado()) RedeAtual->GravaTreinamento(nomeArquivo, Separador);
+    resultado.Recusa = RecusaSalvarTreino(SessaoAtual.ObtemRede());
+    if (!resultado.Recusado()) SessaoAtual.ObtemRede()->GravaTreinamento(nomeArquivo, Separador);
     return resultado;
 }
 
 ResultadoComando EstadoPrograma::SalvaPadroes(const std::string& nomeArquivo) const {
     ResultadoComando resultado;
-    resultado.Recusa = RecusaSalvarPadroes(RedeAtual.get());
-    if (!resultado.Recusado()) RedeAtual->GravaPadroes(nomeArquivo);
+    resultado.Recusa = RecusaSalvarPadroes(SessaoAtual.ObtemRede());
+    if (!resultado.Recusado()) SessaoAtual.ObtemRede()->GravaPadroes(nomeArquivo);
     return resultado;
 }
 
 ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador,
                                         const PedidoInterrupcao* interrupcao) {
     ResultadoComando resultado;
-    resultado.Recusa = RecusaTreinar(RedeAtual.get());
+    resultado.Recusa = RecusaTreinar(SessaoAtual.ObtemRede());
     if (resultado.Recusado()) return resultado;
     // A failed run leaves the panel as it was; the network keeps its weights.
     PainelTreinamento painel = Painel;
@@ -109,16 +102,13 @@ ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador,
     observadores.Adiciona(observadorPainel);
     observadores.Adiciona(curva);
     if (mostrador) observadores.Adiciona(*mostrador);
-    const Treinamento& treinamento = *RedeAtual->ObtemTreinamento();
-    const DescricaoExecucao descricao{RedeAtual->ObtemNosPorCamada(), treinamento.ObtemMomento(),
-                                      treinamento.ObtemAprendizado(), SementeDaRede,
-                                      TreinosDaRede > 0};
-    RedeAtual->Treina(observadores, interrupcao);
+    const DescricaoExecucao descricao = SessaoAtual.DescreveExecucao();
+    SessaoAtual.RedeCorrente().Treina(observadores, interrupcao);
     observadorPainel.EscreveTextos(Separador);
     Painel = std::move(painel);
     Curva = std::move(curva);
     RotuloCurva = RotuloExecucao(descricao, Separador);
-    ++TreinosDaRede;
+    SessaoAtual.TerminaTreino();
     return resultado;
 }
 
@@ -137,7 +127,7 @@ ResultadoComando EstadoPrograma::SalvaCurva(const std::string& nomeArquivo) cons
 
 ResultadoComando EstadoPrograma::Classifica(const TEntrada& entrada) {
     ResultadoComando resultado;
-    resultado.Recusa = RecusaClassificar(RedeAtual.get());
-    if (!resultado.Recusado()) RedeAtual->Classifica(entrada);
+    resultado.Recusa = RecusaClassificar(SessaoAtual.ObtemRede());
+    if (!resultado.Recusado()) SessaoAtual.ObtemRede()->Classifica(entrada);
     return resultado;
 }

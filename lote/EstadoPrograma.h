@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comandos/RegrasComandos.h"
+#include "comandos/Sessao.h"
 #include "learning/CurvaErro.h"
 #include "learning/ObservadorTreinamento.h"
 #include "model/UnitClasseRede.h"
@@ -30,9 +31,10 @@ struct PainelTreinamento {
     int32_t Maximo = 0;          // the progress bar's maximum: the rounds asked for
 };
 
-// The state one run of lumivarta-lote works on, as the main window holds it: the current network,
-// the random source of new weights, and the training panel. Every command goes through the shared
-// rules and, when refused, changes nothing.
+// The state one run of lumivarta-lote works on: the session the window also holds (the current
+// network, the random source of its weights, seeded once), and what only the command line shows:
+// the training panel and the curve of the last run. Every command goes through the shared rules
+// and, when refused, changes nothing.
 class EstadoPrograma {
   public:
     // A state without a network. `fonte` draws every new weight of the run; `separador` is the
@@ -62,20 +64,16 @@ class EstadoPrograma {
     ResultadoComando Classifica(const TEntrada& entrada);
 
     // The current network, or nullptr before the first one.
-    const Rede* ObtemRede() const { return RedeAtual.get(); }
+    const Rede* ObtemRede() const { return SessaoAtual.ObtemRede(); }
     const PainelTreinamento& ObtemPainel() const { return Painel; }
     // The mean error of every round of the last training run, empty before the first.
     const CurvaErro& ObtemCurva() const { return Curva; }
     char ObtemSeparador() const { return Separador; }
 
   private:
-    std::unique_ptr<Rede> RedeAtual;         // the current network, absent until the first one
-    std::shared_ptr<FonteAleatoria> Fonte;   // the random source of every network of the run
+    Sessao SessaoAtual;                      // the current network, its weights' seed, its runs
     char Separador;                          // decimal separator of files and texts
     PainelTreinamento Painel;                // the error box and the progress bar
     CurvaErro Curva;                         // every round of the last run
     std::optional<std::string> RotuloCurva;  // the last run's label; none before any run
-    std::optional<uint32_t> SementeDaRede;   // the seed of the network's weights, when drawn first
-    bool FonteUsada = false;                 // the source has drawn weights since its seeding
-    int32_t TreinosDaRede = 0;               // runs of the current network
 };

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/Dialogos.h"
 #include "ui/Preferencias.h"
+#include "ui/TituloAplicacao.h"
 
 namespace {
 

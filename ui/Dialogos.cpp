@@ -7,6 +7,7 @@
 
 #include "comandos/RegrasComandos.h"
 #include "ui/Preferencias.h"
+#include "ui/TituloAplicacao.h"
 
 void DialogosQt::MostraMensagem(QWidget* pai, const QString& texto) {
     QMessageBox caixa(QMessageBox::NoIcon, TituloAplicacao, texto, QMessageBox::Ok, pai);

@@ -47,9 +47,6 @@ class DialogosQt : public Dialogos {
                                 const QString& pasta = QString()) override;
 };
 
-// The title of the program's windows and of every message box.
-inline const QString TituloAplicacao = QStringLiteral("Lumivarta");
-
 // The name a save command writes: the save dialog's choice with `extensao` (".Rede") forced on
 // it, once the user has agreed to replace a file of that name; empty when cancelled. The dialog
 // opens in the folder last chosen for that extension and proposes `identificacao` as the file

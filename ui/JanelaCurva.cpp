@@ -19,8 +19,8 @@
 #include "learning/HistoricoCurvas.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/TextoNumero.h"
-#include "ui/Ajuda.h"
 #include "ui/Dialogos.h"
+#include "ui/TituloAplicacao.h"
 
 namespace {
 
@@ -35,21 +35,15 @@ QLocale LocalDoSeparador(char separador) {
 
 }  // namespace
 
-JanelaCurva::JanelaCurva(QWidget* pai, HistoricoCurvas& historico, Dialogos& dialogos, Ajuda& ajuda,
-                         EscolheArquivo escolhe, char separador)
-    : QWidget(pai, Qt::Window),
-      Historico(historico),
-      Dialogo(dialogos),
-      AjudaJanela(ajuda),
-      Escolhe(std::move(escolhe)),
-      Separador(separador) {
-    setObjectName(QStringLiteral("JanelaCurva"));
-    setWindowTitle(TituloAplicacao + QStringLiteral(" - Curva de Erro"));
+JanelaCurva::JanelaCurva(const ArgumentosJanela& argumentos)
+    : JanelaDaRede(argumentos, {"JanelaCurva", TituloAplicacao + QStringLiteral(" - Curva de Erro"),
+                                ContextoCurva, FeicaoJanela::Aspecto::Grafico}),
+      Historico(argumentos.SessaoAtual.ObtemCurvas()) {
     resize(980, 600);
 
     Grafico = new QChart;
     Grafico->setLocalizeNumbers(true);
-    Grafico->setLocale(LocalDoSeparador(separador));
+    Grafico->setLocale(LocalDoSeparador(Separador));
     Grafico->legend()->setAlignment(Qt::AlignBottom);
     Grafico->legend()->setShowToolTips(true);  // a label cut short shows whole on hover
     Grafico->setAnimationOptions(QChart::NoAnimation);
@@ -80,10 +74,6 @@ JanelaCurva::JanelaCurva(QWidget* pai, HistoricoCurvas& historico, Dialogos& dia
     png->setObjectName(QStringLiteral("MnuExportarPng"));
     connect(png, &QAction::triggered, this, [this] { ExportarPngClick(); });
     exportar->setMenu(menu);
-    auto* ajudaAcao = new QAction(this);
-    ajudaAcao->setShortcut(Qt::Key_F1);
-    addAction(ajudaAcao);
-    connect(ajudaAcao, &QAction::triggered, this, [this] { MostraAjuda(); });
 
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(Logaritmica);
@@ -229,24 +219,32 @@ void JanelaCurva::LimparClick() {
     Atualiza();
 }
 
-void JanelaCurva::Executa(const std::function<void()>& acao) {
-    try {
-        acao();
-    } catch (const std::exception& erro) {
-        Dialogo.MostraErro(this, QString::fromUtf8(erro.what()));
-    }
+void JanelaCurva::Mostra() {
+    Atualiza();
+    MostraAoLado();
+}
+
+void JanelaCurva::CurvasMudaram() {
+    if (isVisible()) Atualiza();
+}
+
+QString JanelaCurva::EscolheArquivo(const QString& filtro, const QString& extensao) {
+    return EscolheArquivoParaGravar(Dialogo, parentWidget(), filtro, extensao,
+                                    SessaoAtual.RedeCorrente().ObtemIdentificacao());
 }
 
 void JanelaCurva::ExportarCsvClick() {
     Executa([this] {
-        const QString nome = Escolhe(QStringLiteral("Tabela CSV (*.csv)"), QStringLiteral(".csv"));
+        const QString nome =
+            EscolheArquivo(QStringLiteral("Tabela CSV (*.csv)"), QStringLiteral(".csv"));
         if (!nome.isEmpty()) GravaCsv(nome);
     });
 }
 
 void JanelaCurva::ExportarPngClick() {
     Executa([this] {
-        const QString nome = Escolhe(QStringLiteral("Imagem PNG (*.png)"), QStringLiteral(".png"));
+        const QString nome =
+            EscolheArquivo(QStringLiteral("Imagem PNG (*.png)"), QStringLiteral(".png"));
         if (!nome.isEmpty() && !GravaPng(nome))
             Dialogo.MostraErro(
                 this, QStringLiteral("Não foi possível gravar a imagem \"%1\".").arg(nome));
@@ -260,7 +258,3 @@ void JanelaCurva::GravaCsv(const QString& nome) const {
 }
 
 bool JanelaCurva::GravaPng(const QString& nome) const { return Vista->grab().save(nome, "PNG"); }
-
-void JanelaCurva::MostraAjuda() {
-    AjudaJanela.MostraTopico(ContextoAjuda, mapToGlobal(QPoint(0, 0)));
-}

@@ -2,10 +2,10 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 
-class Ajuda;
-class Dialogos;
+#include "comandos/Sessao.h"
+#include "ui/JanelaDaRede.h"
+
 class HistoricoCurvas;
 class QAbstractAxis;
 class QChart;
@@ -19,26 +19,23 @@ class QValueAxis;
 // way drawn as it goes and the earlier ones fainter, each labelled with what tells it apart;
 // the stop rate of the last run as a horizontal line when it is on. The error axis is linear or
 // logarithmic. "Limpar" forgets the runs, "Exportar" writes them as a CSV table or a PNG picture.
-class JanelaCurva : public QWidget {
+class JanelaCurva : public JanelaDaRede {
     Q_OBJECT
 
   public:
-    // The plot's width in columns: each run keeps at most two points per column.
-    static constexpr int32_t Colunas = 512;
-    // The help context of the window's topic.
-    static constexpr int ContextoAjuda = 8;
+    // The plot's width in columns, as the session's curves keep it.
+    static constexpr int32_t Colunas = Sessao::ColunasCurvas;
 
-    // Chooses a file to write: the save dialog with a filter and the extension forced on the name,
-    // asking before replacing a file; empty when cancelled.
-    using EscolheArquivo = std::function<QString(const QString& filtro, const QString& extensao)>;
-
-    // A window of the main window `pai` over `historico`; numbers with `separador`.
-    JanelaCurva(QWidget* pai, HistoricoCurvas& historico, Dialogos& dialogos, Ajuda& ajuda,
-                EscolheArquivo escolhe, char separador);
+    // The window over the curves of the session's runs.
+    explicit JanelaCurva(const ArgumentosJanela& argumentos);
 
     // Draws the runs as the history holds them now: all anew when they were forgotten, otherwise
     // the runs added since and the last one, which may be under way.
     void Atualiza();
+    // Shows the window with the runs as they are now, or brings it forward.
+    void Mostra() override;
+    // Redraws the runs while the window is shown.
+    void CurvasMudaram() override;
 
     // Writes the curves as a CSV table to `nome`; throws ErroArquivo as the file writers do.
     void GravaCsv(const QString& nome) const;
@@ -52,9 +49,9 @@ class JanelaCurva : public QWidget {
     void ExportarCsvClick();
     void ExportarPngClick();
     void EscalaClick();
-    void MostraAjuda();
-    // Runs `acao`, an export; its error is shown in a message box.
-    void Executa(const std::function<void()>& acao);
+    // The save dialog for the file kind `extensao`, over the main window, proposing the network's
+    // name; empty when cancelled.
+    QString EscolheArquivo(const QString& filtro, const QString& extensao);
     // A new error axis, linear or logarithmic as the check box says, for every series.
     void TrocaEixoErro();
     // Puts the points of run `indice` into its series, and adjusts the axes.
@@ -63,11 +60,7 @@ class JanelaCurva : public QWidget {
     void MostraParada();
     void AjustaEixos();
 
-    HistoricoCurvas& Historico;     // the runs drawn
-    Dialogos& Dialogo;              // message boxes
-    Ajuda& AjudaJanela;             // the help topics of the main window
-    EscolheArquivo Escolhe;         // the save dialog
-    char Separador;                 // decimal separator of the numbers shown and exported
+    HistoricoCurvas& Historico;     // the runs drawn, the session's
     QChart* Grafico;                // owned by Vista
     QChartView* Vista;              // shows Grafico
     QValueAxis* EixoRodadas;        // the rounds, horizontal

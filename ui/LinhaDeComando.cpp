@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "ui/Ajuda.h"
-#include "ui/Dialogos.h"
 #include "ui/Preferencias.h"
+#include "ui/TituloAplicacao.h"
 
 namespace {
 

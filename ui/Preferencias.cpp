@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "ui/Dialogos.h"
-
 namespace {
 
 QSettings Configuracao() { return QSettings(NomeOrganizacao, TituloAplicacao); }

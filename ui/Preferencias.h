@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "ui/TituloAplicacao.h"
+
 // The organisation the settings are kept under, beside the application name.
 inline const QString NomeOrganizacao = QStringLiteral("Lumivarta");
 // How many networks the "Recentes" menu keeps.

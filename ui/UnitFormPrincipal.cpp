@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "learning/HistoricoCurvas.h"
-#include "plataforma/Erros.h"
 #include "plataforma/FonteAleatoria.h"
 #include "plataforma/TextoNumero.h"
 #include "ui/Ajuda.h"
@@ -23,6 +21,9 @@
 #include "ui/CelulaGrade.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/Dialogos.h"
+#include "ui/JanelaCurva.h"
+#include "ui/JanelasAnalise.h"
+#include "ui/TituloAplicacao.h"
 #include "ui/UnitAboutBox.h"
 
 char SeparadorDecimalDoSistema() {
@@ -37,12 +38,14 @@ TFormPrincipal::TFormPrincipal(Dialogos& dialogos, char separador,
     : QMainWindow(pai),
       Dialogo(dialogos),
       Separador(separador),
-      Fonte(fonte ? std::move(fonte) : std::make_shared<FonteAleatoria>()),
+      SessaoAtual(fonte ? std::move(fonte) : std::make_shared<FonteAleatoria>(),
+                  FonteSemeada::Semeadura::ACadaSorteio),
       AjudaJanela(std::make_unique<Ajuda>(this)) {
     DefineJanela();
     CriaMenu();
-    CriaItensCurvaESemente();
-    CriaMenuAnalise();
+    CriaItensExecucao();
+    Analises = std::make_unique<JanelasAnalise>(
+        ArgumentosJanela{this, Dialogo, *AjudaJanela, Separador, SessaoAtual});
     CriaPainelTopologia();
     CriaPainelParametros();
     CriaPainelPadrao();
@@ -55,6 +58,8 @@ TFormPrincipal::TFormPrincipal(Dialogos& dialogos, char separador,
 }
 
 TFormPrincipal::~TFormPrincipal() = default;
+
+JanelaCurva* TFormPrincipal::ObtemJanelaCurva() const { return Analises->Obtem<JanelaCurva>(); }
 
 void TFormPrincipal::DefineJanela() {
     setObjectName(QStringLiteral("FormPrincipal"));
@@ -79,51 +84,52 @@ void TFormPrincipal::DefineJanela() {
     move(221, 158);
 }
 
+QAction* TFormPrincipal::CriaItem(QMenu* menu, const char* nome, const QString& texto,
+                                  const QKeySequence& atalho, void (TFormPrincipal::*tratador)()) {
+    auto* acao = new QAction(texto, this);
+    acao->setObjectName(QString::fromLatin1(nome));
+    acao->setShortcut(atalho);
+    if (menu)
+        menu->addAction(acao);
+    else
+        menuBar()->addAction(acao);  // acts straight from the menu bar
+    addAction(acao);
+    Liga(acao, &QAction::triggered, tratador);
+    return acao;
+}
+
 void TFormPrincipal::CriaMenu() {
-    const auto item = [this](QMenu* menu, const char* nome, const QString& texto,
-                             const QKeySequence& atalho, void (TFormPrincipal::*tratador)()) {
-        auto* acao = new QAction(texto, this);
-        acao->setObjectName(QString::fromLatin1(nome));
-        acao->setShortcut(atalho);
-        if (menu)
-            menu->addAction(acao);
-        else
-            menuBar()->addAction(acao);  // acts straight from the menu bar
-        addAction(acao);
-        Liga(acao, &QAction::triggered, tratador);
-        return acao;
-    };
     const auto menu = [this](const char* nome, const QString& texto) {
         QMenu* m = menuBar()->addMenu(texto);
         m->setObjectName(QString::fromLatin1(nome));
         return m;
     };
     QMenu* rede = menu("MnuRede", QStringLiteral("&Rede"));
-    MnuSalvar = item(rede, "MnuSalvar", QStringLiteral("&Salvar..."), Qt::CTRL | Qt::Key_S,
-                     &TFormPrincipal::MnuSalvarClick);
-    MnuCarregar = item(rede, "MnuCarregar", QStringLiteral("&Carregar..."), Qt::CTRL | Qt::Key_C,
-                       &TFormPrincipal::MnuCarregarClick);
+    MnuSalvar = CriaItem(rede, "MnuSalvar", QStringLiteral("&Salvar..."), Qt::CTRL | Qt::Key_S,
+                         &TFormPrincipal::MnuSalvarClick);
+    MnuCarregar = CriaItem(rede, "MnuCarregar", QStringLiteral("&Carregar..."),
+                           Qt::CTRL | Qt::Key_C, &TFormPrincipal::MnuCarregarClick);
     rede->addSeparator();
     MnuRecentes = rede->addMenu(QStringLiteral("Recen&tes"));
     MnuRecentes->setObjectName(QStringLiteral("MnuRecentes"));
     MnuRecentes->setToolTipsVisible(true);
     QMenu* treinamento = menu("MnuTreinamento", QStringLiteral("&Treinamento"));
-    MnuSalvarTrei = item(treinamento, "MnuSalvarTrei", QStringLiteral("Salvar..."), {},
-                         &TFormPrincipal::MnuSalvarTreiClick);
-    MnuCarregarTrei = item(treinamento, "MnuCarregarTrei", QStringLiteral("Carregar..."), {},
-                           &TFormPrincipal::MnuCarregarTreiClick);
+    MnuSalvarTrei = CriaItem(treinamento, "MnuSalvarTrei", QStringLiteral("Salvar..."), {},
+                             &TFormPrincipal::MnuSalvarTreiClick);
+    MnuCarregarTrei = CriaItem(treinamento, "MnuCarregarTrei", QStringLiteral("Carregar..."), {},
+                               &TFormPrincipal::MnuCarregarTreiClick);
     QMenu* padrao = menu("MnuPadrao", QStringLiteral("&Padrão"));
-    MnuSalvarPadrao = item(padrao, "MnuSalvarPadrao", QStringLiteral("Salvar..."), {},
-                           &TFormPrincipal::MnuSalvarPadraoClick);
-    MnuCarregarPadrao = item(padrao, "MnuCarregarPadrao", QStringLiteral("Carregar..."), {},
-                             &TFormPrincipal::MnuCarregarPadraoClick);
-    mnuSobre = item(nullptr, "mnuSobre", QStringLiteral("Sobr&e"), Qt::CTRL | Qt::Key_E,
-                    &TFormPrincipal::mnuSobreClick);
+    MnuSalvarPadrao = CriaItem(padrao, "MnuSalvarPadrao", QStringLiteral("Salvar..."), {},
+                               &TFormPrincipal::MnuSalvarPadraoClick);
+    MnuCarregarPadrao = CriaItem(padrao, "MnuCarregarPadrao", QStringLiteral("Carregar..."), {},
+                                 &TFormPrincipal::MnuCarregarPadraoClick);
+    mnuSobre = CriaItem(nullptr, "mnuSobre", QStringLiteral("Sobr&e"), Qt::CTRL | Qt::Key_E,
+                        &TFormPrincipal::mnuSobreClick);
     QMenu* ajuda = menu("MnuAjuda", QStringLiteral("&Ajuda"));
-    MnuDocAjuda = item(ajuda, "MnuDocAjuda", QStringLiteral("Manual da Ferramenta"), {},
-                       &TFormPrincipal::MnuDocAjudaClick);
-    MnuSair = item(nullptr, "MnuSair", QStringLiteral("Sa&ir"), Qt::CTRL | Qt::Key_I,
-                   &TFormPrincipal::MnuSairClick);
+    MnuDocAjuda = CriaItem(ajuda, "MnuDocAjuda", QStringLiteral("Manual da Ferramenta"), {},
+                           &TFormPrincipal::MnuDocAjudaClick);
+    MnuSair = CriaItem(nullptr, "MnuSair", QStringLiteral("Sa&ir"), Qt::CTRL | Qt::Key_I,
+                       &TFormPrincipal::MnuSairClick);
     MnuSalvar->setEnabled(false);
     MnuSalvarTrei->setEnabled(false);
     AtualizaRecentes();
@@ -185,12 +191,6 @@ void TFormPrincipal::HabilitaPadrao(bool habilita) {
 void TFormPrincipal::HabilitaClassificacao(bool habilita) {
     BtnClass->setEnabled(habilita);
     for (int i = 20; i < 40; ++i) Celulas[i]->setEnabled(habilita);
-}
-
-Rede& TFormPrincipal::RedeCorrente() const {
-    if (!RedeAtual)
-        throw ErroPrecondicao("Nenhuma rede foi criada: informe a identificação da rede.");
-    return *RedeAtual;
 }
 
 void TFormPrincipal::MostraMensagem(const std::string& texto) {

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
+#include "comandos/Sessao.h"
 #include "model/UnitClasseRede.h"
 #include "tipos/TiposRede.h"
 
@@ -15,12 +14,13 @@ class Ajuda;
 class CelulaGrade;
 class Dialogos;
 class FonteAleatoria;
-class HistoricoCurvas;
 class JanelaCurva;
+class JanelasAnalise;
 class ObservadorJanela;
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -28,8 +28,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class TAboutBox;
-class TFormPesos;
-class TFormRobustez;
 struct DescricaoRede;
 struct DescricaoTreino;
 
@@ -38,8 +36,9 @@ char SeparadorDecimalDoSistema();
 
 // The main window: six panels (topology, training parameters, pattern, training run,
 // classification input and result) over the current network, with the menu of file commands,
-// the About box and the help. Every handler reads the controls, calls one operation of the
-// network and writes the controls back; the state of the work lives in the controls.
+// the About box, the help and the view windows (JanelasAnalise). Every handler reads the controls,
+// calls one operation of the network and writes the controls back; the state of the work lives in
+// the controls and in the session (the network, the seed of its weights, the curves of its runs).
 class TFormPrincipal : public QMainWindow {
     Q_OBJECT
 
@@ -82,11 +81,11 @@ class TFormPrincipal : public QMainWindow {
     void Executa(const std::function<void()>& acao);
 
     // The current network, or nullptr before the first accepted identification.
-    Rede* ObtemRedeAtual() const { return RedeAtual.get(); }
+    Rede* ObtemRedeAtual() { return SessaoAtual.ObtemRede(); }
     TAboutBox* ObtemAboutBox() const { return AboutBox; }
     Ajuda& ObtemAjuda() const { return *AjudaJanela; }
     // The curves of the current network's runs since it was created or loaded.
-    const HistoricoCurvas& ObtemHistoricoCurvas() const { return *Historico; }
+    const HistoricoCurvas& ObtemHistoricoCurvas() const { return SessaoAtual.ObtemCurvas(); }
     // The curve window, or nullptr before "Curva de Erro" opens it.
     JanelaCurva* ObtemJanelaCurva() const;
 
@@ -97,6 +96,10 @@ class TFormPrincipal : public QMainWindow {
     // Set-up, one function per panel.
     void DefineJanela();
     void CriaMenu();
+    // An item `nome` of `menu` (of the menu bar itself when absent), its shortcut also the
+    // window's, that runs `tratador` through Executa.
+    QAction* CriaItem(QMenu* menu, const char* nome, const QString& texto,
+                      const QKeySequence& atalho, void (TFormPrincipal::*tratador)());
     void CriaPainelTopologia();
     void CriaPainelParametros();
     void CriaPainelPadrao();
@@ -235,51 +238,29 @@ class TFormPrincipal : public QMainWindow {
     // F1: the help topic of the focused control or of its nearest enclosing one.
     void MostraAjudaContexto();
 
-    // Training run, its error curve and the seed of new weights (UnitFormPrincipalCurva.cpp).
-    // "Semente dos Pesos..." at the end of "Rede"; "Interromper Treinamento" and "Curva de
-    // Erro" at the end of "Treinamento".
-    void CriaItensCurvaESemente();
+    // The training run's own commands (UnitFormPrincipalExecucao.cpp): the seed of new weights,
+    // "Semente dos Pesos..." at the end of "Rede", and "Interromper Treinamento" at the end of
+    // "Treinamento".
+    void CriaItensExecucao();
     void MnuSementePesosClick();
     void MnuInterromperTreinoClick();
-    void MnuCurvaErroClick();
     // Runs `treino` on a thread of its own, the window painted and its input discarded except
     // what stops the run; `observador` is delivered to meanwhile. Closes the window afterwards
     // when it was asked to close during the run.
     void TreinaSemEntrada(const std::function<void(const PedidoInterrupcao&)>& treino,
                           ObservadorJanela& observador);
-    // Seeds the random source before the network draws new weights: with the fixed seed, or with
-    // a new seed once the source has given weights already.
-    void SemeiaPesos();
-    // A new current network: its runs start a new set of curves.
-    void ComecaCurvas();
-    // The current network's weights were read from a file.
-    void RegistraPesosLidos();
-    // Labels the coming run of `treinamento` in the curves, which hear every round of it.
-    HistoricoCurvas& PreparaCurva(const Treinamento& treinamento);
-    // Redraws the curve window, when open, with the rounds delivered so far.
-    void AtualizaCurva();
-
-    // What the network learned: "Ver Pesos" and "Teste de Robustez", each at the end of its menu.
-    void CriaMenuAnalise();
-    void MnuVerPesosClick();
-    void MnuTesteRobustezClick();
-    // Tells the weights and robustness windows that the network, its weights or its patterns
-    // changed: after every change AvaliaTreinar sees, and at the end of a training run.
-    void AtualizaAnalises();
 
     // The current network; throws when none exists yet.
-    Rede& RedeCorrente() const;
+    Rede& RedeCorrente() { return SessaoAtual.RedeCorrente(); }
     void MostraMensagem(const std::string& texto);
 
-    Dialogos& Dialogo;                      // answers every modal dialog
-    const char Separador;                   // decimal separator of the numbers shown
-    std::shared_ptr<FonteAleatoria> Fonte;  // random weights of every network created here
-    std::unique_ptr<Rede> RedeAtual;        // the current network, absent until the first "Ok"
-    QString IdRede;                         // the identification RedeAtual was created with
-    TAboutBox* AboutBox = nullptr;          // hidden until "Sobre"
-    std::unique_ptr<Ajuda> AjudaJanela;     // context pop-ups and the help window
-    TFormPesos* FormPesos = nullptr;        // "Pesos da Rede", created at its first use
-    TFormRobustez* FormRobustez = nullptr;  // "Teste de Robustez", created at its first use
+    Dialogos& Dialogo;                         // answers every modal dialog
+    const char Separador;                      // decimal separator of the numbers shown
+    Sessao SessaoAtual;                        // the current network, its weights' seed, its curves
+    QString IdRede;                            // the identification the network was created with
+    TAboutBox* AboutBox = nullptr;             // hidden until "Sobre"
+    std::unique_ptr<Ajuda> AjudaJanela;        // context pop-ups and the help window
+    std::unique_ptr<JanelasAnalise> Analises;  // the view windows, told what changes
 
     // Menu.
     QAction* MnuSalvar = nullptr;
@@ -294,18 +275,9 @@ class TFormPrincipal : public QMainWindow {
     QAction* MnuSair = nullptr;
     QAction* MnuSementePesos = nullptr;
     QAction* MnuInterromperTreino = nullptr;  // enabled only during a run
-    QAction* MnuCurvaErro = nullptr;
-    QAction* MnuVerPesos = nullptr;
-    QAction* MnuTesteRobustez = nullptr;
 
-    // Training run, its curves and the seed of new weights.
-    PedidoInterrupcao Pedido;                    // asked by Esc and "Interromper Treinamento"
-    std::optional<uint32_t> SementeFixa;         // the seed chosen for new weights; none: random
-    std::optional<uint32_t> UltimaSemente;       // the seed of the last weights drawn, if any
-    bool PesosSorteados = false;                 // the weights are those drawn from UltimaSemente
-    int32_t TreinosDosPesos = 0;                 // runs since the weights were drawn or read
-    std::unique_ptr<HistoricoCurvas> Historico;  // the curves of the current network's runs
-    QPointer<JanelaCurva> Curva;                 // "Curva de Erro", once opened
+    // Training run.
+    PedidoInterrupcao Pedido;  // asked by Esc and "Interromper Treinamento"
 
     // Topology panel.
     QLineEdit* TxtId_Rede = nullptr;

@@ -47,13 +47,13 @@ QString TFormPrincipal::EscolheArquivoParaGravar(const QString& filtro, const QS
 }
 
 void TFormPrincipal::MnuSalvarClick() {
-    if (const auto recusa = RecusaSalvarRede(RedeAtual.get())) {
+    if (const auto recusa = RecusaSalvarRede(SessaoAtual.ObtemRede())) {
         MostraMensagem(*recusa);
         return;
     }
     const QString nome = EscolheArquivoParaGravar(FiltroRede, ExtensaoRede);
     if (nome.isEmpty()) return;
-    RedeAtual->Grava(nome.toStdString(), Separador);
+    SessaoAtual.ObtemRede()->Grava(nome.toStdString(), Separador);
     AcrescentaRedeRecente(nome);
     AtualizaRecentes();
 }
@@ -111,8 +111,7 @@ void TFormPrincipal::CarregaRede(const QString& nome) {
     }
     ReproduzTopologia(descricao);
     // Second pass: the file's weights; loading never draws random ones.
-    RedeCorrente().CarregaPesos(descricao);
-    RegistraPesosLidos();
+    SessaoAtual.CarregaPesos(descricao);
     const bool ligada = ValidaLigacao();
     MnuSalvar->setEnabled(ligada);
     HabilitaTreinamento(ligada);
@@ -141,13 +140,13 @@ void TFormPrincipal::MnuSalvarTreiClick() {
     MnuSalvarTrei->setEnabled(false);
     if (!ValidaTreinamento()) return;
     MnuSalvarTrei->setEnabled(true);
-    if (const auto recusa = RecusaSalvarTreino(RedeAtual.get())) {
+    if (const auto recusa = RecusaSalvarTreino(SessaoAtual.ObtemRede())) {
         MostraMensagem(*recusa);
         return;
     }
     const QString nome = EscolheArquivoParaGravar(FiltroTreino, ExtensaoTreino);
     if (nome.isEmpty()) return;
-    RedeAtual->GravaTreinamento(nome.toStdString(), Separador);
+    SessaoAtual.ObtemRede()->GravaTreinamento(nome.toStdString(), Separador);
 }
 
 void TFormPrincipal::MnuCarregarTreiClick() {
@@ -160,7 +159,7 @@ void TFormPrincipal::MnuCarregarTreiClick() {
     const DescricaoTreino treino = LeTreino(ArquivoEntrada::Abre(nome.toStdString()));
     // The training set takes the five values as read before the panel shows them, so a refusal
     // leaves the panel as it was; the rounds box's handler then hands over the same count.
-    const ResultadoComando resultado = AplicaTreino(RedeAtual.get(), treino);
+    const ResultadoComando resultado = AplicaTreino(SessaoAtual.ObtemRede(), treino);
     if (resultado.Recusado()) {
         MostraMensagem(*resultado.Recusa);
         return;
@@ -189,13 +188,13 @@ void TFormPrincipal::MnuSalvarPadraoClick() {
         MostraMensagem(MensagemPadroesNaoAssociados);
         return;
     }
-    if (const auto recusa = RecusaSalvarPadroes(RedeAtual.get())) {
+    if (const auto recusa = RecusaSalvarPadroes(SessaoAtual.ObtemRede())) {
         MostraMensagem(*recusa);
         return;
     }
     const QString nome = EscolheArquivoParaGravar(FiltroPadroes, ExtensaoPadroes);
     if (nome.isEmpty()) return;
-    RedeAtual->GravaPadroes(nome.toStdString());
+    SessaoAtual.ObtemRede()->GravaPadroes(nome.toStdString());
 }
 
 void TFormPrincipal::MnuCarregarPadraoClick() {
@@ -207,7 +206,7 @@ void TFormPrincipal::MnuCarregarPadraoClick() {
     if (!nome.isEmpty()) {
         const DescricaoPadroes padroes = LePadroes(ArquivoEntrada::Abre(nome.toStdString()));
         // All patterns or none; beyond the selected count, the first ones with a warning.
-        const ResultadoComando resultado = AplicaPadroes(RedeAtual.get(), padroes);
+        const ResultadoComando resultado = AplicaPadroes(SessaoAtual.ObtemRede(), padroes);
         if (resultado.Aviso) MostraMensagem(*resultado.Aviso);
         if (resultado.Recusa) MostraMensagem(*resultado.Recusa);
     }

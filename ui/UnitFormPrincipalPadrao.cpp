@@ -7,22 +7,20 @@
 #include "comandos/RegrasComandos.h"
 #include "ui/CelulaGrade.h"
 #include "ui/ConstrucaoJanela.h"
+#include "ui/ContextosAjuda.h"
+#include "ui/JanelasAnalise.h"
 #include "ui/UnitFormPrincipal.h"
-
-namespace {
-constexpr int Contexto = 4;
-}
 
 void TFormPrincipal::CriaPainelPadrao() {
     QWidget* area = centralWidget();
-    CriaMoldura(area, "Bevel3", 200, 16, 177, 217, Contexto);
-    CriaTitulo(area, "Label6", QStringLiteral("Padrão"), 272, 8, Contexto);
-    CriaGrade(0, 224, Contexto);
-    CBPadrao = Cria<QComboBox>(area, "CBPadrao", 208, 200, 97, 21, Contexto);
+    CriaMoldura(area, "Bevel3", 200, 16, 177, 217, ContextoPadrao);
+    CriaTitulo(area, "Label6", QStringLiteral("Padrão"), 272, 8, ContextoPadrao);
+    CriaGrade(0, 224, ContextoPadrao);
+    CBPadrao = Cria<QComboBox>(area, "CBPadrao", 208, 200, 97, 21, ContextoPadrao);
     CBPadrao->setEnabled(false);
     // activated: the user's choice only; clearing the selection after "Associar" runs nothing.
     Liga(CBPadrao, &QComboBox::activated, &TFormPrincipal::CBPadraoSelect);
-    BtnAssociar = Cria<QPushButton>(area, "BtnAssociar", 320, 200, 49, 21, Contexto);
+    BtnAssociar = Cria<QPushButton>(area, "BtnAssociar", 320, 200, 49, 21, ContextoPadrao);
     BtnAssociar->setText(QStringLiteral("Associar"));
     BtnAssociar->setEnabled(false);
     Liga(BtnAssociar, &QPushButton::clicked, &TFormPrincipal::BtnAssociarClick);
@@ -147,18 +145,20 @@ bool TFormPrincipal::ValidaListaPadrao() const {
     const int32_t num = CBNum_Padrao->currentIndex() + 1;
     if (num == 0) return false;
     // A network whose training set does not match the list holds no complete set for it.
-    const Treinamento* treino = RedeAtual ? RedeAtual->ObtemTreinamento() : nullptr;
+    const Rede* rede = SessaoAtual.ObtemRede();
+    const Treinamento* treino = rede ? rede->ObtemTreinamento() : nullptr;
     if (!treino || treino->ObtemNumPadroes() < num) return false;
     for (int32_t i = 0; i < num; ++i) {
         TEntrada entrada{};
-        RedeAtual->ObtemPadrao(i, entrada);
+        rede->ObtemPadrao(i, entrada);
         if (!PadraoAssociado(entrada)) return false;
     }
     return true;
 }
 
 void TFormPrincipal::AvaliaTreinar() {
-    BtnTreinar->setEnabled(RedeAtual && RedeAtual->EstaConectada() && ValidaListaPadrao());
+    const Rede* rede = SessaoAtual.ObtemRede();
+    BtnTreinar->setEnabled(rede && rede->EstaConectada() && ValidaListaPadrao());
     // Every change of the network or of its patterns ends here.
-    AtualizaAnalises();
+    Analises->RedeMudou();
 }

@@ -11,12 +11,11 @@
 #include "plataforma/TextoNumero.h"
 #include "ui/Aparencia.h"
 #include "ui/ConstrucaoJanela.h"
+#include "ui/ContextosAjuda.h"
 #include "ui/ListaEstreita.h"
 #include "ui/UnitFormPrincipal.h"
 
 namespace {
-
-constexpr int Contexto = 3;
 
 const QString DicaMomento = QStringLiteral(
     "Define a quantidade que será aproveitada do peso na época anterior. Caso assuma zero "
@@ -32,12 +31,13 @@ constexpr int PosicaoDesativado = 5;
 
 void TFormPrincipal::CriaPainelParametros() {
     QWidget* area = centralWidget();
-    CriaMoldura(area, "Bevel2", 16, 248, 177, 176, Contexto);
-    CriaTitulo(area, "Label1", QStringLiteral("Parâmetros para Treinamento"), 32, 240, Contexto);
+    CriaMoldura(area, "Bevel2", 16, 248, 177, 176, ContextoParametros);
+    CriaTitulo(area, "Label1", QStringLiteral("Parâmetros para Treinamento"), 32, 240,
+               ContextoParametros);
 
     const auto lista = [&](const char* nome, int topo, const QStringList& itens,
                            void (TFormPrincipal::*escolha)()) {
-        auto* combo = Cria<QComboBox>(area, nome, 128, topo, 60, 21, Contexto);
+        auto* combo = Cria<QComboBox>(area, nome, 128, topo, 60, 21, ContextoParametros);
         combo->addItems(itens);
         combo->setCurrentIndex(-1);
         combo->setEnabled(false);
@@ -48,7 +48,7 @@ void TFormPrincipal::CriaPainelParametros() {
     // A row's label, in the narrower face: in the window's face its " :" would run under the
     // list that starts at 128.
     const auto rotulo = [&](const char* nome, const QString& texto, int topo, int largura) {
-        QLabel* r = CriaRotulo(area, nome, texto, 24, topo, Contexto, largura);
+        QLabel* r = CriaRotulo(area, nome, texto, 24, topo, ContextoParametros, largura);
         r->setFont(FonteEstreita());
         r->resize(std::max(largura, r->sizeHint().width()), r->height());
         return r;
@@ -74,14 +74,15 @@ void TFormPrincipal::CriaPainelParametros() {
                           &TFormPrincipal::CBAprendizadoSelect);
     CBAprendizado->setToolTip(DicaAprendizado);
 
-    CriaRotulo(area, "Label3", QStringLiteral("Condições de Parada"), 48, 352, Contexto, 102);
+    CriaRotulo(area, "Label3", QStringLiteral("Condições de Parada"), 48, 352, ContextoParametros,
+               102);
     rotulo("Label4", QStringLiteral("Taxa de Erro (em %) :"), 372, 101);
     CBTx_Erro = lista("CBTx_Erro", 368, {"0,1", "1", "5", "10", "15", "Desativado"},
                       &TFormPrincipal::CBTx_ErroSelect);
     EstreitaLista(CBTx_Erro);  // "Desativado" is cut in 60 pixels of the window's face
 
     rotulo("Label5", QStringLiteral("Número de Rodadas :"), 396, 104);
-    TxtNum_Rod = Cria<QLineEdit>(area, "TxtNum_Rod", 128, 392, 60, 21, Contexto);
+    TxtNum_Rod = Cria<QLineEdit>(area, "TxtNum_Rod", 128, 392, 60, 21, ContextoParametros);
     TxtNum_Rod->setEnabled(false);
     // textChanged: also when the program writes the box, as the filter below does.
     Liga(TxtNum_Rod, &QLineEdit::textChanged, &TFormPrincipal::TxtNum_RodChange);

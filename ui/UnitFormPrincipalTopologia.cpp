@@ -10,24 +10,23 @@
 #include "plataforma/TextoNumero.h"
 #include "ui/CaixaGrupo.h"
 #include "ui/ConstrucaoJanela.h"
+#include "ui/ContextosAjuda.h"
+#include "ui/JanelasAnalise.h"
 #include "ui/UnitFormPrincipal.h"
-
-namespace {
-constexpr int Contexto = 2;
-}
 
 void TFormPrincipal::CriaPainelTopologia() {
     QWidget* area = centralWidget();
-    CriaMoldura(area, "Bevel1", 16, 16, 177, 217, Contexto);
-    CriaTitulo(area, "LblTopologia", QStringLiteral("Topologia"), 72, 8, Contexto);
+    CriaMoldura(area, "Bevel1", 16, 16, 177, 217, ContextoTopologia);
+    CriaTitulo(area, "LblTopologia", QStringLiteral("Topologia"), 72, 8, ContextoTopologia);
 
-    CriaRotulo(area, "LblId_Rede", QStringLiteral("Identificação da Rede"), 24, 24, Contexto);
-    TxtId_Rede = Cria<QLineEdit>(area, "TxtId_Rede", 24, 40, 121, 21, Contexto);
-    BtnId_Rede = Cria<QPushButton>(area, "BtnId_Rede", 152, 40, 33, 21, Contexto);
+    CriaRotulo(area, "LblId_Rede", QStringLiteral("Identificação da Rede"), 24, 24,
+               ContextoTopologia);
+    TxtId_Rede = Cria<QLineEdit>(area, "TxtId_Rede", 24, 40, 121, 21, ContextoTopologia);
+    BtnId_Rede = Cria<QPushButton>(area, "BtnId_Rede", 152, 40, 33, 21, ContextoTopologia);
     BtnId_Rede->setText(QStringLiteral("Ok"));
     Liga(BtnId_Rede, &QPushButton::clicked, &TFormPrincipal::BtnId_RedeClick);
 
-    CamadasNos = Cria<CaixaGrupo>(area, "CamadasNos", 40, 72, 121, 145, Contexto);
+    CamadasNos = Cria<CaixaGrupo>(area, "CamadasNos", 40, 72, 121, 145, ContextoTopologia);
     CamadasNos->setTitle(QStringLiteral("Camadas/Neurônios"));
     CamadasNos->setToolTip(
         QStringLiteral("Camada de Entrada e Saída:20 e 4 neurônios respectivamente"));
@@ -80,10 +79,10 @@ void TFormPrincipal::BtnId_RedeClick() {
         return;
     }
     PintaIdentificacao(false);
-    RedeAtual = std::make_unique<Rede>(texto.toStdString(), Fonte,
-                                       [this](const std::string& t) { MostraMensagem(t); });
+    SessaoAtual.ComecaRede(texto.toStdString(),
+                           [this](const std::string& t) { MostraMensagem(t); });
     IdRede = texto;
-    ComecaCurvas();
+    Analises->CurvasMudaram();  // a new network starts a new set of curves
     TxtId_Rede->setEnabled(false);
     CamadasNos->setEnabled(true);
     LimpaTopologia();
@@ -146,10 +145,7 @@ void TFormPrincipal::NosSelect(int32_t camada) {
     Rede& rede = RedeCorrente();
     rede.DefineNosCamadaOculta(num, camada - 1);
     const bool ligada = ValidaLigacao();
-    if (ligada) {
-        SemeiaPesos();
-        rede.Conecta();
-    }
+    if (ligada) SessaoAtual.SorteiaPesos();
     MnuSalvar->setEnabled(ligada);
     HabilitaTreinamento(ligada);
     HabilitaClassificacao(ligada);

@@ -6,17 +6,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "learning/HistoricoCurvas.h"
 #include "plataforma/TextoNumero.h"
 #include "ui/ConstrucaoJanela.h"
+#include "ui/ContextosAjuda.h"
+#include "ui/JanelasAnalise.h"
 #include "ui/ObservadorJanela.h"
 #include "ui/UnitFormPrincipal.h"
 
 namespace {
-constexpr int ContextoTreinamento = 5;
-constexpr int ContextoResultado = 6;
-constexpr int ContextoEntrada = 7;
-
 QLineEdit* CriaCaixaResultado(QWidget* pai, const char* nome, const char* nomeRotulo,
                               const QString& rotulo, int esquerda) {
     // An edit box with its label above it, three pixels apart.
@@ -93,7 +90,8 @@ void TFormPrincipal::BtnTreinarClick() {
     // nothing the window reads meanwhile is being changed.
     PesosMontados montados = rede.MontaPesos();  // refuses a network that is not connected
     const Treinamento& treinamento = rede.TreinamentoExistente();
-    ObservadorJanela observador(TxtErroMed, ProgressBar, Separador, PreparaCurva(treinamento));
+    ObservadorJanela observador(TxtErroMed, ProgressBar, Separador,
+                                SessaoAtual.PreparaCurva(Separador));
     TreinaSemEntrada(
         [&](const PedidoInterrupcao& pedido) {
             treinamento.Treina(montados.NumCamadas, montados.NosPorCamada, montados.Pesos,
@@ -101,9 +99,9 @@ void TFormPrincipal::BtnTreinarClick() {
         },
         observador);
     rede.DevolvePesos(montados.Pesos);
-    ++TreinosDosPesos;
-    // Only now, on this thread, do the weights change: the analysis windows follow them.
-    AtualizaAnalises();
+    SessaoAtual.TerminaTreino();
+    // Only now, on this thread, do the weights change: the views follow them.
+    Analises->RedeMudou();
 }
 
 void TFormPrincipal::BtnClassClick() {

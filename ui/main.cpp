@@ -11,6 +11,7 @@
 #include "ui/LinhaDeComando.h"
 #include "ui/Logotipo.h"
 #include "ui/Preferencias.h"
+#include "ui/TituloAplicacao.h"
 #include "ui/UnitFormPrincipal.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "tests/lote/ApoioLote.h"
 #include "tests/ui/ArquivosJanela.h"
 #include "ui/Ajuda.h"
-#include "ui/UnitFormPesos.h"
-#include "ui/UnitFormRobustez.h"
+#include "ui/JanelaPesos.h"
+#include "ui/JanelaRobustez.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST_F(Analise, VerPesosMostraOsPesosDoArquivoNasCelulasCertas) {
     Aciona("MnuCarregar");
     ASSERT_TRUE(Dialogos.Textos(Tipo::Erro).empty());
     Aciona("MnuVerPesos");
-    auto* form = Janela->findChild<TFormPesos*>();
+    auto* form = Janela->findChild<JanelaPesos*>();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->isModal());
@@ -105,7 +105,7 @@ TEST_F(Analise, VerPesosMostraOsPesosDoArquivoNasCelulasCertas) {
 
 TEST_F(Analise, VerPesosSegueARedeAtualEExportaPng) {
     Aciona("MnuVerPesos");
-    auto* form = Janela->findChild<TFormPesos*>();
+    auto* form = Janela->findChild<JanelaPesos*>();
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->ObtemDesenho()->ObtemMapa().has_value());
     EXPECT_FALSE(Controle<QPushButton>("BtnExportarPesos")->isEnabled());
@@ -151,7 +151,7 @@ TEST_F(Analise, TesteDeRobustezRecusaComOsTextosDeTreinar) {
     const auto recusa = [&] {
         const std::size_t antes = Dialogos.Chamadas.size();
         Aciona("MnuTesteRobustez");
-        const auto* form = Janela->findChild<TFormRobustez*>();
+        const auto* form = Janela->findChild<JanelaRobustez*>();
         EXPECT_TRUE(!form || !form->isVisible());
         EXPECT_EQ(Dialogos.Chamadas.size(), antes + 1);
         return Dialogos.Chamadas.back().Texto;
@@ -164,7 +164,7 @@ TEST_F(Analise, TesteDeRobustezRecusaComOsTextosDeTreinar) {
     EXPECT_EQ(recusa(), QString::fromUtf8("Nem todos os padrões estão associados"));
     AssociaDigitos(3);
     Aciona("MnuTesteRobustez");
-    auto* form = Janela->findChild<TFormRobustez*>();
+    auto* form = Janela->findChild<JanelaRobustez*>();
     ASSERT_TRUE(form && form->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->ObtemResultados().empty(); }));
 
@@ -208,7 +208,7 @@ TEST_F(Analise, TesteDeRobustezIgualAoDoLoteParaOsMesmosArquivos) {
     Aciona("MnuCarregarPadrao");
     ASSERT_TRUE(Dialogos.Textos(Tipo::Erro).empty());
     Aciona("MnuTesteRobustez");
-    auto* form = Janela->findChild<TFormRobustez*>();
+    auto* form = Janela->findChild<JanelaRobustez*>();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->ObtemResultados().empty(); }));
     const auto* tabela = Controle<QTableWidget>("TabelaRobustez");
@@ -274,7 +274,7 @@ TEST_F(Analise, CancelarNaoDeixaNadaPelaMetade) {
     DefineParametros(4, "0,9", "0,5", "Desativado", "30");
     AssociaDigitos(4);
     Aciona("MnuTesteRobustez");
-    auto* form = Janela->findChild<TFormRobustez*>();
+    auto* form = Janela->findChild<JanelaRobustez*>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->ObtemResultados().empty(); }));
 
     // The next test is held after its first pattern until the test lets it go.
@@ -323,8 +323,8 @@ TEST_F(Analise, F1NasJanelasMostraOSeuTopico) {
     Aciona("MnuVerPesos");
     Aciona("MnuTesteRobustez");
     for (const auto& [janela, contexto] :
-         {std::pair<QWidget*, int>{Janela->findChild<TFormPesos*>(), ContextoPesos},
-          std::pair<QWidget*, int>{Janela->findChild<TFormRobustez*>(), ContextoRobustez}}) {
+         {std::pair<QWidget*, int>{Janela->findChild<JanelaPesos*>(), ContextoPesos},
+          std::pair<QWidget*, int>{Janela->findChild<JanelaRobustez*>(), ContextoRobustez}}) {
         janela->activateWindow();
         QApplication::setActiveWindow(janela);
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela));

@@ -195,7 +195,7 @@ TEST_F(CurvaJanela, F1NaJanelaDaCurvaMostraOSeuTopico) {
     QTest::keyClick(curva, Qt::Key_F1);
     PopupAjuda* popup = Janela->ObtemAjuda().ObtemPopup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->ObtemContexto(), JanelaCurva::ContextoAjuda);
+    EXPECT_EQ(popup->ObtemContexto(), ContextoCurva);
     EXPECT_TRUE(popup->findChild<QLabel*>()->text().contains("Curva de Erro"));
 }
 

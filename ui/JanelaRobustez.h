@@ -11,9 +11,8 @@
 
 #include "comandos/TestePadroes.h"
 #include "ui/DesenhoComDicas.h"
+#include "ui/JanelaDaRede.h"
 
-class Ajuda;
-class Dialogos;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -60,28 +59,26 @@ class MapaConfusao : public DesenhoComDicas {
 // "Cancelar"; a cancelled or outdated test shows nothing. "Exportar" saves the table and the
 // matrices as CSV. It follows the current network: each change starts a new test while the window
 // is shown.
-class TFormRobustez : public QWidget {
+class JanelaRobustez : public JanelaDaRede {
     Q_OBJECT
 
   public:
     static constexpr int32_t MaiorK = 3;  // the table's columns are K = 1 to MaiorK
 
-    // `redeAtual` gives the main window's current network (nullptr when there is none).
-    TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
-                  std::function<const Rede*()> redeAtual, QWidget* pai);
+    explicit JanelaRobustez(const ArgumentosJanela& argumentos);
     // Asks a test under way to stop and waits for its thread.
-    ~TFormRobustez() override;
+    ~JanelaRobustez() override;
 
     // Tests the current network as the user asked: refused, as "Treinar" is, with its message in
     // a box when the network or the patterns are not ready; true when the test started.
     bool Testa();
-    // The main window's network or patterns changed: the results shown no longer hold. While the
-    // window is shown a new test starts once the change is over; a refusal is then only written
-    // in the window, without a box.
-    void RedeMudou();
+    // The network or its patterns changed: the results shown no longer hold. While the window is
+    // shown a new test starts once the change is over; a refusal is then only written in the
+    // window, without a box.
+    void RedeMudou() override;
     // Shows the window and tests the current network. Refused, without opening the window, as
     // Testa is.
-    void Mostra();
+    void Mostra() override;
 
     // Whether a test is under way.
     bool Testando() const { return Fio != nullptr; }
@@ -116,10 +113,6 @@ class TFormRobustez : public QWidget {
     void BtnCancelarClick();
     void BtnExportarClick();
 
-    Dialogos& Dialogo;                       // answers the message boxes and the save dialog
-    Ajuda& AjudaJanela;                      // the help topics of the program
-    char Separador;                          // decimal separator of the shares and the CSV
-    std::function<const Rede*()> RedeAtual;  // the main window's current network
     std::function<void()> Espera;            // run after each pattern on the test's thread
     std::shared_ptr<Execucao> Atual;         // the test under way, whose results will be shown
     QPointer<QThread> Fio;                   // the thread of Atual
@@ -137,8 +130,4 @@ class TFormRobustez : public QWidget {
     QTableWidget* TabelaRobustez = nullptr;  // one row per pattern, then the totals
     QComboBox* CBKMatriz = nullptr;          // the K whose matrix is drawn
     MapaConfusao* Mapa = nullptr;            // the heat map
-    bool Posicionada = false;                // placed beside the main window at its first show
 };
-
-// The help context of the robustness window.
-constexpr int ContextoRobustez = 12;

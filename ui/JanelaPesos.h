@@ -4,15 +4,13 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include "comandos/MapaPesos.h"
 #include "ui/DesenhoComDicas.h"
+#include "ui/JanelaDaRede.h"
 
-class Ajuda;
-class Dialogos;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -63,38 +61,28 @@ class DesenhoPesos : public DesenhoComDicas {
 };
 
 // The window "Pesos da Rede": the drawing of the current network's weights in a scrolled area,
-// with "Exportar" (the picture as PNG) and "Fechar". Not modal; it follows the current network
-// whenever the main window tells it the network changed.
-class TFormPesos : public QWidget {
+// with "Exportar" (the picture as PNG) and "Fechar". It follows the current network whenever it
+// is told the network changed.
+class JanelaPesos : public JanelaDaRede {
     Q_OBJECT
 
   public:
-    // `redeAtual` gives the main window's current network (nullptr when there is none).
-    TFormPesos(Dialogos& dialogos, Ajuda& ajuda, char separador,
-               std::function<const Rede*()> redeAtual, QWidget* pai);
+    explicit JanelaPesos(const ArgumentosJanela& argumentos);
 
-    // Draws the current network again, or says why there is nothing to draw. The main window calls
-    // it after every change of the network: a new one, new weights, a loaded file, the end of a
-    // training run.
+    // Draws the current network again, or says why there is nothing to draw.
     void MostraRedeAtual();
     // Shows the window with the current network, or brings it forward.
-    void Mostra();
+    void Mostra() override;
+    void RedeMudou() override { MostraRedeAtual(); }
 
     DesenhoPesos* ObtemDesenho() const { return Desenho; }
 
   private:
     void BtnExportarClick();
 
-    Dialogos& Dialogo;                       // answers the save dialog and the error reports
-    Ajuda& AjudaJanela;                      // the help topics of the program
-    std::function<const Rede*()> RedeAtual;  // the main window's current network
-    QLabel* LblRede = nullptr;               // the network's name and topology, or why none
-    QScrollArea* Area = nullptr;             // scrolls the drawing of a large network
-    DesenhoPesos* Desenho = nullptr;         // the weights
-    QPushButton* BtnExportar = nullptr;      // "Exportar": the drawing as a PNG file
-    QPushButton* BtnFechar = nullptr;        // "Fechar": hides the window
-    bool Posicionada = false;                // placed beside the main window at its first show
+    QLabel* LblRede = nullptr;           // the network's name and topology, or why none
+    QScrollArea* Area = nullptr;         // scrolls the drawing of a large network
+    DesenhoPesos* Desenho = nullptr;     // the weights
+    QPushButton* BtnExportar = nullptr;  // "Exportar": the drawing as a PNG file
+    QPushButton* BtnFechar = nullptr;    // "Fechar": hides the window
 };
-
-// The help context of the weights window.
-constexpr int ContextoPesos = 11;

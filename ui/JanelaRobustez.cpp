@@ -1,4 +1,4 @@
-#include "ui/UnitFormRobustez.h"
+#include "ui/JanelaRobustez.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -15,10 +15,8 @@
 
 #include "comandos/MapaPesos.h"
 #include "comandos/RegrasComandos.h"
+#include "comandos/Sessao.h"
 #include "plataforma/TextoNumero.h"
-#include "ui/Ajuda.h"
-#include "ui/AjudaF1.h"
-#include "ui/Aparencia.h"
 #include "ui/Dialogos.h"
 
 namespace {
@@ -163,18 +161,9 @@ long double MapaConfusao::MaiorParte() const {
     return maior > 0 ? maior : 1;
 }
 
-TFormRobustez::TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
-                             std::function<const Rede*()> redeAtual, QWidget* pai)
-    : QWidget(pai, Qt::Window),
-      Dialogo(dialogos),
-      AjudaJanela(ajuda),
-      Separador(separador),
-      RedeAtual(std::move(redeAtual)) {
-    setObjectName(QStringLiteral("FormRobustez"));
-    setWindowTitle(QStringLiteral("Teste de Robustez"));
-    setFont(FonteJanela());
-    DefineContexto(this, ContextoRobustez);
-
+JanelaRobustez::JanelaRobustez(const ArgumentosJanela& argumentos)
+    : JanelaDaRede(argumentos,
+                   {"FormRobustez", QStringLiteral("Teste de Robustez"), ContextoRobustez}) {
     LblSituacao = new QLabel(this);
     LblSituacao->setObjectName(QStringLiteral("LblSituacao"));
     LblSituacao->setWordWrap(true);
@@ -194,7 +183,7 @@ TFormRobustez::TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
     BtnCancelar->setEnabled(false);
     BtnExportar = botao("BtnExportarRobustez", QStringLiteral("Exportar..."));
     BtnExportar->setEnabled(false);
-    BtnFechar = botao("BtnFecharRobustez", QStringLiteral("Fechar"));
+    BtnFechar = CriaBotaoFechar("BtnFecharRobustez");
 
     TabelaRobustez = new QTableWidget(0, 3 + MaiorK, this);
     TabelaRobustez->setObjectName(QStringLiteral("TabelaRobustez"));
@@ -211,7 +200,7 @@ TFormRobustez::TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
     CBKMatriz = new QComboBox(this);
     CBKMatriz->setObjectName(QStringLiteral("CBKMatriz"));
     for (int32_t k = 1; k <= MaiorK; ++k) CBKMatriz->addItem(Trocadas(k));
-    Mapa = new MapaConfusao(separador, this);
+    Mapa = new MapaConfusao(Separador, this);
 
     auto* topo = new QHBoxLayout;
     topo->addWidget(BarraTeste, 1);
@@ -235,29 +224,22 @@ TFormRobustez::TFormRobustez(Dialogos& dialogos, Ajuda& ajuda, char separador,
     disposicao->addLayout(topo);
     disposicao->addLayout(centro, 1);
 
-    const auto liga = [this](QPushButton* b, void (TFormRobustez::*tratador)()) {
-        connect(b, &QPushButton::clicked, this, [this, tratador] {
-            ExecutaTratador(Dialogo, this, [this, tratador] { (this->*tratador)(); });
-        });
-    };
-    liga(BtnTestar, &TFormRobustez::BtnTestarClick);
-    liga(BtnCancelar, &TFormRobustez::BtnCancelarClick);
-    liga(BtnExportar, &TFormRobustez::BtnExportarClick);
-    connect(BtnFechar, &QPushButton::clicked, this, &QWidget::hide);
+    Liga(BtnTestar, &JanelaRobustez::BtnTestarClick);
+    Liga(BtnCancelar, &JanelaRobustez::BtnCancelarClick);
+    Liga(BtnExportar, &JanelaRobustez::BtnExportarClick);
     // activated: the user's choice; the program sets no other.
-    connect(CBKMatriz, &QComboBox::activated, this, &TFormRobustez::CBKMatrizSelect);
-    DefineAjudaF1(AjudaJanela, this);
+    connect(CBKMatriz, &QComboBox::activated, this, &JanelaRobustez::CBKMatrizSelect);
     Limpa(QString());
 }
 
-TFormRobustez::~TFormRobustez() {
+JanelaRobustez::~JanelaRobustez() {
     Abandona();
     for (const QPointer<QThread>& fio : Fios)
         if (fio) fio->wait();
 }
 
-bool TFormRobustez::Testa() {
-    const Rede* rede = RedeAtual();
+bool JanelaRobustez::Testa() {
+    const Rede* rede = SessaoAtual.ObtemRede();
     if (const auto recusa = RecusaTreinar(rede)) {
         Dialogo.MostraMensagem(this, Texto(*recusa));
         return false;
@@ -266,20 +248,16 @@ bool TFormRobustez::Testa() {
     return true;
 }
 
-void TFormRobustez::Mostra() {
-    if (const auto recusa = RecusaTreinar(RedeAtual())) {
+void JanelaRobustez::Mostra() {
+    if (const auto recusa = RecusaTreinar(SessaoAtual.ObtemRede())) {
         Dialogo.MostraMensagem(parentWidget(), Texto(*recusa));
         return;
     }
-    if (!Posicionada) PoeAoLado(this, parentWidget());
-    Posicionada = true;
-    show();
-    raise();
-    activateWindow();
+    MostraAoLado();
     Testa();
 }
 
-void TFormRobustez::RedeMudou() {
+void JanelaRobustez::RedeMudou() {
     // The results shown are of a network that is no longer there.
     Abandona();
     Limpa(QStringLiteral("A rede ou os padrões mudaram."));
@@ -289,15 +267,15 @@ void TFormRobustez::RedeMudou() {
     QTimer::singleShot(0, this, [this] {
         MudancaPendente = false;
         if (!isVisible()) return;
-        const Rede* rede = RedeAtual();
+        const Rede* rede = SessaoAtual.ObtemRede();
         if (const auto recusa = RecusaTreinar(rede))
             Limpa(Texto(*recusa));
         else
-            ExecutaTratador(Dialogo, this, [this, rede] { Inicia(*rede); });
+            Executa([this, rede] { Inicia(*rede); });
     });
 }
 
-void TFormRobustez::Inicia(const Rede& rede) {
+void JanelaRobustez::Inicia(const Rede& rede) {
     Abandona();
     auto execucao = std::make_shared<Execucao>();
     execucao->Amostra = CopiaAmostra(rede);
@@ -325,16 +303,15 @@ void TFormRobustez::Inicia(const Rede& rede) {
     });
     fio->setParent(this);
     // Queued onto this window's thread, as the signal comes from the test's.
-    connect(fio, &QThread::finished, this, [this, execucao, fio] {
-        ExecutaTratador(Dialogo, this, [&] { TerminaExecucao(execucao, fio); });
-    });
+    connect(fio, &QThread::finished, this,
+            [this, execucao, fio] { Executa([&] { TerminaExecucao(execucao, fio); }); });
     Atual = execucao;
     Fio = fio;
     Fios.emplace_back(fio);
     fio->start();
 }
 
-void TFormRobustez::TerminaExecucao(const std::shared_ptr<Execucao>& execucao, QThread* fio) {
+void JanelaRobustez::TerminaExecucao(const std::shared_ptr<Execucao>& execucao, QThread* fio) {
     fio->wait();
     std::erase_if(Fios, [fio](const QPointer<QThread>& f) { return !f || f == fio; });
     fio->deleteLater();
@@ -354,19 +331,19 @@ void TFormRobustez::TerminaExecucao(const std::shared_ptr<Execucao>& execucao, Q
     MostraResultados();
 }
 
-void TFormRobustez::MostraAvanco(int64_t feitas, int64_t total) {
+void JanelaRobustez::MostraAvanco(int64_t feitas, int64_t total) {
     BarraTeste->setValue(total == 0 ? 0 : static_cast<int>(1000 * feitas / total));
     BarraTeste->setToolTip(DeTotal(feitas, total) + QStringLiteral(" classificações"));
 }
 
-void TFormRobustez::Abandona() {
+void JanelaRobustez::Abandona() {
     if (Atual) Atual->Pedido.Pede();
     Atual.reset();
     Fio = nullptr;
     BtnCancelar->setEnabled(false);
 }
 
-void TFormRobustez::Limpa(const QString& situacao) {
+void JanelaRobustez::Limpa(const QString& situacao) {
     Resultados.clear();
     TabelaRobustez->setRowCount(0);
     Mapa->MostraTeste(std::nullopt);
@@ -376,7 +353,7 @@ void TFormRobustez::Limpa(const QString& situacao) {
     LblSituacao->setText(situacao.isEmpty() ? QStringLiteral("Nenhum teste feito.") : situacao);
 }
 
-void TFormRobustez::MostraResultados() {
+void JanelaRobustez::MostraResultados() {
     const ResultadoTeste& primeiro = Resultados.front();
     const auto numPadroes = static_cast<int>(primeiro.Padroes.size());
     TabelaRobustez->setRowCount(numPadroes + 1);
@@ -411,22 +388,22 @@ void TFormRobustez::MostraResultados() {
             .arg(numPadroes));
 }
 
-void TFormRobustez::CBKMatrizSelect() {
+void JanelaRobustez::CBKMatrizSelect() {
     const int i = CBKMatriz->currentIndex();
     Mapa->MostraTeste(i >= 0 && i < static_cast<int>(Resultados.size())
                           ? std::optional(Resultados[i])
                           : std::nullopt);
 }
 
-void TFormRobustez::BtnTestarClick() { Testa(); }
+void JanelaRobustez::BtnTestarClick() { Testa(); }
 
-void TFormRobustez::BtnCancelarClick() {
+void JanelaRobustez::BtnCancelarClick() {
     if (!Atual) return;
     Abandona();
     Limpa(QStringLiteral("Teste cancelado: nada foi mostrado."));
 }
 
-void TFormRobustez::BtnExportarClick() {
+void JanelaRobustez::BtnExportarClick() {
     if (Resultados.empty()) return;
     const QString nome = EscolheArquivoParaGravar(
         Dialogo, this, QStringLiteral("Planilha CSV (*.csv)"), QStringLiteral(".csv"), RedeTestada);

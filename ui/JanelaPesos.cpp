@@ -1,4 +1,4 @@
-#include "ui/UnitFormPesos.h"
+#include "ui/JanelaPesos.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,11 +10,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "comandos/Sessao.h"
 #include "plataforma/Erros.h"
-#include "ui/Ajuda.h"
-#include "ui/AjudaF1.h"
-#include "ui/Aparencia.h"
-#include "ui/ConstrucaoJanela.h"
 #include "ui/Dialogos.h"
 
 namespace {
@@ -232,28 +229,19 @@ void DesenhoPesos::paintEvent(QPaintEvent*) {
     }
 }
 
-TFormPesos::TFormPesos(Dialogos& dialogos, Ajuda& ajuda, char separador,
-                       std::function<const Rede*()> redeAtual, QWidget* pai)
-    : QWidget(pai, Qt::Window),
-      Dialogo(dialogos),
-      AjudaJanela(ajuda),
-      RedeAtual(std::move(redeAtual)) {
-    setObjectName(QStringLiteral("FormPesos"));
-    setWindowTitle(QStringLiteral("Pesos da Rede"));
-    setFont(FonteJanela());
-    DefineContexto(this, ContextoPesos);
+JanelaPesos::JanelaPesos(const ArgumentosJanela& argumentos)
+    : JanelaDaRede(argumentos, {"FormPesos", QStringLiteral("Pesos da Rede"), ContextoPesos}) {
     LblRede = new QLabel(this);
     LblRede->setObjectName(QStringLiteral("LblRede"));
     LblRede->setTextFormat(Qt::PlainText);  // the identification is the user's text
-    Desenho = new DesenhoPesos(separador, this);
+    Desenho = new DesenhoPesos(Separador, this);
     Area = new QScrollArea(this);
     Area->setObjectName(QStringLiteral("AreaPesos"));
     Area->setWidget(Desenho);
     Area->setBackgroundRole(QPalette::Base);
     BtnExportar = new QPushButton(QStringLiteral("Exportar..."), this);
     BtnExportar->setObjectName(QStringLiteral("BtnExportarPesos"));
-    BtnFechar = new QPushButton(QStringLiteral("Fechar"), this);
-    BtnFechar->setObjectName(QStringLiteral("BtnFecharPesos"));
+    BtnFechar = CriaBotaoFechar("BtnFecharPesos");
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(BtnExportar);
@@ -262,15 +250,12 @@ TFormPesos::TFormPesos(Dialogos& dialogos, Ajuda& ajuda, char separador,
     disposicao->addWidget(LblRede);
     disposicao->addWidget(Area, 1);
     disposicao->addLayout(botoes);
-    connect(BtnExportar, &QPushButton::clicked, this,
-            [this] { ExecutaTratador(Dialogo, this, [this] { BtnExportarClick(); }); });
-    connect(BtnFechar, &QPushButton::clicked, this, &QWidget::hide);
-    DefineAjudaF1(AjudaJanela, this);
+    Liga(BtnExportar, &JanelaPesos::BtnExportarClick);
     MostraRedeAtual();
 }
 
-void TFormPesos::MostraRedeAtual() {
-    const Rede* rede = RedeAtual();
+void JanelaPesos::MostraRedeAtual() {
+    const Rede* rede = SessaoAtual.ObtemRede();
     if (!rede || !rede->EstaConectada()) {
         Desenho->MostraMapa(std::nullopt);
         LblRede->setText(
@@ -286,21 +271,17 @@ void TFormPesos::MostraRedeAtual() {
     BtnExportar->setEnabled(true);
 }
 
-void TFormPesos::Mostra() {
+void JanelaPesos::Mostra() {
     MostraRedeAtual();
     if (!isVisible()) {
         // Large enough for 20 grids and a 20-node diagram, within a small screen.
         const QSize desenho = Desenho->sizeHint();
         resize(std::min(desenho.width() + 40, 900), std::min(desenho.height() + 90, 700));
-        if (!Posicionada) PoeAoLado(this, parentWidget());
-        Posicionada = true;
     }
-    show();
-    raise();
-    activateWindow();
+    MostraAoLado();
 }
 
-void TFormPesos::BtnExportarClick() {
+void JanelaPesos::BtnExportarClick() {
     if (!Desenho->ObtemMapa()) return;
     const QString nome =
         EscolheArquivoParaGravar(Dialogo, this, QStringLiteral("Imagem PNG (*.png)"),

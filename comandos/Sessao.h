@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "comandos/FonteSemeada.h"
+#include "learning/CurvaErro.h"
+#include "learning/HistoricoCurvas.h"
+#include "model/UnitClasseRede.h"
+
+struct DescricaoRede;
+
+// The work on one current network that the window and lumivarta-lote share: the network, the
+// random source of its weights with the seed each set of them comes from, the curves of its runs
+// and what tells one run from another. Each program holds one session and keeps beside it only
+// what it alone shows. The window builds a network step by step, as its panels do (ComecaRede,
+// then SorteiaPesos or CarregaPesos); the command line builds it whole (CriaRedeConectada,
+// CarregaRede). Either way, a run's label names the seed its weights alone come from, and says
+// "continuação" when it goes on from the weights of an earlier run.
+class Sessao {
+  public:
+    // The width in columns of a curve's plot: each run keeps at most two points a column.
+    static constexpr int32_t ColunasCurvas = 512;
+
+    // A session without a network; every network draws its weights from `fonte`, seeded as
+    // `semeadura` says.
+    Sessao(std::shared_ptr<FonteAleatoria> fonte, FonteSemeada::Semeadura semeadura);
+
+    // A new network named `identificacao` in the created state (no hidden layers, no weights)
+    // replaces the current one; the model's messages go to `mensagem`.
+    Rede& ComecaRede(const std::string& identificacao, Rede::MostraMensagem mensagem);
+    // New random weights on every node of the current network, the source seeded for them first;
+    // the network must have all its layers.
+    void SorteiaPesos();
+    // Gives the current network, which already has the file's topology, the file's weights.
+    void CarregaPesos(const DescricaoRede& descricao);
+    // A new connected network with hidden layers of `nosOcultos` nodes replaces the current one,
+    // its weights drawn as SorteiaPesos draws them. Throws ErroPrecondicao, changing nothing, for
+    // counts RecusaCamadas refuses.
+    void CriaRedeConectada(const std::string& identificacao,
+                           const std::vector<int32_t>& nosOcultos);
+    // The network of a read file replaces the current one, without a training set.
+    void CarregaRede(const DescricaoRede& descricao);
+
+    // The current network, or nullptr before the first one.
+    Rede* ObtemRede() { return RedeAtual.get(); }
+    const Rede* ObtemRede() const { return RedeAtual.get(); }
+    // The current network; throws ErroPrecondicao when there is none yet.
+    Rede& RedeCorrente();
+    const Rede& RedeCorrente() const;
+    // The random source of the weights, with its fixed seed and the last seed drawn from.
+    FonteSemeada& ObtemFontePesos() { return FontePesos; }
+    const FonteSemeada& ObtemFontePesos() const { return FontePesos; }
+
+    // What tells the coming run of the current network from the others: its layers, momentum
+    // and learning rate, the seed of its weights when that seed alone gave them, and whether it
+    // goes on from the weights of an earlier run. Throws ErroPrecondicao without a training set.
+    DescricaoExecucao DescreveExecucao() const;
+    // Labels the coming run in the curves, its numbers with `separadorDecimal`; the curves then
+    // hear every round of it.
+    HistoricoCurvas& PreparaCurva(char separadorDecimal);
+    // A run of the current network has ended with its weights back in the network: the next run
+    // goes on from them.
+    void TerminaTreino() { ++TreinosDosPesos; }
+    // The curves of the runs PreparaCurva labelled since the current network replaced the last.
+    HistoricoCurvas& ObtemCurvas() { return Curvas; }
+    const HistoricoCurvas& ObtemCurvas() const { return Curvas; }
+
+  private:
+    // `rede` replaces the current network: its runs start a new set of curves, and nothing is
+    // known yet of its weights.
+    void SubstituiRede(std::unique_ptr<Rede> rede);
+
+    FonteSemeada FontePesos;                  // the random source of every network's weights
+    std::unique_ptr<Rede> RedeAtual;          // the current network, absent until the first one
+    std::optional<uint32_t> SementeDosPesos;  // the seed the current weights alone come from
+    int32_t TreinosDosPesos = 0;              // runs since the weights were drawn or read
+    HistoricoCurvas Curvas{ColunasCurvas};    // the curves of the current network's runs
+};

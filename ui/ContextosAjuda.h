@@ -1,0 +1,16 @@
+#pragma once
+
+// Every help context number the program uses, each the topic page ui/ajuda/topicoN.html of that
+// number. The main window's six panels take 2 to 7; the view windows take the numbers after them.
+// 9 and 10 are free; a new topic takes a free number and its page.
+enum ContextoAjuda : int {
+    ContextoTopologia = 2,
+    ContextoParametros = 3,
+    ContextoPadrao = 4,
+    ContextoTreinamento = 5,
+    ContextoResultado = 6,
+    ContextoEntrada = 7,
+    ContextoCurva = 8,      // "Curva de Erro"
+    ContextoPesos = 11,     // "Pesos da Rede"
+    ContextoRobustez = 12,  // "Teste de Robustez"
+};

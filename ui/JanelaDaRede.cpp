@@ -1,0 +1,59 @@
+#include "ui/JanelaDaRede.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+
+#include "ui/Ajuda.h"
+#include "ui/Aparencia.h"
+#include "ui/ConstrucaoJanela.h"
+#include "ui/Dialogos.h"
+
+JanelaDaRede::JanelaDaRede(const ArgumentosJanela& argumentos, const FeicaoJanela& feicao)
+    : QWidget(argumentos.Principal, Qt::Window),
+      Dialogo(argumentos.Dialogo),
+      AjudaJanela(argumentos.AjudaJanela),
+      Separador(argumentos.Separador),
+      SessaoAtual(argumentos.SessaoAtual),
+      Feitio(feicao.Feitio) {
+    setObjectName(QString::fromLatin1(feicao.Nome));
+    setWindowTitle(feicao.Titulo);
+    if (Feitio == FeicaoJanela::Aspecto::Painel) setFont(FonteJanela());
+    DefineContexto(this, feicao.Contexto);
+    auto* f1 = new QAction(this);
+    f1->setObjectName(QStringLiteral("AjudaContexto"));
+    f1->setShortcut(Qt::Key_F1);
+    addAction(f1);
+    connect(f1, &QAction::triggered, this, &JanelaDaRede::MostraAjuda);
+}
+
+QPushButton* JanelaDaRede::CriaBotaoFechar(const char* nome) {
+    auto* botao = new QPushButton(QStringLiteral("Fechar"), this);
+    botao->setObjectName(QString::fromLatin1(nome));
+    connect(botao, &QPushButton::clicked, this, &QWidget::hide);
+    return botao;
+}
+
+void JanelaDaRede::MostraAoLado() {
+    if (!Posicionada) PoeAoLado(this, parentWidget());
+    Posicionada = true;
+    show();
+    raise();
+    activateWindow();
+}
+
+void JanelaDaRede::Executa(const std::function<void()>& tratador) {
+    ExecutaTratador(Dialogo, this, tratador);
+}
+
+void JanelaDaRede::LigaClique(QPushButton* botao, std::function<void()> tratador) {
+    connect(botao, &QPushButton::clicked, this,
+            [this, tratador = std::move(tratador)] { Executa(tratador); });
+}
+
+void JanelaDaRede::MostraAjuda() {
+    QWidget* controle = QApplication::focusWidget();
+    if (!controle || controle->window() != this) controle = this;
+    const QWidget* canto = Feitio == FeicaoJanela::Aspecto::Grafico ? this : controle;
+    AjudaJanela.MostraTopico(ContextoAjudaDe(controle), canto->mapToGlobal(QPoint(0, 0)));
+}
