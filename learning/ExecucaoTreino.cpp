@@ -382,6 +382,7 @@ void ExecutaTreino(const TNosPorCamada& nos, TPesosRede& pesos,
     const long double limite = static_cast<long double>(parametros.TaxaErro) / 100;
     ProgressoTreinamento progresso;
     progresso.NumRodadas = NumRodadas;
+    TPesosRede copia;  // the weights handed to an observer that asks for them, sized at the first
     // Rounds: every pattern in slot order, then the round's mean error and the stop tests.
     for (int32_t r = 0; r < NumRodadas && !progresso.TaxaAlcancada && !progresso.Interrompido;) {
         long double soma = 0;
@@ -397,6 +398,11 @@ void ExecutaTreino(const TNosPorCamada& nos, TPesosRede& pesos,
         progresso.ErroMedio = erroMedio;
         progresso.Rodada = r;
         observador.TerminaRodada(progresso);
+        if (observador.QuerPesos(r)) {
+            if (copia.empty()) copia = pesos;
+            execucao.DevolveEm(copia);
+            observador.RecebePesos(r, copia);
+        }
         execucao.TerminaRodada();
     }
     execucao.DevolveEm(pesos);

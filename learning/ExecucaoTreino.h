@@ -24,7 +24,8 @@ struct ParametrosExecucao {
 // Trains `pesos`, (nos.size() - 1, nos[t], nos[t+1]), in place on `entradas` with the targets
 // `alvos` (pattern p's four output bits, most significant first), one round after another: every
 // pattern in order, then the round's mean error and the stop test from the second round on.
-// Reports the start and every round to `observador`. When `interrupcao` is given and asked, the
+// Reports the start and every round to `observador`, and hands it the weights of every round it
+// asks for (QuerPesos), which changes no bit of the run. When `interrupcao` is given and asked, the
 // run ends after the round under way, its weights those of that round, as after a stop by the
 // error rate. The flags of SinalizacoesDosPares (learning/ParDeDoubles.h) are left as the caller
 // had them. Nothing is checked: Treinamento::Treina gives at least one pattern, as many targets as

@@ -22,3 +22,18 @@ void ListaObservadores::IniciaTreinamento(int32_t numRodadas) {
 void ListaObservadores::TerminaRodada(const ProgressoTreinamento& progresso) {
     for (ObservadorTreinamento* observador : Observadores) observador->TerminaRodada(progresso);
 }
+
+bool ListaObservadores::QuerPesos(int32_t rodada) {
+    QueremPesos.resize(Observadores.size());
+    bool algum = false;
+    for (size_t i = 0; i < Observadores.size(); ++i) {
+        QueremPesos[i] = Observadores[i]->QuerPesos(rodada);
+        algum = algum || QueremPesos[i];
+    }
+    return algum;
+}
+
+void ListaObservadores::RecebePesos(int32_t rodada, const TPesosRede& pesos) {
+    for (size_t i = 0; i < Observadores.size(); ++i)
+        if (i < QueremPesos.size() && QueremPesos[i]) Observadores[i]->RecebePesos(rodada, pesos);
+}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tipos/TiposRede.h"
+
 // Where a training run is after one round.
 struct ProgressoTreinamento {
     long double ErroMedio = 0;   // mean error of the round just finished
@@ -45,6 +47,20 @@ class ObservadorTreinamento {
     virtual void IniciaTreinamento(int32_t numRodadas) = 0;
     // After every round, in order.
     virtual void TerminaRodada(const ProgressoTreinamento& progresso) = 0;
+    // Asked after TerminaRodada of every round: whether it wants that round's weights, which it
+    // then receives in RecebePesos. A view that follows the weights live or the test error of a
+    // test set says yes; handing the weights out costs a copy of them, and changes nothing of the
+    // run. No by default.
+    virtual bool QuerPesos(int32_t rodada) {
+        (void)rodada;
+        return false;
+    }
+    // The weights after round `rodada`, (nos.size() - 1, nos[t], nos[t+1]), when QuerPesos said
+    // yes for it. The array is the run's copy, valid only during the call.
+    virtual void RecebePesos(int32_t rodada, const TPesosRede& pesos) {
+        (void)rodada;
+        (void)pesos;
+    }
 };
 
 // Passes every report of a run to each of its observers in the order they were added, so that
@@ -57,7 +73,11 @@ class ListaObservadores : public ObservadorTreinamento {
 
     void IniciaTreinamento(int32_t numRodadas) override;
     void TerminaRodada(const ProgressoTreinamento& progresso) override;
+    // Whether any observer wants the weights of round `rodada`; those that said yes receive them.
+    bool QuerPesos(int32_t rodada) override;
+    void RecebePesos(int32_t rodada, const TPesosRede& pesos) override;
 
   private:
     std::vector<ObservadorTreinamento*> Observadores;  // in the order added, not owned
+    std::vector<bool> QueremPesos;  // (Observadores.size()): who said yes for the round asked
 };

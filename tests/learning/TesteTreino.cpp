@@ -340,3 +340,49 @@ TEST(Treino, InterrupcaoTerminaAoFimDaRodadaComOsPesosDeUmTreinoMaisCurto) {
     EXPECT_TRUE(uma.Rodadas[0].Interrompido);
     EXPECT_EQ(antes.MontaPesos().Pesos, PesosApos(1));
 }
+
+// An observer that asks for the weights of some rounds receives, at round r, the weights of a run
+// of r rounds from the same start, and the run itself (every round's error, the final weights)
+// is the same to the bit as without it; also with a rate large enough to leave the pairs of
+// doubles for 80-bit weights.
+TEST(Treino, PesosEntreguesAoObservadorSaoOsDaRodadaENadaMudam) {
+    struct PedePesos : RegistroTreino {
+        bool QuerPesos(int32_t rodada) override {
+            return rodada == 1 || rodada == 7 || rodada == 30;
+        }
+        void RecebePesos(int32_t rodada, const TPesosRede& pesos) override {
+            Recebidos.emplace_back(rodada, pesos);
+        }
+        std::vector<std::pair<int32_t, TPesosRede>> Recebidos;
+    };
+    for (const double aprendizado : {0.3, 40.0}) {
+        SCOPED_TRACE(aprendizado);
+        Rede rede = CriaRede({6, 5});
+        DefinePadroes(rede, 16, 30, 0.9, aprendizado, 0);
+        const TPesosRede inicio = rede.MontaPesos().Pesos;
+        PedePesos pede;
+        RegistroTreino calado;
+        ListaObservadores lista;
+        lista.Adiciona(calado);
+        lista.Adiciona(pede);
+        rede.Treina(lista);
+        const TPesosRede fim = rede.MontaPesos().Pesos;
+
+        RegistroTreino sozinho;
+        rede.DevolvePesos(inicio);
+        rede.Treina(sozinho);
+        EXPECT_EQ(rede.MontaPesos().Pesos, fim);
+        ASSERT_EQ(sozinho.Rodadas.size(), calado.Rodadas.size());
+        for (size_t r = 0; r < sozinho.Rodadas.size(); ++r)
+            EXPECT_EQ(sozinho.Rodadas[r].ErroMedio, calado.Rodadas[r].ErroMedio);
+
+        ASSERT_EQ(pede.Recebidos.size(), 3u);
+        for (const auto& [rodada, pesos] : pede.Recebidos) {
+            SCOPED_TRACE(rodada);
+            DefinePadroes(rede, 16, rodada, 0.9, aprendizado, 0);
+            rede.DevolvePesos(inicio);
+            rede.Treina(sozinho);
+            EXPECT_EQ(rede.MontaPesos().Pesos, pesos);
+        }
+    }
+}
