@@ -17,11 +17,11 @@
 #include "lote/ArquivoLinhas.h"
 #include "lote/EstadoPrograma.h"
 #include "lote/Interrupcao.h"
-#include "lote/Json.h"
 #include "lote/TabelaGrade.h"
 #include "lote/TextoSimples.h"
 #include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
+#include "plataforma/Json.h"
 #include "plataforma/TextoNumero.h"
 
 namespace {

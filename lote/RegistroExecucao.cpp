@@ -7,10 +7,10 @@
 #include <limits>
 #include <memory>
 
-#include "lote/LeituraJson.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
+#include "plataforma/LeituraJson.h"
 #include "plataforma/TextoNumero.h"
 #include "tipos/TiposRede.h"
 

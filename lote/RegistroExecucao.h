@@ -7,7 +7,7 @@
 
 #include "lote/Argumentos.h"
 #include "lote/Grade.h"
-#include "lote/Json.h"
+#include "plataforma/Json.h"
 
 // One finished run of a grid as its JSON line holds it: all that the table and the CSV are made
 // of. The mean error is kept as the line writes it, so a run read back from a file weighs in a

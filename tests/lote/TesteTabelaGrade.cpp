@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lote/Grade.h"
-#include "lote/LeituraJson.h"
 #include "lote/TabelaGrade.h"
+#include "plataforma/LeituraJson.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "lote/LeituraJson.h"
+#include "plataforma/LeituraJson.h"
 
 #include <cstdint>
 
