@@ -1,4 +1,4 @@
-#include "lote/Grade.h"
+#include "varredura/Grade.h"
 
 #include <bit>
 

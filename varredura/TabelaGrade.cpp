@@ -1,4 +1,4 @@
-#include "lote/TabelaGrade.h"
+#include "varredura/TabelaGrade.h"
 
 #include <algorithm>
 #include <functional>

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "lote/Argumentos.h"
-#include "lote/Grade.h"
-#include "lote/RegistroExecucao.h"
+#include "varredura/Grade.h"
+#include "varredura/RegistroExecucao.h"
 
 // What the table shows under its rows besides the runs.
 struct RodapeTabela {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "lote/Argumentos.h"
-#include "lote/Grade.h"
 #include "plataforma/Json.h"
+#include "varredura/Grade.h"
 
 // One finished run of a grid as its JSON line holds it: all that the table and the CSV are made
 // of. The mean error is kept as the line writes it, so a run read back from a file weighs in a

@@ -1,4 +1,4 @@
-#include "lote/RegistroExecucao.h"
+#include "varredura/RegistroExecucao.h"
 
 #include <cerrno>
 #include <cmath>
