@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
-#include "lote/Passos.h"
+#include "comandos/TestePadroes.h"
 #include "plataforma/TextoNumero.h"
 #include "plataforma/Utf8.h"
 
@@ -48,29 +49,6 @@ std::optional<long double> Mediana(std::vector<double>& valores) {
     return (static_cast<long double>(valores[meio - 1]) + valores[meio]) / 2;
 }
 
-// Which of the four training parameters differ between the settings: only those get a column,
-// the others are stated once above the table. Compared as the table writes them.
-struct Variam {
-    bool Momento = false, Aprendizado = false, TaxaErro = false, NumRodadas = false;
-};
-
-Variam QuaisVariam(const Grade& grade) {
-    Variam variam;
-    const Configuracao& primeira = grade.Configuracoes.front();
-    for (const Configuracao& c : grade.Configuracoes) {
-        variam.Momento |= FormataGeral(c.Momento, '.') != FormataGeral(primeira.Momento, '.');
-        variam.Aprendizado |=
-            FormataGeral(c.Aprendizado, '.') != FormataGeral(primeira.Aprendizado, '.');
-        variam.TaxaErro |= FormataGeral(c.TaxaErro, '.') != FormataGeral(primeira.TaxaErro, '.');
-        variam.NumRodadas |= c.NumRodadas != primeira.NumRodadas;
-    }
-    return variam;
-}
-
-std::string TextoTaxaErro(double taxa, char separador) {
-    return taxa == 0 ? "desativada" : FormataGeral(taxa, separador) + "%";
-}
-
 std::string De(int64_t parte, int64_t todo) {
     return FormataInteiro(parte) + " de " + FormataInteiro(todo);
 }
@@ -78,100 +56,242 @@ std::string De(int64_t parte, int64_t todo) {
 // a / b < c / d for counts, exactly; an empty row (b or d 0) is never compared.
 bool Menor(int64_t a, int64_t b, int64_t c, int64_t d) { return a * d < c * b; }
 
+bool EhMediana(const ColunaGrade& coluna) {
+    return coluna.Resumo == ResumoColuna::Mediana ||
+           coluna.Resumo == ResumoColuna::MedianaDeDistintos;
+}
+
+std::string CelulaContagem(const ValorColuna& valor, char) {
+    return FormataInteiro(valor.Contagem);
+}
+
+std::string CelulaDe(const ValorColuna& valor, char) { return De(valor.Contagem, valor.Execucoes); }
+
+// A median's cell, "-" when it has none.
+template <std::string (*Formata)(long double, char)>
+std::string CelulaMediana(const ValorColuna& valor, char separador) {
+    return valor.Mediana ? Formata(*valor.Mediana, separador) : std::string("-");
+}
+
+std::string Erro(long double erro, char separador) { return FormataFixo(erro, 14, separador); }
+
+// Every column after the setting's values, one row each, in the table's order. A new column is a
+// row here (with the per-run field it reads, in RegistroExecucao) and its keys in the README.
+constexpr ColunaGrade Tabela[] = {
+    {.Cabecalho = "Execuções",
+     .Chave = "execucoes",
+     .Resumo = ResumoColuna::Execucoes,
+     .Celula = CelulaContagem},
+    {.Cabecalho = "Aprendem todos",
+     .Chave = "todos_certos",
+     .Resumo = ResumoColuna::Conta,
+     .Conta = [](const RegistroExecucao& r) { return r.TodosCertos(); },
+     .Celula = CelulaDe,
+     .Melhor = MelhorColuna::Maior,
+     .NomeMelhor = "aprendem todos",
+     .ChaveMelhor = "melhor_todos_certos",
+     .TotalNoResumo = true},
+    {.Cabecalho = "Rodadas",
+     .Chave = "mediana_rodadas",
+     .Nome = "rodadas",
+     .Resumo = ResumoColuna::Mediana,
+     .Valor = [](const RegistroExecucao& r) -> long double { return r.Rodadas; },
+     .Celula = CelulaMediana<FormataGeral>,
+     .Melhor = MelhorColuna::Menor,
+     .NomeMelhor = "menos rodadas",
+     .ChaveMelhor = "melhor_rodadas"},
+    {.Cabecalho = "Pela taxa",
+     .Chave = "pela_taxa",
+     .Resumo = ResumoColuna::Conta,
+     .Conta = [](const RegistroExecucao& r) { return r.TaxaAlcancada; },
+     .Celula = CelulaContagem},
+    {.Cabecalho = "Erro médio",
+     .Chave = "mediana_erro_medio",
+     .Nome = "erro médio",
+     .Resumo = ResumoColuna::MedianaDeDistintos,
+     .Valor = [](const RegistroExecucao& r) -> long double { return r.ErroMedio; },
+     .Celula = CelulaMediana<Erro>,
+     .Melhor = MelhorColuna::Menor,
+     .NomeMelhor = "menor erro médio",
+     .ChaveMelhor = "melhor_erro_medio"},
+    {.Cabecalho = "Acerto com 1 trocada",
+     .Chave = "mediana_taxa_acerto",
+     .Nome = "acerto com 1 célula trocada",
+     .Resumo = ResumoColuna::Mediana,
+     .Valor = [](const RegistroExecucao& r) { return r.TaxaAcerto(); },
+     .Celula = CelulaMediana<TextoPercentual>,
+     .Melhor = MelhorColuna::Maior,
+     .NomeMelhor = "maior acerto com 1 célula trocada",
+     .ChaveMelhor = "melhor_taxa_acerto"},
+    {.Cabecalho = "Divergiram",
+     .Chave = "divergiram",
+     .Resumo = ResumoColuna::Divergiram,
+     .Celula = CelulaContagem,
+     .Melhor = MelhorColuna::Menor,
+     .NomeMelhor = "menos divergências",
+     .ChaveMelhor = "melhor_divergiram"},
+};
+
+std::size_t Quantas(std::initializer_list<ResumoColuna> resumos) {
+    return static_cast<std::size_t>(
+        std::count_if(std::begin(Tabela), std::end(Tabela), [&](const ColunaGrade& coluna) {
+            return std::find(resumos.begin(), resumos.end(), coluna.Resumo) != resumos.end();
+        }));
+}
+
+// Whether the settings of `grade` differ in the parameter `parametro`: only then it gets a column;
+// otherwise it is stated once above the table. Compared as the table writes them.
+bool Varia(const Grade& grade, const ParametroConfiguracao& parametro) {
+    const std::string primeira = FormataGeral(parametro.Valor(grade.Configuracoes.front()), '.');
+    for (const Configuracao& c : grade.Configuracoes)
+        if (FormataGeral(parametro.Valor(c), '.') != primeira) return true;
+    return false;
+}
+
+// "momento 0,9", "2000 rodadas pedidas": the parameter as a sentence names it.
+std::string Frase(const ParametroConfiguracao& parametro, const Configuracao& configuracao,
+                  char separador) {
+    return std::string(parametro.Antes) +
+           parametro.Texto(parametro.Valor(configuracao), separador) +
+           std::string(parametro.Depois);
+}
+
+// "Rodadas, erro médio e acerto com 1 célula trocada": the medians' names in a sentence.
+std::string NomesDasMedianas() {
+    std::vector<std::string_view> nomes;
+    for (const ColunaGrade& coluna : Tabela)
+        if (EhMediana(coluna)) nomes.push_back(coluna.Nome);
+    std::string texto;
+    for (std::size_t i = 0; i < nomes.size(); ++i)
+        texto += (i == 0 ? "" : i + 1 == nomes.size() ? " e " : ", ") + std::string(nomes[i]);
+    if (!texto.empty() && texto[0] >= 'a' && texto[0] <= 'z') texto[0] = texto[0] - 'a' + 'A';
+    return texto;
+}
+
 }  // namespace
 
-TabelaGrade::TabelaGrade(int64_t numConfiguracoes, int64_t numSementes)
-    : Contagens(static_cast<std::size_t>(numConfiguracoes)), NumSementes(numSementes) {}
+std::span<const ColunaGrade> ColunasGrade() { return Tabela; }
+
+TabelaGrade::TabelaGrade(int64_t numConfiguracoes, int64_t numSementes) : NumSementes(numSementes) {
+    Contagem vazia;
+    vazia.Contagens.resize(Quantas({ResumoColuna::Divergiram, ResumoColuna::Conta}));
+    vazia.Contadas.resize(Quantas({ResumoColuna::Mediana}));
+    vazia.Distintas.resize(Quantas({ResumoColuna::MedianaDeDistintos}));
+    Contagens.assign(static_cast<std::size_t>(numConfiguracoes), vazia);
+}
 
 void TabelaGrade::Acrescenta(const RegistroExecucao& registro) {
     Contagem& contagem = Contagens[static_cast<std::size_t>(registro.Posicao / NumSementes)];
     ++contagem.Execucoes;
     ++TotalExecucoes;
-    if (registro.Divergiu) {
-        ++contagem.Divergiram;
-        return;
+    // Each kind of column keeps its own in its own list, in the columns' order.
+    std::size_t conta = 0, contada = 0, distinta = 0;
+    for (const ColunaGrade& coluna : Tabela) {
+        switch (coluna.Resumo) {
+            case ResumoColuna::Execucoes:
+                break;
+            case ResumoColuna::Divergiram:
+                contagem.Contagens[conta++] += registro.Divergiu;
+                break;
+            case ResumoColuna::Conta:
+                contagem.Contagens[conta++] += !registro.Divergiu && coluna.Conta(registro);
+                break;
+            case ResumoColuna::Mediana: {
+                std::map<long double, int64_t>& contadas = contagem.Contadas[contada++];
+                if (!registro.Divergiu) ++contadas[coluna.Valor(registro)];
+                break;
+            }
+            case ResumoColuna::MedianaDeDistintos: {
+                std::vector<double>& distintas = contagem.Distintas[distinta++];
+                if (registro.Divergiu) break;
+                // Room for every seed at once: a growing vector would hold up to three times as
+                // much while it moves, and pages never written take no memory.
+                if (distintas.empty()) distintas.reserve(static_cast<std::size_t>(NumSementes));
+                distintas.push_back(static_cast<double>(coluna.Valor(registro)));
+                break;
+            }
+        }
     }
-    contagem.TodosCertos += registro.TodosCertos();
-    contagem.PelaTaxa += registro.TaxaAlcancada;
-    // Room for every seed at once: a growing vector would hold up to three times as much while it
-    // moves, and pages never written take no memory.
-    if (contagem.Erros.empty()) contagem.Erros.reserve(static_cast<std::size_t>(NumSementes));
-    contagem.Erros.push_back(registro.ErroMedio);
-    ++contagem.Rodadas[registro.Rodadas];
-    ++contagem.Acertos[registro.TaxaAcerto()];
 }
 
 std::vector<TabelaGrade::Linha> TabelaGrade::Linhas() {
     std::vector<Linha> linhas;
     for (Contagem& contagem : Contagens) {
         Linha linha;
-        linha.Execucoes = contagem.Execucoes;
-        linha.TodosCertos = contagem.TodosCertos;
-        linha.PelaTaxa = contagem.PelaTaxa;
-        linha.Divergiram = contagem.Divergiram;
-        linha.Rodadas = Mediana(contagem.Rodadas);
-        linha.Erro = Mediana(contagem.Erros);
-        linha.Acerto = Mediana(contagem.Acertos);
-        linhas.push_back(linha);
+        std::size_t conta = 0, contada = 0, distinta = 0;
+        for (const ColunaGrade& coluna : Tabela) {
+            ValorColuna valor;
+            valor.Execucoes = contagem.Execucoes;
+            switch (coluna.Resumo) {
+                case ResumoColuna::Execucoes:
+                    valor.Contagem = contagem.Execucoes;
+                    break;
+                case ResumoColuna::Divergiram:
+                case ResumoColuna::Conta:
+                    valor.Contagem = contagem.Contagens[conta++];
+                    break;
+                case ResumoColuna::Mediana:
+                    valor.Mediana = Mediana(contagem.Contadas[contada++]);
+                    break;
+                case ResumoColuna::MedianaDeDistintos:
+                    valor.Mediana = Mediana(contagem.Distintas[distinta++]);
+                    break;
+            }
+            linha.push_back(valor);
+        }
+        linhas.push_back(std::move(linha));
     }
     return linhas;
 }
 
-TabelaGrade::Melhores TabelaGrade::EscolheMelhores(const std::vector<Linha>& linhas) {
-    // `melhor(i, j)` says whether row i beats row j; rows that `conta` refuses take no part.
-    const auto escolhe = [&](const std::function<bool(const Linha&)>& conta,
-                             const std::function<bool(const Linha&, const Linha&)>& melhor) {
-        Melhor escolhido;
-        for (std::size_t i = 0; i < linhas.size(); ++i) {
-            if (!conta(linhas[i])) continue;
-            if (!escolhido.Indice || melhor(linhas[i], linhas[*escolhido.Indice])) {
-                escolhido.Indice = i;
-                escolhido.Empatadas = 0;
-            } else if (!melhor(linhas[*escolhido.Indice], linhas[i])) {
-                ++escolhido.Empatadas;
-            }
-        }
-        return escolhido;
+TabelaGrade::Melhor TabelaGrade::EscolheMelhor(const ColunaGrade& coluna, std::size_t j,
+                                               const std::vector<Linha>& linhas) {
+    const bool mediana = EhMediana(coluna);
+    const auto concorre = [&](const ValorColuna& v) {
+        return mediana ? v.Mediana.has_value() : v.Execucoes > 0;
     };
-    const auto comExecucoes = [](const Linha& l) { return l.Execucoes > 0; };
-    Melhores melhores;
-    melhores.TodosCertos = escolhe(comExecucoes, [](const Linha& a, const Linha& b) {
-        return Menor(b.TodosCertos, b.Execucoes, a.TodosCertos, a.Execucoes);
-    });
-    melhores.Divergiram = escolhe(comExecucoes, [](const Linha& a, const Linha& b) {
-        return Menor(a.Divergiram, a.Execucoes, b.Divergiram, b.Execucoes);
-    });
-    melhores.Rodadas =
-        escolhe([](const Linha& l) { return l.Rodadas.has_value(); },
-                [](const Linha& a, const Linha& b) { return *a.Rodadas < *b.Rodadas; });
-    melhores.Erro = escolhe([](const Linha& l) { return l.Erro.has_value(); },
-                            [](const Linha& a, const Linha& b) { return *a.Erro < *b.Erro; });
-    melhores.Acerto = escolhe([](const Linha& l) { return l.Acerto.has_value(); },
-                              [](const Linha& a, const Linha& b) { return *a.Acerto > *b.Acerto; });
-    return melhores;
+    // Whether `a` is better than `b`.
+    const auto melhor = [&](const ValorColuna& a, const ValorColuna& b) {
+        const bool menor = mediana ? *a.Mediana < *b.Mediana
+                                   : Menor(a.Contagem, a.Execucoes, b.Contagem, b.Execucoes);
+        const bool maior = mediana ? *a.Mediana > *b.Mediana
+                                   : Menor(b.Contagem, b.Execucoes, a.Contagem, a.Execucoes);
+        return coluna.Melhor == MelhorColuna::Menor ? menor : maior;
+    };
+    Melhor escolhido;
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const ValorColuna& valor = linhas[i][j];
+        if (!concorre(valor)) continue;
+        if (!escolhido.Indice || melhor(valor, linhas[*escolhido.Indice][j])) {
+            escolhido.Indice = i;
+            escolhido.Empatadas = 0;
+        } else if (!melhor(linhas[*escolhido.Indice][j], valor)) {
+            ++escolhido.Empatadas;
+        }
+    }
+    return escolhido;
 }
 
 std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, char separador) {
     const std::vector<Linha> linhas = Linhas();
-    const Variam variam = QuaisVariam(grade);
-    const Configuracao& primeira = grade.Configuracoes.front();
+    const std::span<const ParametroConfiguracao> parametros = ParametrosConfiguracao();
+    std::vector<bool> variam;
+    for (const ParametroConfiguracao& parametro : parametros)
+        variam.push_back(Varia(grade, parametro));
 
     // The settings' values that every row shares.
-    std::vector<std::string> comuns;
-    if (!variam.Momento) comuns.push_back("momento " + FormataGeral(primeira.Momento, separador));
-    if (!variam.Aprendizado)
-        comuns.push_back("aprendizado " + FormataGeral(primeira.Aprendizado, separador));
-    if (!variam.TaxaErro)
-        comuns.push_back("taxa de erro " + TextoTaxaErro(primeira.TaxaErro, separador));
-    if (!variam.NumRodadas)
-        comuns.push_back(FormataInteiro(primeira.NumRodadas) + " rodadas pedidas");
     std::string texto =
         "Grade: " + FormataInteiro(static_cast<int64_t>(grade.Configuracoes.size())) +
         (grade.Configuracoes.size() == 1 ? " configuração, " : " configurações, ") +
         FormataInteiro(grade.NumSementes) +
         (grade.NumSementes == 1 ? " semente em cada" : " sementes em cada");
-    for (std::size_t i = 0; i < comuns.size(); ++i)
-        texto += (i == 0 ? "; em todas: " : ", ") + comuns[i];
+    bool primeiroComum = true;
+    for (std::size_t p = 0; p < parametros.size(); ++p) {
+        if (variam[p]) continue;
+        texto += (primeiroComum ? "; em todas: " : ", ") +
+                 Frase(parametros[p], grade.Configuracoes.front(), separador);
+        primeiroComum = false;
+    }
     texto += ".\n";
 
     // The name of a setting in the summary: its number, its network and what varies.
@@ -179,48 +299,25 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
         const Configuracao& c = grade.Configuracoes[i];
         std::string texto = "nº " + FormataInteiro(static_cast<int64_t>(i) + 1) + " (" +
                             TextoTopologiaDasOcultas(c.Camadas);
-        if (variam.Momento) texto += ", momento " + FormataGeral(c.Momento, separador);
-        if (variam.Aprendizado) texto += ", aprendizado " + FormataGeral(c.Aprendizado, separador);
-        if (variam.TaxaErro) texto += ", taxa de erro " + TextoTaxaErro(c.TaxaErro, separador);
-        if (variam.NumRodadas) texto += ", " + FormataInteiro(c.NumRodadas) + " rodadas pedidas";
+        for (std::size_t p = 0; p < parametros.size(); ++p)
+            if (variam[p]) texto += ", " + Frase(parametros[p], c, separador);
         return texto + ")";
-    };
-    const auto rodadas = [&](const std::optional<long double>& v) {
-        return v ? FormataGeral(*v, separador) : std::string("-");
-    };
-    const auto erro = [&](const std::optional<long double>& v) {
-        return v ? FormataFixo(*v, 14, separador) : std::string("-");
-    };
-    const auto acerto = [&](const std::optional<long double>& v) {
-        return v ? TextoPercentual(*v, separador) : std::string("-");
     };
 
     // The cells, header first, then right-aligned in columns as wide as their widest cell.
     std::vector<std::vector<std::string>> celulas(1);
-    const auto cabeca = [&](const char* titulo) { celulas.front().push_back(titulo); };
-    cabeca("Nº");
-    cabeca("Camadas");
-    if (variam.Momento) cabeca("Momento");
-    if (variam.Aprendizado) cabeca("Aprendizado");
-    if (variam.TaxaErro) cabeca("Taxa de erro");
-    if (variam.NumRodadas) cabeca("Rodadas pedidas");
-    for (const char* titulo : {"Execuções", "Aprendem todos", "Rodadas", "Pela taxa", "Erro médio",
-                               "Acerto com 1 trocada", "Divergiram"})
-        cabeca(titulo);
+    celulas.front() = {"Nº", "Camadas"};
+    for (std::size_t p = 0; p < parametros.size(); ++p)
+        if (variam[p]) celulas.front().emplace_back(parametros[p].Cabecalho);
+    for (const ColunaGrade& coluna : Tabela) celulas.front().emplace_back(coluna.Cabecalho);
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         const Configuracao& c = grade.Configuracoes[i];
-        const Linha& l = linhas[i];
         std::vector<std::string> linha = {FormataInteiro(static_cast<int64_t>(i) + 1),
                                           TextoTopologiaDasOcultas(c.Camadas)};
-        if (variam.Momento) linha.push_back(FormataGeral(c.Momento, separador));
-        if (variam.Aprendizado) linha.push_back(FormataGeral(c.Aprendizado, separador));
-        if (variam.TaxaErro) linha.push_back(TextoTaxaErro(c.TaxaErro, separador));
-        if (variam.NumRodadas) linha.push_back(FormataInteiro(c.NumRodadas));
-        for (const std::string& celula :
-             {FormataInteiro(l.Execucoes), De(l.TodosCertos, l.Execucoes), rodadas(l.Rodadas),
-              FormataInteiro(l.PelaTaxa), erro(l.Erro), acerto(l.Acerto),
-              FormataInteiro(l.Divergiram)})
-            linha.push_back(celula);
+        for (std::size_t p = 0; p < parametros.size(); ++p)
+            if (variam[p]) linha.push_back(parametros[p].Texto(parametros[p].Valor(c), separador));
+        for (std::size_t j = 0; j < std::size(Tabela); ++j)
+            linha.push_back(Tabela[j].Celula(linhas[i][j], separador));
         celulas.push_back(std::move(linha));
     }
     std::vector<std::size_t> larguras(celulas.front().size(), 0);
@@ -232,32 +329,28 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
             texto += (j > 0 ? "  " : "") + Alinha(linha[j], larguras[j]);
         texto += "\n";
     }
-    texto +=
-        "Rodadas, erro médio e acerto com 1 célula trocada: medianas das execuções que não "
-        "divergiram.\n";
+    const std::string medianas = NomesDasMedianas();
+    if (!medianas.empty()) texto += medianas + ": medianas das execuções que não divergiram.\n";
 
-    const Melhores melhores = EscolheMelhores(linhas);
-    const auto escreve = [&](const char* coluna, const Melhor& melhor,
-                             const std::function<std::string(const Linha&)>& valor) {
-        texto += std::string("  ") + coluna + ": ";
+    // The best line shows what was compared: a count as its share of the row's runs.
+    texto += "Melhor configuração por coluna:\n";
+    for (std::size_t j = 0; j < std::size(Tabela); ++j) {
+        const ColunaGrade& coluna = Tabela[j];
+        if (coluna.Melhor == MelhorColuna::Nenhuma) continue;
+        const Melhor melhor = EscolheMelhor(coluna, j, linhas);
+        texto += "  " + std::string(coluna.NomeMelhor) + ": ";
         if (!melhor.Indice) {
             texto += "nenhuma\n";
-            return;
+            continue;
         }
-        texto += nome(*melhor.Indice) + ", " + valor(linhas[*melhor.Indice]);
+        const ValorColuna& valor = linhas[*melhor.Indice][j];
+        texto += nome(*melhor.Indice) + ", " +
+                 (EhMediana(coluna) ? coluna.Celula(valor, separador)
+                                    : De(valor.Contagem, valor.Execucoes));
         if (melhor.Empatadas > 0)
             texto += ", empatada com mais " + FormataInteiro(melhor.Empatadas);
         texto += "\n";
-    };
-    texto += "Melhor configuração por coluna:\n";
-    escreve("aprendem todos", melhores.TodosCertos,
-            [](const Linha& l) { return De(l.TodosCertos, l.Execucoes); });
-    escreve("menos rodadas", melhores.Rodadas, [&](const Linha& l) { return rodadas(l.Rodadas); });
-    escreve("menor erro médio", melhores.Erro, [&](const Linha& l) { return erro(l.Erro); });
-    escreve("maior acerto com 1 célula trocada", melhores.Acerto,
-            [&](const Linha& l) { return acerto(l.Acerto); });
-    escreve("menos divergências", melhores.Divergiram,
-            [](const Linha& l) { return De(l.Divergiram, l.Execucoes); });
+    }
 
     texto += "Execuções: " + FormataInteiro(TotalExecucoes) + "\n";
     if (rodape.Parte)
@@ -273,31 +366,25 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
 std::vector<ObjetoJson> TabelaGrade::Json(const Grade& grade, const RodapeTabela& rodape) {
     const std::vector<Linha> linhas = Linhas();
     std::vector<ObjetoJson> objetos;
-    const auto real = [](ObjetoJson& json, const char* chave, const std::optional<long double>& v) {
-        if (v)
-            json.Real(chave, *v);
-        else
-            json.Nulo(chave);
-    };
-    int64_t todosCertos = 0;
+    std::vector<int64_t> totais(std::size(Tabela), 0);  // the counts over every row
     for (std::size_t i = 0; i < linhas.size(); ++i) {
-        const Configuracao& c = grade.Configuracoes[i];
-        const Linha& l = linhas[i];
-        todosCertos += l.TodosCertos;
         ObjetoJson json;
         json.Texto("passo", "configuracao")
             .Booleano("recusado", false)
             .Inteiro("configuracao", static_cast<int64_t>(i) + 1);
-        AcrescentaConfiguracao(json, c);
-        json.Inteiro("execucoes", l.Execucoes).Inteiro("todos_certos", l.TodosCertos);
-        real(json, "mediana_rodadas", l.Rodadas);
-        json.Inteiro("pela_taxa", l.PelaTaxa);
-        real(json, "mediana_erro_medio", l.Erro);
-        real(json, "mediana_taxa_acerto", l.Acerto);
-        json.Inteiro("divergiram", l.Divergiram);
+        AcrescentaConfiguracao(json, grade.Configuracoes[i]);
+        for (std::size_t j = 0; j < std::size(Tabela); ++j) {
+            const ValorColuna& valor = linhas[i][j];
+            totais[j] += valor.Contagem;
+            if (!EhMediana(Tabela[j]))
+                json.Inteiro(Tabela[j].Chave, valor.Contagem);
+            else if (valor.Mediana)
+                json.Real(Tabela[j].Chave, *valor.Mediana);
+            else
+                json.Nulo(Tabela[j].Chave);
+        }
         objetos.push_back(std::move(json));
     }
-    const Melhores melhores = EscolheMelhores(linhas);
     ObjetoJson resumo;
     resumo.Texto("passo", "resumo")
         .Booleano("recusado", false)
@@ -306,19 +393,19 @@ std::vector<ObjetoJson> TabelaGrade::Json(const Grade& grade, const RodapeTabela
         .Inteiro("configuracoes", static_cast<int64_t>(grade.Configuracoes.size()))
         .Inteiro("sementes", grade.NumSementes)
         .Inteiro("nao_rodaram", rodape.NaoRodaram)
-        .Booleano("interrompido", rodape.Interrompido)
-        .Inteiro("todos_certos", todosCertos);
+        .Booleano("interrompido", rodape.Interrompido);
+    for (std::size_t j = 0; j < std::size(Tabela); ++j)
+        if (Tabela[j].TotalNoResumo) resumo.Inteiro(Tabela[j].Chave, totais[j]);
     if (rodape.Parte)
         resumo.Inteiro("parte", rodape.Parte->Indice).Inteiro("partes", rodape.Parte->Total);
-    for (const auto& [chave, melhor] : {std::pair{"melhor_todos_certos", melhores.TodosCertos},
-                                        std::pair{"melhor_rodadas", melhores.Rodadas},
-                                        std::pair{"melhor_erro_medio", melhores.Erro},
-                                        std::pair{"melhor_taxa_acerto", melhores.Acerto},
-                                        std::pair{"melhor_divergiram", melhores.Divergiram}}) {
+    for (std::size_t j = 0; j < std::size(Tabela); ++j) {
+        const ColunaGrade& coluna = Tabela[j];
+        if (coluna.Melhor == MelhorColuna::Nenhuma) continue;
+        const Melhor melhor = EscolheMelhor(coluna, j, linhas);
         if (melhor.Indice)
-            resumo.Inteiro(chave, static_cast<int64_t>(*melhor.Indice) + 1);
+            resumo.Inteiro(coluna.ChaveMelhor, static_cast<int64_t>(*melhor.Indice) + 1);
         else
-            resumo.Nulo(chave);
+            resumo.Nulo(coluna.ChaveMelhor);
     }
     if (rodape.Aviso) resumo.Texto("aviso", *rodape.Aviso);
     objetos.push_back(std::move(resumo));

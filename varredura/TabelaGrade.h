@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lote/Argumentos.h"
@@ -18,11 +20,51 @@ struct RodapeTabela {
     std::optional<std::string> Aviso;  // the pattern file's warning, in the JSON summary
 };
 
-// The table of a grid: one row per setting, in the grid's order, with how many runs it made, how
-// many read every stored pattern, the median rounds (and how many stopped on the rate), the
-// median final error, the median share right with one cell flipped and how many diverged. A run
-// that diverged counts only there: it enters no median and no other count. Runs may come in any
-// order; the same runs always give the same table, to the byte.
+// How a column sums up the runs of its row. A run that diverged counts only in Divergiram: it
+// enters no other count and no median.
+enum class ResumoColuna {
+    Execucoes,           // every run of the row
+    Divergiram,          // the runs whose final error is not a number
+    Conta,               // the runs for which Conta holds
+    Mediana,             // the median of Valor; its values repeat, so each is kept with its count
+    MedianaDeDistintos,  // the same for values that seldom repeat, kept one per run
+};
+
+// Which row is the best by a column. A count is compared as its share of the row's runs; a row
+// without runs, or without a median, takes no part.
+enum class MelhorColuna { Nenhuma, Maior, Menor };
+
+// A row's value in one column.
+struct ValorColuna {
+    int64_t Execucoes = 0;               // the row's runs
+    int64_t Contagem = 0;                // the runs the column counts
+    std::optional<long double> Mediana;  // the median; none without a run that counts
+};
+
+// One column of a grid's table after the setting's values: how it sums up the runs of its row,
+// what it is called in the table for people and in the row's JSON object, its cell, and how the
+// best row by it is chosen, named and written in the summary.
+struct ColunaGrade {
+    std::string_view Cabecalho;  // the heading: "Erro médio"
+    std::string_view Chave;      // the key in the row's JSON object: "mediana_erro_medio"
+    std::string_view Nome = {};  // a median's name in the sentence under the rows: "erro médio"
+    ResumoColuna Resumo = ResumoColuna::Execucoes;
+    bool (*Conta)(const RegistroExecucao& registro) = nullptr;  // Conta: whether a run counts
+    long double (*Valor)(const RegistroExecucao& registro) = nullptr;  // medians: a run's value
+    // The cell, with the decimal separator `separador`; a best line shows a count as "3 de 5".
+    std::string (*Celula)(const ValorColuna& valor, char separador) = nullptr;
+    MelhorColuna Melhor = MelhorColuna::Nenhuma;
+    std::string_view NomeMelhor = {};   // the best line's name: "menor erro médio"
+    std::string_view ChaveMelhor = {};  // the best row's key in the summary: "melhor_erro_medio"
+    bool TotalNoResumo = false;         // a count whose total over the rows the summary also gives
+};
+
+// Every column, in the table's order.
+std::span<const ColunaGrade> ColunasGrade();
+
+// The table of a grid: one row per setting, in the grid's order, with the setting's values and a
+// cell for each column of ColunasGrade. Runs may come in any order; the same runs always give the
+// same table, to the byte.
 class TabelaGrade {
   public:
     // A table of `numConfiguracoes` settings with `numSementes` seeds each, without runs.
@@ -40,32 +82,25 @@ class TabelaGrade {
     std::vector<ObjetoJson> Json(const Grade& grade, const RodapeTabela& rodape);
 
   private:
-    // What a row keeps of its runs: counts, and the values whose medians it shows.
+    // What a row keeps of its runs, for the columns in order: the counts of the counting columns,
+    // and the values of the medians.
     struct Contagem {
         int64_t Execucoes = 0;
-        int64_t TodosCertos = 0;
-        int64_t PelaTaxa = 0;
-        int64_t Divergiram = 0;
-        std::vector<double> Erros;               // final mean errors, sorted when read
-        std::map<int32_t, int64_t> Rodadas;      // rounds run -> runs
-        std::map<long double, int64_t> Acertos;  // share right with one cell flipped -> runs
+        std::vector<int64_t> Contagens;                        // Execucoes, Divergiram, Conta
+        std::vector<std::map<long double, int64_t>> Contadas;  // Mediana: value -> runs
+        std::vector<std::vector<double>> Distintas;  // MedianaDeDistintos, sorted when read
     };
-    // A row as shown: nothing for a median without runs.
-    struct Linha {
-        int64_t Execucoes = 0, TodosCertos = 0, PelaTaxa = 0, Divergiram = 0;
-        std::optional<long double> Rodadas, Erro, Acerto;  // the medians
-    };
-    // The row of each best column: the first best setting and how many share its value.
+    // A row as shown: a value for every column.
+    using Linha = std::vector<ValorColuna>;
+    // The row of a best column: the first best setting and how many share its value.
     struct Melhor {
         std::optional<std::size_t> Indice;
         int64_t Empatadas = 0;  // other settings as good
     };
-    struct Melhores {
-        Melhor TodosCertos, Rodadas, Erro, Acerto, Divergiram;
-    };
 
     std::vector<Linha> Linhas();
-    static Melhores EscolheMelhores(const std::vector<Linha>& linhas);
+    static Melhor EscolheMelhor(const ColunaGrade& coluna, std::size_t j,
+                                const std::vector<Linha>& linhas);
 
     std::vector<Contagem> Contagens;  // (settings) in the grid's order
     int64_t NumSementes;              // seeds per setting
