@@ -41,8 +41,9 @@ std::vector<T> OuDoArquivo(const std::vector<T>& lista, T doArquivo) {
 
 std::string TextoReal(long double valor, char separador) { return FormataGeral(valor, separador); }
 
-// One row per training parameter. A new one is a row here, its member of Configuracao, its list
-// in OpcoesExperimento and MontaGrade, and its keys in the README.
+// One row per parameter. A new one is a row here, its member of Configuracao, its option
+// (lote/Argumentos.cpp), its loop and its part of the fingerprint in MontaGrade, and its key in
+// the README.
 constexpr ParametroConfiguracao Parametros[] = {
     {"momento", "Momento", "momento ", "", false,
      [](const Configuracao& c) -> long double { return c.Momento; },

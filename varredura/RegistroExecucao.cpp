@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/ErroSistema.h"
@@ -21,50 +24,6 @@ long double RegistroExecucao::TaxaAcerto() const {
 double ErroComoEscrito(long double erro) {
     if (!std::isfinite(erro)) return std::numeric_limits<double>::quiet_NaN();
     return static_cast<double>(LeReal(RealJson(erro)));
-}
-
-void AcrescentaConfiguracao(ObjetoJson& json, const Configuracao& configuracao) {
-    json.Inteiros("camadas", configuracao.Camadas)
-        .Real("momento", configuracao.Momento)
-        .Real("aprendizado", configuracao.Aprendizado)
-        .Real("taxa_erro", configuracao.TaxaErro)
-        .Inteiro("num_rodadas", configuracao.NumRodadas);
-}
-
-ObjetoJson JsonDaExecucao(const Grade& grade, const RegistroExecucao& registro,
-                          const TextosExecucao& textos, const std::optional<ParteGrade>& parte,
-                          const std::optional<std::string>& aviso) {
-    const int64_t indice = grade.ConfiguracaoDa(registro.Posicao);
-    const Configuracao& configuracao = grade.Configuracoes[indice];
-    ObjetoJson json;
-    json.Texto("passo", "experimento")
-        .Booleano("recusado", false)
-        .Texto("grade", grade.Impressao)
-        .Inteiro("execucoes_grade", grade.NumExecucoes())
-        .Inteiro("configuracoes", static_cast<int64_t>(grade.Configuracoes.size()))
-        .Inteiro("posicao", registro.Posicao)
-        .Inteiro("configuracao", indice + 1);
-    AcrescentaConfiguracao(json, configuracao);
-    json.Inteiro("semente", registro.Semente);
-    if (parte) json.Inteiro("parte", parte->Indice).Inteiro("partes", parte->Total);
-    json.Inteiro("rodadas", registro.Rodadas)
-        .Booleano("taxa_alcancada", registro.TaxaAlcancada)
-        .Booleano("divergiu", registro.Divergiu)
-        .Texto("erro_medio", textos.ErroMedio)
-        .Real("erro_medio_valor", registro.ErroMedio)
-        .Texto("dica", textos.Dica)
-        .Inteiro("padroes_certos", registro.PadroesCertos)
-        .Inteiro("num_padroes", registro.NumPadroes)
-        .Real("acerto",
-              registro.NumPadroes == 0
-                  ? 0.0L
-                  : static_cast<long double>(registro.PadroesCertos) / registro.NumPadroes)
-        .Inteiro("k", 1)
-        .Inteiro("variantes", registro.Variantes)
-        .Inteiro("variantes_certas", registro.VariantesCertas)
-        .Real("taxa_acerto", registro.TaxaAcerto());
-    if (aviso) json.Texto("aviso", *aviso);
-    return json;
 }
 
 namespace {
@@ -97,6 +56,108 @@ bool Booleano(const ValorJson& objeto, const std::string& chave) {
     return Membro(objeto, chave, TipoJson::Booleano, "true ou false").Booleano;
 }
 
+constexpr int64_t Muitas = int64_t{1} << 40;  // more runs than any grid holds
+
+int32_t NumPadroes(const ValorJson& objeto) {
+    return static_cast<int32_t>(Inteiro(objeto, "num_padroes", 0, INT32_MAX));
+}
+
+std::string UmOuZero(bool valor) { return valor ? "1" : "0"; }
+
+// One result of a run: its key in the run's JSON line and how the line writes it, its column and
+// cell in the CSV (none when the CSV leaves it out), and how a read line's value is checked and
+// kept (none when it is not read back). Lines are read in the rows' order, so a check may use
+// the results before it.
+struct CampoResultado {
+    std::string_view Chave;
+    void (*Escreve)(ObjetoJson& json, std::string_view chave, const RegistroExecucao& registro,
+                    const TextosExecucao& textos);
+    std::string_view ColunaCsv = {};
+    std::string (*Celula)(const RegistroExecucao& registro, char separador) = nullptr;
+    void (*Le)(const ValorJson& objeto, const std::string& chave,
+               RegistroExecucao& registro) = nullptr;
+};
+
+// Every result, in the order of the JSON line. A new one is a row here, its member of
+// RegistroExecucao, the line of ExecutaExecucao that sets it, and its key in the README. (The
+// rows' functions take their parameters' types from CampoResultado.)
+constexpr CampoResultado Campos[] = {
+    {.Chave = "rodadas",
+     .Escreve = [](auto& json, auto chave, auto& r, auto&) { json.Inteiro(chave, r.Rodadas); },
+     .ColunaCsv = "rodadas",
+     .Celula = [](auto& r, char) { return FormataInteiro(r.Rodadas); },
+     .Le = [](auto& objeto, auto& chave,
+              auto& r) { r.Rodadas = static_cast<int32_t>(Inteiro(objeto, chave, 0, INT32_MAX)); }},
+    {.Chave = "taxa_alcancada",
+     .Escreve = [](auto& json, auto chave, auto& r,
+                   auto&) { json.Booleano(chave, r.TaxaAlcancada); },
+     .ColunaCsv = "taxa_alcancada",
+     .Celula = [](auto& r, char) { return UmOuZero(r.TaxaAlcancada); },
+     .Le = [](auto& objeto, auto& chave, auto& r) { r.TaxaAlcancada = Booleano(objeto, chave); }},
+    {.Chave = "divergiu",
+     .Escreve = [](auto& json, auto chave, auto& r, auto&) { json.Booleano(chave, r.Divergiu); },
+     .ColunaCsv = "divergiu",
+     .Celula = [](auto& r, char) { return UmOuZero(r.Divergiu); },
+     .Le = [](auto& objeto, auto& chave, auto& r) { r.Divergiu = Booleano(objeto, chave); }},
+    {.Chave = "erro_medio",
+     .Escreve = [](auto& json, auto chave, auto&,
+                   auto& textos) { json.Texto(chave, textos.ErroMedio); }},
+    {.Chave = "erro_medio_valor",
+     .Escreve = [](auto& json, auto chave, auto& r, auto&) { json.Real(chave, r.ErroMedio); },
+     .ColunaCsv = "erro_medio",
+     // A diverged run has no error: an empty cell, which every plotting tool reads as missing.
+     .Celula =
+         [](auto& r, char separador) {
+             return r.Divergiu ? std::string() : FormataGeral(r.ErroMedio, separador);
+         },
+     .Le =
+         [](auto& objeto, auto& chave, auto& r) {
+             if (r.Divergiu != (objeto[chave].Tipo == TipoJson::Nulo))
+                 throw ErroLumivarta("\"" + chave +
+                                     "\" deve ser null só quando \"divergiu\" é true");
+             r.ErroMedio =
+                 r.Divergiu ? std::numeric_limits<double>::quiet_NaN() : Real(objeto, chave);
+         }},
+    {.Chave = "dica",
+     .Escreve = [](auto& json, auto chave, auto&,
+                   auto& textos) { json.Texto(chave, textos.Dica); }},
+    {.Chave = "padroes_certos",
+     .Escreve = [](auto& json, auto chave, auto& r,
+                   auto&) { json.Inteiro(chave, r.PadroesCertos); },
+     .ColunaCsv = "padroes_certos",
+     .Celula = [](auto& r, char) { return FormataInteiro(r.PadroesCertos); },
+     .Le =
+         [](auto& objeto, auto& chave, auto& r) {
+             r.PadroesCertos = static_cast<int32_t>(Inteiro(objeto, chave, 0, NumPadroes(objeto)));
+         }},
+    {.Chave = "num_padroes",
+     .Escreve = [](auto& json, auto chave, auto& r, auto&) { json.Inteiro(chave, r.NumPadroes); },
+     .ColunaCsv = "num_padroes",
+     .Celula = [](auto& r, char) { return FormataInteiro(r.NumPadroes); },
+     .Le = [](auto& objeto, auto&, auto& r) { r.NumPadroes = NumPadroes(objeto); }},
+    {.Chave = "acerto",
+     .Escreve =
+         [](auto& json, auto chave, auto& r, auto&) {
+             json.Real(chave, r.NumPadroes == 0
+                                  ? 0.0L
+                                  : static_cast<long double>(r.PadroesCertos) / r.NumPadroes);
+         }},
+    {.Chave = "k", .Escreve = [](auto& json, auto chave, auto&, auto&) { json.Inteiro(chave, 1); }},
+    {.Chave = "variantes",
+     .Escreve = [](auto& json, auto chave, auto& r, auto&) { json.Inteiro(chave, r.Variantes); },
+     .Le = [](auto& objeto, auto& chave,
+              auto& r) { r.Variantes = Inteiro(objeto, chave, 0, Muitas); }},
+    {.Chave = "variantes_certas",
+     .Escreve = [](auto& json, auto chave, auto& r,
+                   auto&) { json.Inteiro(chave, r.VariantesCertas); },
+     .Le = [](auto& objeto, auto& chave,
+              auto& r) { r.VariantesCertas = Inteiro(objeto, chave, 0, r.Variantes); }},
+    {.Chave = "taxa_acerto",
+     .Escreve = [](auto& json, auto chave, auto& r, auto&) { json.Real(chave, r.TaxaAcerto()); },
+     .ColunaCsv = "taxa_acerto",
+     .Celula = [](auto& r, char separador) { return FormataGeral(r.TaxaAcerto(), separador); }},
+};
+
 // The run of one line, or nothing for another line of an experiment. Throws ErroLumivarta.
 std::optional<ExecucaoLida> LeExecucao(std::string_view linha) {
     const ValorJson objeto = LeJson(linha);
@@ -109,7 +170,6 @@ std::optional<ExecucaoLida> LeExecucao(std::string_view linha) {
 
     ExecucaoLida execucao;
     execucao.Impressao = Membro(objeto, "grade", TipoJson::Texto, "um texto").Texto;
-    constexpr int64_t Muitas = int64_t{1} << 40;  // more runs than any grid holds
     execucao.ExecucoesGrade = Inteiro(objeto, "execucoes_grade", 1, Muitas);
     execucao.NumConfiguracoes = Inteiro(objeto, "configuracoes", 1, execucao.ExecucoesGrade);
     if (execucao.ExecucoesGrade % execucao.NumConfiguracoes != 0)
@@ -131,10 +191,13 @@ std::optional<ExecucaoLida> LeExecucao(std::string_view linha) {
             throw ErroLumivarta("cada item de \"camadas\" deve ser um número inteiro de 1 a 20");
         valores.Camadas.push_back(static_cast<int32_t>(nos.Numero));
     }
-    valores.Momento = Real(objeto, "momento");
-    valores.Aprendizado = Real(objeto, "aprendizado");
-    valores.TaxaErro = Real(objeto, "taxa_erro");
-    valores.NumRodadas = static_cast<int32_t>(Inteiro(objeto, "num_rodadas", 0, INT32_MAX));
+    for (const ParametroConfiguracao& parametro : ParametrosConfiguracao()) {
+        const std::string chave(parametro.Chave);
+        if (parametro.Inteiro)
+            parametro.Poe(valores, Inteiro(objeto, chave, 0, INT32_MAX));
+        else
+            parametro.Poe(valores, Real(objeto, chave));
+    }
 
     registro.Semente = static_cast<uint32_t>(Inteiro(objeto, "semente", 0, UINT32_MAX));
     if (objeto.Tem("parte")) {
@@ -143,19 +206,8 @@ std::optional<ExecucaoLida> LeExecucao(std::string_view linha) {
         parte.Indice = static_cast<int32_t>(Inteiro(objeto, "parte", 0, parte.Total - 1));
         execucao.Parte = parte;
     }
-    registro.Rodadas = static_cast<int32_t>(Inteiro(objeto, "rodadas", 0, INT32_MAX));
-    registro.TaxaAlcancada = Booleano(objeto, "taxa_alcancada");
-    registro.Divergiu = Booleano(objeto, "divergiu");
-    const ValorJson& erro = objeto["erro_medio_valor"];
-    if (registro.Divergiu != (erro.Tipo == TipoJson::Nulo))
-        throw ErroLumivarta("\"erro_medio_valor\" deve ser null só quando \"divergiu\" é true");
-    registro.ErroMedio = registro.Divergiu ? std::numeric_limits<double>::quiet_NaN()
-                                           : Real(objeto, "erro_medio_valor");
-    registro.NumPadroes = static_cast<int32_t>(Inteiro(objeto, "num_padroes", 0, INT32_MAX));
-    registro.PadroesCertos =
-        static_cast<int32_t>(Inteiro(objeto, "padroes_certos", 0, registro.NumPadroes));
-    registro.Variantes = Inteiro(objeto, "variantes", 0, Muitas);
-    registro.VariantesCertas = Inteiro(objeto, "variantes_certas", 0, registro.Variantes);
+    for (const CampoResultado& campo : Campos)
+        if (campo.Le) campo.Le(objeto, std::string(campo.Chave), registro);
     if (objeto.Tem("aviso"))
         execucao.Aviso = Membro(objeto, "aviso", TipoJson::Texto, "um texto").Texto;
     return execucao;
@@ -169,6 +221,38 @@ std::optional<ExecucaoLida> LeExecucao(std::string_view linha) {
 }
 
 }  // namespace
+
+void AcrescentaConfiguracao(ObjetoJson& json, const Configuracao& configuracao) {
+    json.Inteiros("camadas", configuracao.Camadas);
+    for (const ParametroConfiguracao& parametro : ParametrosConfiguracao()) {
+        const long double valor = parametro.Valor(configuracao);
+        if (parametro.Inteiro)
+            json.Inteiro(parametro.Chave, static_cast<int64_t>(valor));
+        else
+            json.Real(parametro.Chave, valor);
+    }
+}
+
+ObjetoJson JsonDaExecucao(const Grade& grade, const RegistroExecucao& registro,
+                          const TextosExecucao& textos, const std::optional<ParteGrade>& parte,
+                          const std::optional<std::string>& aviso) {
+    const int64_t indice = grade.ConfiguracaoDa(registro.Posicao);
+    const Configuracao& configuracao = grade.Configuracoes[indice];
+    ObjetoJson json;
+    json.Texto("passo", "experimento")
+        .Booleano("recusado", false)
+        .Texto("grade", grade.Impressao)
+        .Inteiro("execucoes_grade", grade.NumExecucoes())
+        .Inteiro("configuracoes", static_cast<int64_t>(grade.Configuracoes.size()))
+        .Inteiro("posicao", registro.Posicao)
+        .Inteiro("configuracao", indice + 1);
+    AcrescentaConfiguracao(json, configuracao);
+    json.Inteiro("semente", registro.Semente);
+    if (parte) json.Inteiro("parte", parte->Indice).Inteiro("partes", parte->Total);
+    for (const CampoResultado& campo : Campos) campo.Escreve(json, campo.Chave, registro, textos);
+    if (aviso) json.Texto("aviso", *aviso);
+    return json;
+}
 
 std::optional<int64_t> LeArquivoExecucoes(
     const std::string& nomeArquivo,
@@ -212,27 +296,54 @@ std::optional<int64_t> LeArquivoExecucoes(
     }
 }
 
+namespace {
+
+// The columns of a run's CSV row, each with its heading, so the header and the rows agree.
+std::vector<std::pair<std::string_view, std::string>> ColunasCsv(const Configuracao& configuracao,
+                                                                 int64_t indice,
+                                                                 const RegistroExecucao& registro,
+                                                                 char separador) {
+    std::vector<std::pair<std::string_view, std::string>> colunas = {
+        {"posicao", FormataInteiro(registro.Posicao)},
+        {"configuracao", FormataInteiro(indice + 1)},
+        {"camadas", TextoTopologiaDasOcultas(configuracao.Camadas)}};
+    for (const ParametroConfiguracao& parametro : ParametrosConfiguracao()) {
+        const long double valor = parametro.Valor(configuracao);
+        colunas.emplace_back(parametro.Chave, parametro.Inteiro
+                                                  ? FormataInteiro(static_cast<int64_t>(valor))
+                                                  : FormataGeral(valor, separador));
+    }
+    colunas.emplace_back("semente", FormataInteiro(registro.Semente));
+    for (const CampoResultado& campo : Campos)
+        if (campo.Celula) colunas.emplace_back(campo.ColunaCsv, campo.Celula(registro, separador));
+    return colunas;
+}
+
+// With "," as the decimal point the columns are separated by ";", with "." by ",".
+std::string Junta(const std::vector<std::string_view>& partes, char separador) {
+    std::string linha;
+    for (std::size_t i = 0; i < partes.size(); ++i) {
+        if (i > 0) linha += separador == ',' ? ';' : ',';
+        linha.append(partes[i]);
+    }
+    return linha;
+}
+
+}  // namespace
+
 std::string CabecalhoCsv(char separador) {
-    const std::string c = separador == ',' ? ";" : ",";
-    return "posicao" + c + "configuracao" + c + "camadas" + c + "momento" + c + "aprendizado" + c +
-           "taxa_erro" + c + "num_rodadas" + c + "semente" + c + "rodadas" + c + "taxa_alcancada" +
-           c + "divergiu" + c + "erro_medio" + c + "padroes_certos" + c + "num_padroes" + c +
-           "taxa_acerto";
+    // The headings do not depend on the run.
+    std::vector<std::string_view> cabecalhos;
+    for (const auto& [cabecalho, celula] :
+         ColunasCsv(Configuracao{}, 0, RegistroExecucao{}, separador))
+        cabecalhos.push_back(cabecalho);
+    return Junta(cabecalhos, separador);
 }
 
 std::string LinhaCsv(const Configuracao& configuracao, int64_t indice,
                      const RegistroExecucao& registro, char separador) {
-    const std::string c = separador == ',' ? ";" : ",";
-    // A diverged run has no error: an empty cell, which every plotting tool reads as missing.
-    const std::string erro = registro.Divergiu ? "" : FormataGeral(registro.ErroMedio, separador);
-    return FormataInteiro(registro.Posicao) + c + FormataInteiro(indice + 1) + c +
-           TextoTopologiaDasOcultas(configuracao.Camadas) + c +
-           FormataGeral(configuracao.Momento, separador) + c +
-           FormataGeral(configuracao.Aprendizado, separador) + c +
-           FormataGeral(configuracao.TaxaErro, separador) + c +
-           FormataInteiro(configuracao.NumRodadas) + c + FormataInteiro(registro.Semente) + c +
-           FormataInteiro(registro.Rodadas) + c + (registro.TaxaAlcancada ? "1" : "0") + c +
-           (registro.Divergiu ? "1" : "0") + c + erro + c + FormataInteiro(registro.PadroesCertos) +
-           c + FormataInteiro(registro.NumPadroes) + c +
-           FormataGeral(registro.TaxaAcerto(), separador);
+    const auto colunas = ColunasCsv(configuracao, indice, registro, separador);
+    std::vector<std::string_view> celulas;
+    for (const auto& [cabecalho, celula] : colunas) celulas.push_back(celula);
+    return Junta(celulas, separador);
 }
