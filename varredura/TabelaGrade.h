@@ -86,7 +86,7 @@ class TabelaGrade {
     // and the values of the medians.
     struct Contagem {
         int64_t Execucoes = 0;
-        std::vector<int64_t> Contagens;                        // Execucoes, Divergiram, Conta
+        std::vector<int64_t> Contagens;                        // Divergiram and Conta: runs
         std::vector<std::map<long double, int64_t>> Contadas;  // Mediana: value -> runs
         std::vector<std::vector<double>> Distintas;  // MedianaDeDistintos, sorted when read
     };
