@@ -7,8 +7,6 @@
 #include <limits>
 #include <memory>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/ErroSistema.h"
@@ -37,11 +35,13 @@ const ValorJson& Membro(const ValorJson& objeto, const std::string& chave, TipoJ
 }
 
 int64_t Inteiro(const ValorJson& objeto, const std::string& chave, int64_t minimo, int64_t maximo) {
-    const std::string esperado =
-        "um número inteiro de " + FormataInteiro(minimo) + " a " + FormataInteiro(maximo);
-    const long double valor = Membro(objeto, chave, TipoJson::Numero, esperado).Numero;
-    if (valor != std::floor(valor) || valor < minimo || valor > maximo)
-        throw ErroLumivarta("\"" + chave + "\" deve ser " + esperado);
+    // The message is made only for a refusal: every line reads a dozen of these.
+    const ValorJson& membro = objeto[chave];
+    const long double valor = membro.Numero;
+    if (membro.Tipo != TipoJson::Numero || valor != std::floor(valor) || valor < minimo ||
+        valor > maximo)
+        throw ErroLumivarta("\"" + chave + "\" deve ser um número inteiro de " +
+                            FormataInteiro(minimo) + " a " + FormataInteiro(maximo));
     return static_cast<int64_t>(valor);
 }
 
@@ -298,34 +298,30 @@ std::optional<int64_t> LeArquivoExecucoes(
 
 namespace {
 
-// The columns of a run's CSV row, each with its heading, so the header and the rows agree.
-std::vector<std::pair<std::string_view, std::string>> ColunasCsv(const Configuracao& configuracao,
-                                                                 int64_t indice,
-                                                                 const RegistroExecucao& registro,
-                                                                 char separador) {
-    std::vector<std::pair<std::string_view, std::string>> colunas = {
-        {"posicao", FormataInteiro(registro.Posicao)},
-        {"configuracao", FormataInteiro(indice + 1)},
-        {"camadas", TextoTopologiaDasOcultas(configuracao.Camadas)}};
+// A run's CSV line, each column written as `celula` takes it from the column's heading and cell:
+// the header and the rows are made by this one list, so they have the same columns. With "," as
+// the decimal point the columns are separated by ";", with "." by ",".
+template <typename Celula>
+std::string LinhaDasColunas(const Configuracao& configuracao, int64_t indice,
+                            const RegistroExecucao& registro, char separador, Celula celula) {
+    std::string linha;
+    bool primeira = true;
+    const auto coluna = [&](std::string_view cabecalho, const std::string& texto) {
+        if (!primeira) linha += separador == ',' ? ';' : ',';
+        linha += celula(cabecalho, texto);
+        primeira = false;
+    };
+    coluna("posicao", FormataInteiro(registro.Posicao));
+    coluna("configuracao", FormataInteiro(indice + 1));
+    coluna("camadas", TextoTopologiaDasOcultas(configuracao.Camadas));
     for (const ParametroConfiguracao& parametro : ParametrosConfiguracao()) {
         const long double valor = parametro.Valor(configuracao);
-        colunas.emplace_back(parametro.Chave, parametro.Inteiro
-                                                  ? FormataInteiro(static_cast<int64_t>(valor))
+        coluna(parametro.Chave, parametro.Inteiro ? FormataInteiro(static_cast<int64_t>(valor))
                                                   : FormataGeral(valor, separador));
     }
-    colunas.emplace_back("semente", FormataInteiro(registro.Semente));
+    coluna("semente", FormataInteiro(registro.Semente));
     for (const CampoResultado& campo : Campos)
-        if (campo.Celula) colunas.emplace_back(campo.ColunaCsv, campo.Celula(registro, separador));
-    return colunas;
-}
-
-// With "," as the decimal point the columns are separated by ";", with "." by ",".
-std::string Junta(const std::vector<std::string_view>& partes, char separador) {
-    std::string linha;
-    for (std::size_t i = 0; i < partes.size(); ++i) {
-        if (i > 0) linha += separador == ',' ? ';' : ',';
-        linha.append(partes[i]);
-    }
+        if (campo.Celula) coluna(campo.ColunaCsv, campo.Celula(registro, separador));
     return linha;
 }
 
@@ -333,17 +329,13 @@ std::string Junta(const std::vector<std::string_view>& partes, char separador) {
 
 std::string CabecalhoCsv(char separador) {
     // The headings do not depend on the run.
-    std::vector<std::string_view> cabecalhos;
-    for (const auto& [cabecalho, celula] :
-         ColunasCsv(Configuracao{}, 0, RegistroExecucao{}, separador))
-        cabecalhos.push_back(cabecalho);
-    return Junta(cabecalhos, separador);
+    return LinhaDasColunas(
+        Configuracao{}, 0, RegistroExecucao{}, separador,
+        [](std::string_view cabecalho, const std::string&) { return cabecalho; });
 }
 
 std::string LinhaCsv(const Configuracao& configuracao, int64_t indice,
                      const RegistroExecucao& registro, char separador) {
-    const auto colunas = ColunasCsv(configuracao, indice, registro, separador);
-    std::vector<std::string_view> celulas;
-    for (const auto& [cabecalho, celula] : colunas) celulas.push_back(celula);
-    return Junta(celulas, separador);
+    return LinhaDasColunas(configuracao, indice, registro, separador,
+                           [](std::string_view, const std::string& texto) { return texto; });
 }
