@@ -9,8 +9,10 @@
 cmake_minimum_required(VERSION 3.25)
 
 # The folders, lowest first: each may use its own folder and those of the lines before it; the
-# folders of one line may not use each other. apoio/ is the support of tests, benchmarks and fuzz
-# targets, beside the two programs.
+# folders of one line may not use each other, but where a line stacks folders with ">", each of
+# them also stands on those to its left. apoio/ is the support of tests, benchmarks and fuzz
+# targets, beside the two programs; the sweep stands on the command line's step sequence, and the
+# window on neither.
 set(niveis
   "plataforma"
   "tipos"
@@ -19,7 +21,7 @@ set(niveis
   "model"
   "arquivos"
   "comandos"
-  "lote,ui,apoio"
+  "lote>varredura,ui,apoio"
   "tests,bench,fuzz")
 
 # Includes allowed against the order, as "file>header"; none today. An exception that no include
@@ -28,9 +30,16 @@ set(excecoes)
 
 set(pastas "")
 foreach(nivel IN LISTS niveis)
-  string(REPLACE "," ";" doNivel "${nivel}")
-  foreach(pasta IN LISTS doNivel)
-    set(abaixo_${pasta} "${pastas}")
+  string(REPLACE "," ";" pilhas "${nivel}")
+  set(doNivel "")
+  foreach(pilha IN LISTS pilhas)
+    string(REPLACE ">" ";" pilha "${pilha}")
+    set(abaixo "${pastas}")
+    foreach(pasta IN LISTS pilha)
+      set(abaixo_${pasta} "${abaixo}")
+      list(APPEND abaixo ${pasta})
+    endforeach()
+    list(APPEND doNivel ${pilha})
   endforeach()
   list(APPEND pastas ${doNivel})
 endforeach()

@@ -10,7 +10,7 @@
 #include "learning/ObservadorTreinamento.h"
 #include "lote/Argumentos.h"
 #include "lote/EstadoPrograma.h"
-#include "lote/Json.h"
+#include "plataforma/Json.h"
 
 // What one step reports, for a script and for a person.
 struct RelatorioPasso {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "apoio/PastaTemporaria.h"
-#include "lote/LeituraJson.h"
+#include "plataforma/LeituraJson.h"
 
 // What one run of lumivarta-lote left behind.
 struct Execucao {

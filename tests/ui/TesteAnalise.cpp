@@ -11,7 +11,7 @@
 #include <semaphore>
 
 #include "arquivos/ArquivoRede.h"
-#include "lote/LeituraJson.h"
+#include "plataforma/LeituraJson.h"
 #include "plataforma/TextoNumero.h"
 #include "tests/lote/ApoioLote.h"
 #include "tests/ui/ArquivosJanela.h"

@@ -1,4 +1,4 @@
-#include "lote/Grade.h"
+#include "varredura/Grade.h"
 
 #include <bit>
 
@@ -39,7 +39,33 @@ std::vector<T> OuDoArquivo(const std::vector<T>& lista, T doArquivo) {
     return lista.empty() ? std::vector<T>{doArquivo} : lista;
 }
 
+std::string TextoReal(long double valor, char separador) { return FormataGeral(valor, separador); }
+
+// One row per parameter. A new one is a row here, its member of Configuracao, its option
+// (lote/Argumentos.cpp), its loop and its part of the fingerprint in MontaGrade, and its key in
+// the README.
+constexpr ParametroConfiguracao Parametros[] = {
+    {"momento", "Momento", "momento ", "", false,
+     [](const Configuracao& c) -> long double { return c.Momento; },
+     [](Configuracao& c, long double v) { c.Momento = static_cast<double>(v); }, TextoReal},
+    {"aprendizado", "Aprendizado", "aprendizado ", "", false,
+     [](const Configuracao& c) -> long double { return c.Aprendizado; },
+     [](Configuracao& c, long double v) { c.Aprendizado = static_cast<double>(v); }, TextoReal},
+    {"taxa_erro", "Taxa de erro", "taxa de erro ", "", false,
+     [](const Configuracao& c) -> long double { return c.TaxaErro; },
+     [](Configuracao& c, long double v) { c.TaxaErro = static_cast<double>(v); },
+     [](long double taxa, char separador) {
+         return taxa == 0 ? std::string("desativada") : FormataGeral(taxa, separador) + "%";
+     }},
+    {"num_rodadas", "Rodadas pedidas", "", " rodadas pedidas", true,
+     [](const Configuracao& c) -> long double { return c.NumRodadas; },
+     [](Configuracao& c, long double v) { c.NumRodadas = static_cast<int32_t>(v); },
+     [](long double rodadas, char) { return FormataInteiro(static_cast<int64_t>(rodadas)); }},
+};
+
 }  // namespace
+
+std::span<const ParametroConfiguracao> ParametrosConfiguracao() { return Parametros; }
 
 Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
                  const DescricaoPadroes& padroes) {

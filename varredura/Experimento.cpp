@@ -1,4 +1,4 @@
-#include "lote/Experimento.h"
+#include "varredura/Experimento.h"
 
 #include <unistd.h>
 
@@ -14,15 +14,15 @@
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoTreino.h"
 #include "comandos/TestePadroes.h"
-#include "lote/ArquivoLinhas.h"
 #include "lote/EstadoPrograma.h"
 #include "lote/Interrupcao.h"
-#include "lote/Json.h"
-#include "lote/TabelaGrade.h"
 #include "lote/TextoSimples.h"
 #include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
+#include "plataforma/Json.h"
 #include "plataforma/TextoNumero.h"
+#include "varredura/ArquivoLinhas.h"
+#include "varredura/TabelaGrade.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "lote/ArquivoLinhas.h"
+#include "varredura/ArquivoLinhas.h"
 
 #include <unistd.h>
 

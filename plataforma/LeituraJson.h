@@ -23,7 +23,8 @@ struct ValorJson {
     bool Tem(const std::string& chave) const { return Objeto.count(chave) > 0; }
 };
 
-// Reads one JSON text; throws ErroLumivarta naming the position of a fault.
+// Reads one JSON text; throws ErroLumivarta naming the position of a fault. Lists and objects
+// nested more than 64 deep are refused.
 ValorJson LeJson(std::string_view texto);
 // One JSON object per line of `saida`, every line ended by "\n".
 std::vector<ValorJson> LeLinhasJson(const std::string& saida);

@@ -1,4 +1,4 @@
-#include "lote/Juntar.h"
+#include "varredura/Juntar.h"
 
 #include <map>
 #include <memory>
@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "lote/ArquivoLinhas.h"
-#include "lote/Grade.h"
-#include "lote/RegistroExecucao.h"
-#include "lote/TabelaGrade.h"
 #include "lote/TextoSimples.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
+#include "varredura/ArquivoLinhas.h"
+#include "varredura/Grade.h"
+#include "varredura/RegistroExecucao.h"
+#include "varredura/TabelaGrade.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "learning/ObservadorTreinamento.h"
 #include "lote/Argumentos.h"
-#include "lote/Grade.h"
-#include "lote/RegistroExecucao.h"
+#include "varredura/Grade.h"
+#include "varredura/RegistroExecucao.h"
 
 struct DescricaoPadroes;
 struct DescricaoTreino;

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "lote/Argumentos.h"
-#include "lote/Grade.h"
-#include "lote/Json.h"
+#include "plataforma/Json.h"
+#include "varredura/Grade.h"
 
 // One finished run of a grid as its JSON line holds it: all that the table and the CSV are made
 // of. The mean error is kept as the line writes it, so a run read back from a file weighs in a
-// table exactly as it did when it was made.
+// table exactly as it did when it was made. Each result is written, put in the CSV and read back
+// by its row of the field table in RegistroExecucao.cpp.
 struct RegistroExecucao {
     int64_t Posicao = 0;          // in the grid, from 0
     uint32_t Semente = 0;         // the seed of its random source
@@ -40,8 +41,7 @@ struct TextosExecucao {
     std::string Dica;       // the progress bar's hint: "40 de 40"
 };
 
-// Adds the keys of a setting to `json`: "camadas", "momento", "aprendizado", "taxa_erro" and
-// "num_rodadas".
+// Adds the keys of a setting to `json`: "camadas", then one per row of ParametrosConfiguracao.
 void AcrescentaConfiguracao(ObjetoJson& json, const Configuracao& configuracao);
 
 // The JSON line of the run `registro` of `grade`: the grid's fingerprint and size, the run's

@@ -8,9 +8,9 @@
 #include <limits>
 #include <vector>
 
-#include "lote/Grade.h"
-#include "lote/LeituraJson.h"
-#include "lote/TabelaGrade.h"
+#include "plataforma/LeituraJson.h"
+#include "varredura/Grade.h"
+#include "varredura/TabelaGrade.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lote/Argumentos.h"
@@ -17,6 +19,24 @@ struct Configuracao {
     double TaxaErro = 0;  // percent; 0 never stops early
     int32_t NumRodadas = 0;
 };
+
+// One of the training parameters of a setting, which the grid's lists may vary. Everything that
+// writes or reads a setting goes through these rows, in their order: a run's JSON line and CSV
+// row, the reader of the lines, and the table's columns and the sentences that name a setting.
+struct ParametroConfiguracao {
+    std::string_view Chave;      // in the JSON lines and the CSV heading: "momento"
+    std::string_view Cabecalho;  // the table's column, there only when the settings differ in it
+    std::string_view Antes;      // what names it in a sentence, before its value: "momento "
+    std::string_view Depois;     // and after it: " rodadas pedidas"
+    bool Inteiro;                // a whole number from 0, written without a point; else a real
+    long double (*Valor)(const Configuracao& configuracao);
+    void (*Poe)(Configuracao& configuracao, long double valor);
+    // The value as the table shows it, with the decimal separator `separador`: "desativada".
+    std::string (*Texto)(long double valor, char separador);
+};
+
+// Every parameter, in the order of a setting's keys in the JSON lines.
+std::span<const ParametroConfiguracao> ParametrosConfiguracao();
 
 // The runs of an experiment: every setting with every seed. A run's position is its setting's
 // index times the seeds per setting plus its seed's index, so it is fixed by the arguments alone

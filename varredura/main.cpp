@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "lote/Argumentos.h"
-#include "lote/Experimento.h"
 #include "lote/Interrupcao.h"
-#include "lote/Juntar.h"
 #include "lote/Passos.h"
 #include "lote/TextoSimples.h"
 #include "plataforma/Temporarios.h"
 #include "plataforma/TextoNumero.h"
+#include "varredura/Experimento.h"
+#include "varredura/Juntar.h"
 
 // lumivarta-lote: the window's commands as a sequence of steps on the command line, and
 // experiments over grids of settings and seeds.

@@ -1,4 +1,4 @@
-#include "lote/LeituraJson.h"
+#include "plataforma/LeituraJson.h"
 
 #include <cstdint>
 
@@ -12,6 +12,9 @@ const ValorJson& ValorJson::operator[](const std::string& chave) const {
 }
 
 namespace {
+
+// Far more than any line this program writes (3), far less than a thread's stack holds.
+constexpr int64_t MaximoAninhamento = 64;
 
 class LeitorJson {
   public:
@@ -48,41 +51,13 @@ class LeitorJson {
         Espacos();
         ValorJson valor;
         const char c = Atual();
-        if (c == '{') {
-            valor.Tipo = TipoJson::Objeto;
-            ++Posicao;
-            Espacos();
-            if (Atual() == '}') {
-                ++Posicao;
-                return valor;
-            }
-            for (;;) {
-                Espacos();
-                if (Atual() != '"') Falha("esperava-se uma chave");
-                const std::string chave = LeTexto();
-                Espacos();
-                Espera(":");
-                if (!valor.Objeto.emplace(chave, LeValor()).second) Falha("chave repetida");
-                Espacos();
-                if (Atual() == '}') break;
-                Espera(",");
-            }
-            ++Posicao;
-        } else if (c == '[') {
-            valor.Tipo = TipoJson::Lista;
-            ++Posicao;
-            Espacos();
-            if (Atual() == ']') {
-                ++Posicao;
-                return valor;
-            }
-            for (;;) {
-                valor.Lista.push_back(LeValor());
-                Espacos();
-                if (Atual() == ']') break;
-                Espera(",");
-            }
-            ++Posicao;
+        if (c == '{' || c == '[') {
+            // Each level is a call: a line of a million "[" would end the program instead.
+            if (++Profundidade > MaximoAninhamento)
+                Falha("listas e objetos aninhados demais (mais de " +
+                      FormataInteiro(MaximoAninhamento) + ")");
+            valor = c == '{' ? LeObjeto() : LeLista();
+            --Profundidade;
         } else if (c == '"') {
             valor.Tipo = TipoJson::Texto;
             valor.Texto = LeTexto();
@@ -96,6 +71,49 @@ class LeitorJson {
             valor.Tipo = TipoJson::Numero;
             valor.Numero = LeNumero();
         }
+        return valor;
+    }
+
+    ValorJson LeObjeto() {
+        ValorJson valor;
+        valor.Tipo = TipoJson::Objeto;
+        ++Posicao;
+        Espacos();
+        if (Atual() == '}') {
+            ++Posicao;
+            return valor;
+        }
+        for (;;) {
+            Espacos();
+            if (Atual() != '"') Falha("esperava-se uma chave");
+            const std::string chave = LeTexto();
+            Espacos();
+            Espera(":");
+            if (!valor.Objeto.emplace(chave, LeValor()).second) Falha("chave repetida");
+            Espacos();
+            if (Atual() == '}') break;
+            Espera(",");
+        }
+        ++Posicao;
+        return valor;
+    }
+
+    ValorJson LeLista() {
+        ValorJson valor;
+        valor.Tipo = TipoJson::Lista;
+        ++Posicao;
+        Espacos();
+        if (Atual() == ']') {
+            ++Posicao;
+            return valor;
+        }
+        for (;;) {
+            valor.Lista.push_back(LeValor());
+            Espacos();
+            if (Atual() == ']') break;
+            Espera(",");
+        }
+        ++Posicao;
         return valor;
     }
 
@@ -220,6 +238,7 @@ class LeitorJson {
 
     std::string_view Texto;
     std::size_t Posicao = 0;
+    int64_t Profundidade = 0;  // lists and objects open around the value being read
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "lote/Json.h"
+#include "plataforma/Json.h"
 
 #include <cmath>
 
