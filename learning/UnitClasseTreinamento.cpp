@@ -85,7 +85,7 @@ void VerificaForma(int32_t numCamadas, const TNosPorCamada& nos, const TPesosRed
 
 void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
                          ObservadorTreinamento& observador,
-                         const PedidoInterrupcao* interrupcao) const {
+                         const PedidoInterrupcao* interrupcao, const RuidoTreino& ruido) const {
     VerificaForma(numCamadas, nos, pesos);
     if (NumPadroes < 1)
         throw ErroPrecondicao("O treinamento não tem padrões: escolha o número de padrões.");
@@ -108,5 +108,5 @@ void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRed
         for (int32_t j = 0; j < NosSaida; ++j) alvos[p][j] = bits[j] == '1' ? 1.0L : 0.0L;
     }
     ExecutaTreino(nos, pesos, entradas, alvos, {Momento, Aprendizado, TaxaErro, NumRodadas},
-                  observador, interrupcao);
+                  observador, interrupcao, ruido);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "learning/ObservadorTreinamento.h"
+#include "learning/RuidoTreino.h"
 #include "learning/UnitClassePadrao.h"
 #include "tipos/TiposRede.h"
 
@@ -37,12 +38,14 @@ class Treinamento {
     // node counts `nos`, changed in place by ExecutaTreino (learning/ExecucaoTreino.h), bit for
     // bit as TreinaLiteral (learning/TreinoLiteral.h) changes them with expl; reports every round
     // to `observador`. When `interrupcao` is given and asked, the run ends after the round under
-    // way, its weights those of that round, as after a stop by the error rate. Throws
+    // way, its weights those of that round, as after a stop by the error rate. With `ruido` on,
+    // every presentation flips that many cells of its pattern (learning/RuidoTreino.h). Throws
     // ErroPrecondicao, before touching anything, when the set has no slots or an empty slot, or
     // when the shapes disagree.
     void Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
                 ObservadorTreinamento& observador,
-                const PedidoInterrupcao* interrupcao = nullptr) const;
+                const PedidoInterrupcao* interrupcao = nullptr,
+                const RuidoTreino& ruido = {}) const;
 
     double ObtemAprendizado() const { return Aprendizado; }
     double ObtemTaxaErro() const { return TaxaErro; }
