@@ -10,6 +10,7 @@
 #include "plataforma/FonteAleatoria.h"
 #include "tipos/TiposRede.h"
 
+class ConjuntoTeste;
 struct DescricaoPadroes;
 struct DescricaoRede;
 struct DescricaoTreino;
@@ -59,6 +60,16 @@ std::optional<std::string> RecusaCarregarPadroes(const Rede* rede);
 std::optional<std::string> RecusaSalvarPadroes(const Rede* rede);
 std::optional<std::string> RecusaTreinar(const Rede* rede);
 std::optional<std::string> RecusaClassificar(const Rede* rede);
+
+inline constexpr char MensagemSemConjuntoTeste[] = "Nenhum conjunto de teste foi carregado ou gerado";
+
+// Variants of the stored patterns need every pattern associated.
+std::optional<std::string> RecusaGerarTeste(const Rede* rede);
+// Saving needs a test set, reading one with the network a connected network and a set with
+// drawings; stopping on the test error (a patience) needs such a set too.
+std::optional<std::string> RecusaSalvarTeste(const ConjuntoTeste* conjunto);
+std::optional<std::string> RecusaTestarConjunto(const Rede* rede, const ConjuntoTeste* conjunto);
+std::optional<std::string> RecusaPararPeloTeste(const ConjuntoTeste* conjunto);
 
 // Hands the five values of a read parameter file to DefineTreinamento exactly as read, creating
 // the training set if needed and keeping the patterns of the slots below the new count. Refused

@@ -51,7 +51,39 @@ DescricaoExecucao Sessao::DescreveExecucao() const {
     const Rede& rede = RedeCorrente();
     const Treinamento& treinamento = rede.TreinamentoExistente();
     return {rede.ObtemNosPorCamada(), treinamento.ObtemMomento(), treinamento.ObtemAprendizado(),
-            SementeDosPesos, TreinosDosPesos > 0};
+            SementeDosPesos,          TreinosDosPesos > 0,        Ruido};
+}
+
+void Sessao::DefineConjuntoTeste(std::optional<ConjuntoTeste> conjunto) {
+    Teste = conjunto ? std::make_shared<const ConjuntoTeste>(std::move(*conjunto)) : nullptr;
+}
+
+void Sessao::AcrescentaAoTeste(std::span<const DesenhoTeste> desenhos,
+                               const std::string& identificacao) {
+    ConjuntoTeste novo = Teste ? *Teste : ConjuntoTeste(identificacao);
+    novo.Acrescenta(desenhos);
+    Teste = std::make_shared<const ConjuntoTeste>(std::move(novo));
+}
+
+void Sessao::DefineRuido(int32_t celulas) {
+    if (celulas < 0 || celulas > NosEntrada)
+        throw ErroPrecondicao("O ruído deve trocar de 0 a 20 células.");
+    Ruido = celulas;
+}
+
+RuidoTreino Sessao::RuidoDaExecucao() const {
+    if (Ruido == 0) return {};
+    const uint32_t semente = SementeDosPesos.value_or(FontePesos.ObtemFonte()->ObtemSemente());
+    return {Ruido, SementeDoRuido(semente, TreinosDosPesos)};
+}
+
+uint32_t SementeDoRuido(uint32_t sementeDosPesos, int32_t treinosAnteriores) {
+    uint64_t z = (uint64_t{sementeDosPesos} << 32 | static_cast<uint32_t>(treinosAnteriores)) +
+                 0x9E3779B97F4A7C15;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    z ^= z >> 31;
+    return static_cast<uint32_t>(z >> 33);
 }
 
 HistoricoCurvas& Sessao::PreparaCurva(char separadorDecimal) {

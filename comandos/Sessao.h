@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "comandos/FonteSemeada.h"
+#include "learning/ConjuntoTeste.h"
 #include "learning/CurvaErro.h"
 #include "learning/HistoricoCurvas.h"
+#include "learning/RuidoTreino.h"
 #include "model/UnitClasseRede.h"
 
 struct DescricaoRede;
@@ -19,7 +22,9 @@ struct DescricaoRede;
 // what it alone shows. The window builds a network step by step, as its panels do (ComecaRede,
 // then SorteiaPesos or CarregaPesos); the command line builds it whole (CriaRedeConectada,
 // CarregaRede). Either way, a run's label names the seed its weights alone come from, and says
-// "continuação" when it goes on from the weights of an earlier run.
+// "continuação" when it goes on from the weights of an earlier run. Beside the network the session
+// keeps what its runs may add to the plain algorithm, each off until asked for: a test set whose
+// error every run measures, a stop on that error, and training with noise.
 class Sessao {
   public:
     // The width in columns of a curve's plot: each run keeps at most two points a column.
@@ -69,6 +74,33 @@ class Sessao {
     HistoricoCurvas& ObtemCurvas() { return Curvas; }
     const HistoricoCurvas& ObtemCurvas() const { return Curvas; }
 
+    // The test set, or nullptr when none was loaded or made. It stays when the network is
+    // replaced: it belongs to the session.
+    const ConjuntoTeste* ObtemConjuntoTeste() const { return Teste.get(); }
+    // The same, shared, for a run or a test that reads it on another thread while the session
+    // goes on; a later change of the session's set makes a new one and leaves this one as it is.
+    std::shared_ptr<const ConjuntoTeste> CompartilhaConjuntoTeste() const { return Teste; }
+    // `conjunto` becomes the test set (none: the session has none).
+    void DefineConjuntoTeste(std::optional<ConjuntoTeste> conjunto);
+    // Appends `desenhos` to the test set, an empty one named `identificacao` when there is none;
+    // refused as ConjuntoTeste::Acrescenta refuses, changing nothing.
+    void AcrescentaAoTeste(std::span<const DesenhoTeste> desenhos,
+                           const std::string& identificacao);
+
+    // Cells flipped in every presentation of the coming runs, 0 to 20; 0 (the start) is no noise.
+    void DefineRuido(int32_t celulas);
+    int32_t ObtemRuido() const { return Ruido; }
+    // The noise of the coming run: the cells, and the seed of their source by SementeDoRuido from
+    // the seed the current weights come from (that of the weights' source when they do not come
+    // from one seed alone) and the runs already made on them.
+    RuidoTreino RuidoDaExecucao() const;
+
+    // With a patience P, a run with a test set ends once its test error has not improved for P
+    // rounds, and the network keeps the weights of the round of the lowest test error; none (the
+    // start) runs every round asked for.
+    void DefinePaciencia(std::optional<int32_t> rodadas) { Paciencia = rodadas; }
+    const std::optional<int32_t>& ObtemPaciencia() const { return Paciencia; }
+
   private:
     // `rede` replaces the current network: its runs start a new set of curves, and nothing is
     // known yet of its weights.
@@ -79,4 +111,13 @@ class Sessao {
     std::optional<uint32_t> SementeDosPesos;  // the seed the current weights alone come from
     int32_t TreinosDosPesos = 0;              // runs since the weights were drawn or read
     HistoricoCurvas Curvas{ColunasCurvas};    // the curves of the current network's runs
+    std::shared_ptr<const ConjuntoTeste> Teste;  // the test set; replaced whole when it changes
+    int32_t Ruido = 0;                           // cells flipped per presentation; 0 no noise
+    std::optional<int32_t> Paciencia;            // the stop on the test error, when asked for
 };
+
+// The seed of the noise of a run whose weights come from the seed `sementeDosPesos` after
+// `treinosAnteriores` runs on them: the 31 high bits of SplitMix64's mix of
+// sementeDosPesos · 2^32 + treinosAnteriores, so that a repeated run repeats its noise and a run
+// that goes on from earlier weights draws other cells.
+uint32_t SementeDoRuido(uint32_t sementeDosPesos, int32_t treinosAnteriores);

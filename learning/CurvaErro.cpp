@@ -7,6 +7,7 @@
 
 void CurvaErro::IniciaTreinamento(int32_t numRodadas) {
     Valores.clear();
+    Teste.clear();
     // Enough for most runs at once; a very long one grows as it goes, as long as it is run.
     Valores.reserve(static_cast<std::size_t>(std::clamp(numRodadas, 0, 1 << 16)));
 }
@@ -34,15 +35,31 @@ void EscreveCsvCurvas(ArquivoSaida& saida, std::span<const ColunaCsv> colunas,
     std::size_t rodadas = 0;
     for (const ColunaCsv& coluna : colunas) {
         linha += campos + CampoCsv(coluna.Titulo, campos);
+        if (coluna.Teste)
+            linha += campos + CampoCsv(coluna.Titulo + " · erro de teste", campos) + campos +
+                     CampoCsv(coluna.Titulo + " · acerto de teste", campos);
         rodadas = std::max(rodadas, coluna.Valores->size());
     }
     saida.EscreveLinha(linha);
+    std::vector<std::size_t> proximo(colunas.size(), 0);  // each curve's next test point
     for (std::size_t r = 0; r < rodadas; ++r) {
         linha = FormataInteiro(static_cast<int64_t>(r + 1));
-        for (const ColunaCsv& coluna : colunas) {
+        for (std::size_t c = 0; c < colunas.size(); ++c) {
+            const ColunaCsv& coluna = colunas[c];
             linha += campos;
             if (r < coluna.Valores->size())
                 linha += FormataGeral((*coluna.Valores)[r], separadorDecimal);
+            if (!coluna.Teste) continue;
+            linha += campos;
+            const std::vector<PontoTeste>& teste = *coluna.Teste;
+            if (proximo[c] < teste.size() &&
+                teste[proximo[c]].Rodada == static_cast<int64_t>(r + 1)) {
+                const PontoTeste& ponto = teste[proximo[c]++];
+                linha += FormataGeral(ponto.Erro, separadorDecimal) + campos +
+                         FormataGeral(ponto.Acerto, separadorDecimal);
+            } else {
+                linha += campos;
+            }
         }
         saida.EscreveLinha(linha);
     }
@@ -61,5 +78,6 @@ std::string RotuloExecucao(const DescricaoExecucao& descricao, char separadorDec
                          FormataGeral(descricao.Aprendizado, separadorDecimal);
     if (descricao.Semente) rotulo += " · semente " + FormataInteiro(*descricao.Semente);
     if (descricao.Continuacao) rotulo += " · continuação";
+    if (descricao.Ruido > 0) rotulo += " · ruído " + FormataInteiro(descricao.Ruido);
     return rotulo;
 }

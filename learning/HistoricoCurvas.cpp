@@ -22,6 +22,10 @@ void HistoricoCurvas::TerminaRodada(const ProgressoTreinamento& progresso) {
     atual.Resumo.TerminaRodada(progresso);
 }
 
+void HistoricoCurvas::AcrescentaTeste(const PontoTeste& ponto) {
+    if (!Execucoes.empty()) Execucoes.back()->Curva.AcrescentaTeste(ponto);
+}
+
 void HistoricoCurvas::Limpa() {
     Execucoes.clear();
     ++Versao;
@@ -30,6 +34,8 @@ void HistoricoCurvas::Limpa() {
 void HistoricoCurvas::EscreveCsv(ArquivoSaida& saida, char separadorDecimal) const {
     std::vector<ColunaCsv> colunas;
     for (const auto& execucao : Execucoes)
-        colunas.push_back({execucao->Rotulo, &execucao->Curva.ObtemValores()});
+        colunas.push_back({execucao->Rotulo, &execucao->Curva.ObtemValores(),
+                           execucao->Curva.ObtemTeste().empty() ? nullptr
+                                                                : &execucao->Curva.ObtemTeste()});
     EscreveCsvCurvas(saida, colunas, separadorDecimal);
 }

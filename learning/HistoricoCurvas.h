@@ -34,13 +34,16 @@ class HistoricoCurvas : public ObservadorTreinamento {
     // Adds the run prepared, as the last one.
     void IniciaTreinamento(int32_t numRodadas) override;
     void TerminaRodada(const ProgressoTreinamento& progresso) override;
+    // Adds a test error of the run under way (the last one).
+    void AcrescentaTeste(const PontoTeste& ponto);
     // Forgets every run.
     void Limpa();
 
     const std::vector<std::unique_ptr<ExecucaoCurva>>& ObtemExecucoes() const { return Execucoes; }
     // Changes whenever the runs are forgotten, so that a plot knows to draw them all anew.
     int64_t ObtemVersao() const { return Versao; }
-    // The CSV table of every run (EscreveCsvCurvas), one column per run, oldest first.
+    // The CSV table of every run (EscreveCsvCurvas), one column per run, oldest first, and the
+    // test-error columns of the runs that have them.
     void EscreveCsv(ArquivoSaida& saida, char separadorDecimal) const;
 
   private:

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "comandos/RegrasComandos.h"
+#include "comandos/TestePadroes.h"
 #include "lote/Passos.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
@@ -111,6 +112,16 @@ class Leitor {
             Linha.Gerais.Semente =
                 static_cast<uint32_t>(LeNumero(pegaValor(), 0, INT32_MAX, "--semente"));
             OpcoesDosPassos.push_back(nome);
+        } else if (nome == "--ruido") {
+            Linha.Gerais.Ruido = LeNumero(pegaValor(), 0, NosEntrada, "--ruido");
+            OpcoesDosPassos.push_back(nome);
+        } else if (nome == "--paciencia") {
+            Linha.Gerais.Paciencia = LeNumero(pegaValor(), 1, INT32_MAX, "--paciencia");
+            OpcoesDosPassos.push_back(nome);
+        } else if (nome == "--amostras") {
+            Linha.Gerais.Amostras = LeNumero(pegaValor(), 1, static_cast<int32_t>(NumVariantes(10)),
+                                             "--amostras");
+            OpcoesDosPassos.push_back(nome);
         } else if (nome == "--camadas") {
             // One topology per argument, as many as follow: each begins with a digit.
             std::vector<std::vector<int32_t>>& camadas = Linha.Experimento.Camadas;
@@ -208,6 +219,15 @@ class Leitor {
         if (!OpcoesDasTabelas.empty())
             throw ErroUso(OpcoesDasTabelas.front() + " só vale para experimento e juntar");
         if (Linha.Passos.empty()) throw ErroUso("nenhum passo foi dado");
+        // The sample size belongs to the steps that test a range of K.
+        bool faixa = false;
+        for (Passo& passo : Linha.Passos)
+            if (passo.KMaximo >= 0) {
+                faixa = true;
+                passo.Amostras = Linha.Gerais.Amostras.value_or(AmostrasPadrao);
+            }
+        if (Linha.Gerais.Amostras && !faixa)
+            throw ErroUso("--amostras só vale para testar com uma faixa de K, como testar 0-10");
         // Standard input is read to its end once.
         if (std::count_if(Linha.Passos.begin(), Linha.Passos.end(),
                           [](const Passo& passo) { return passo.LeEntradaPadrao; }) > 1)
@@ -264,6 +284,16 @@ const std::string& ArgumentosPasso::Obrigatorio(const std::string& oQue) {
     if (Posicao >= Argumentos.size() || EhOpcao(Argumentos[Posicao]))
         throw ErroUso(NomePasso + " precisa " + ComDe(oQue));
     return Argumentos[Posicao++];
+}
+
+std::optional<std::string> ArgumentosPasso::FaixaOpcional() {
+    if (Posicao >= Argumentos.size()) return std::nullopt;
+    const std::string& texto = Argumentos[Posicao];
+    const std::size_t traco = texto.find('-');
+    if (SoDigitos(texto.substr(0, traco)) &&
+        (traco == std::string::npos || SoDigitos(texto.substr(traco + 1))))
+        return Argumentos[Posicao++];
+    return std::nullopt;
 }
 
 std::optional<std::string> ArgumentosPasso::ContagemOpcional() {

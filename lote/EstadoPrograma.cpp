@@ -1,8 +1,13 @@
 #include "lote/EstadoPrograma.h"
 
+#include <algorithm>
+
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
 #include "arquivos/ArquivoTreino.h"
+#include "comandos/TreinoSessao.h"
+#include "comandos/Variantes.h"
+#include "plataforma/TextoNumero.h"
 #include "plataforma/ArquivoTexto.h"
 
 namespace {
@@ -24,6 +29,9 @@ class ObservadorPainel : public ObservadorTreinamento {
         // a small network's round.
         UltimoProgresso = progresso;
     }
+
+    // The report of the last round, all zero before the first.
+    const ProgressoTreinamento& ObtemUltimoProgresso() const { return UltimoProgresso; }
 
     // Writes the texts of the last finished round, if any, into the panel, the mean error with
     // the decimal separator `separador`.
@@ -96,19 +104,34 @@ ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador,
     painel.Posicao = 0;
     painel.TaxaAlcancada = false;
     painel.Interrompido = false;
+    if (SessaoAtual.ObtemPaciencia()) {
+        resultado.Recusa = RecusaPararPeloTeste(SessaoAtual.ObtemConjuntoTeste());
+        if (resultado.Recusado()) return resultado;
+    }
     ObservadorPainel observadorPainel(painel);
     CurvaErro curva;
     ListaObservadores observadores;
     observadores.Adiciona(observadorPainel);
     observadores.Adiciona(curva);
     if (mostrador) observadores.Adiciona(*mostrador);
-    const DescricaoExecucao descricao = SessaoAtual.DescreveExecucao();
-    SessaoAtual.RedeCorrente().Treina(observadores, interrupcao);
+    TreinoDaSessao treino(SessaoAtual, [&](const PontoTeste& ponto) { curva.AcrescentaTeste(ponto); });
+    treino.Executa(observadores, interrupcao);
     observadorPainel.EscreveTextos(Separador);
+    if (painel.Posicao > 0) painel.Dica = treino.Dica(observadorPainel.ObtemUltimoProgresso());
+    ResumoTreino resumo;
+    resumo.Ruido = treino.ObtemRuido();
+    if (const ObservadorTeste* teste = treino.ObtemTeste()) {
+        resumo.Intervalo = teste->ObtemIntervalo();
+        resumo.Paciencia = teste->ObtemPaciencia();
+        resumo.Teste = treino.TesteDosPesos();
+        resumo.Melhor = teste->ObtemMelhor();
+        resumo.ParouSemMelhora = teste->ParouSemMelhora();
+    }
+    treino.Conclui(SessaoAtual);
     Painel = std::move(painel);
     Curva = std::move(curva);
-    RotuloCurva = RotuloExecucao(descricao, Separador);
-    SessaoAtual.TerminaTreino();
+    RotuloCurva = RotuloExecucao(treino.ObtemDescricao(), Separador);
+    Resumo = resumo;
     return resultado;
 }
 
@@ -119,7 +142,8 @@ ResultadoComando EstadoPrograma::SalvaCurva(const std::string& nomeArquivo) cons
         return resultado;
     }
     ArquivoSaida saida(nomeArquivo);
-    const ColunaCsv coluna{*RotuloCurva, &Curva.ObtemValores()};
+    const ColunaCsv coluna{*RotuloCurva, &Curva.ObtemValores(),
+                           Curva.ObtemTeste().empty() ? nullptr : &Curva.ObtemTeste()};
     EscreveCsvCurvas(saida, {&coluna, 1}, Separador);
     saida.Salva();
     return resultado;
@@ -130,4 +154,51 @@ ResultadoComando EstadoPrograma::Classifica(const TEntrada& entrada) {
     resultado.Recusa = RecusaClassificar(SessaoAtual.ObtemRede());
     if (!resultado.Recusado()) SessaoAtual.ObtemRede()->Classifica(entrada);
     return resultado;
+}
+
+ResultadoComando EstadoPrograma::CarregaTeste(const DescricaoTeste& teste) {
+    SessaoAtual.DefineConjuntoTeste(ConjuntoTeste(teste));
+    return {};
+}
+
+ResultadoComando EstadoPrograma::SalvaTeste(const std::string& nomeArquivo) const {
+    ResultadoComando resultado;
+    resultado.Recusa = RecusaSalvarTeste(SessaoAtual.ObtemConjuntoTeste());
+    if (!resultado.Recusado()) SessaoAtual.ObtemConjuntoTeste()->Grava(nomeArquivo);
+    return resultado;
+}
+
+ResultadoComando EstadoPrograma::GeraTeste(int32_t k, int64_t m, uint32_t semente) {
+    ResultadoComando resultado;
+    const Rede* rede = SessaoAtual.ObtemRede();
+    resultado.Recusa = RecusaGerarTeste(rede);
+    if (resultado.Recusado()) return resultado;
+    const Treinamento& treinamento = *rede->ObtemTreinamento();
+    std::vector<TEntrada> padroes(treinamento.ObtemNumPadroes());
+    for (int32_t p = 0; p < treinamento.ObtemNumPadroes(); ++p)
+        treinamento.ObtemPadrao(p, padroes[p]);
+    // The count is known before anything is drawn: a request past the limit draws nothing.
+    const int64_t tem = SessaoAtual.ObtemConjuntoTeste()
+                            ? static_cast<int64_t>(SessaoAtual.ObtemConjuntoTeste()->ObtemDesenhos().size())
+                            : 0;
+    const int64_t novos = static_cast<int64_t>(padroes.size()) * std::min(m, NumVariantes(k));
+    if (novos > MaximoDesenhosTeste - tem) {
+        resultado.Recusa = "O conjunto de teste passaria de " + FormataInteiro(MaximoDesenhosTeste) +
+                           " desenhos: ele tem " + FormataInteiro(tem) + " e seriam acrescentados " +
+                           FormataInteiro(novos);
+        return resultado;
+    }
+    FonteAleatoria fonte(semente);
+    SessaoAtual.AcrescentaAoTeste(GeraVariantes(padroes, k, m, fonte),
+                                  rede->ObtemIdentificacao() + " Teste");
+    return resultado;
+}
+
+ResultadoComando EstadoPrograma::TestaConjunto(ResultadoConjunto& resultado) const {
+    ResultadoComando comando;
+    comando.Recusa = RecusaTestarConjunto(SessaoAtual.ObtemRede(), SessaoAtual.ObtemConjuntoTeste());
+    if (!comando.Recusado())
+        resultado = *::TestaConjunto(LeituraExata(SessaoAtual.ObtemRede()->MontaPesos()),
+                                     SessaoAtual.ObtemConjuntoTeste()->ObtemDesenhos());
+    return comando;
 }
