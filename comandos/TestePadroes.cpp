@@ -118,7 +118,8 @@ std::optional<std::vector<ResultadoTeste>> Testa(const AmostraTeste& amostra,
         for (int32_t p = 0; p < numPadroes; ++p) {
             const ResultadoPadrao padrao = TestaPadrao(amostra.Padroes[p], p, ks[i],
                                                        mascaras[i][p], leitura, teste.Matriz);
-            teste.Amostrado = teste.Amostrado || padrao.Variantes < NumVariantes(ks[i]);
+            teste.Amostrado =
+                teste.Amostrado || (ks[i] > 0 && padrao.Variantes < NumVariantes(ks[i]));
             teste.PadroesCertos += padrao.Certo;
             teste.Variantes += padrao.Variantes;
             teste.VariantesCertas += padrao.VariantesCertas;
