@@ -432,7 +432,10 @@ Passos:
 )" + TextoPassos() +
            R"(
 Arquivos: carregar-rede R1 lê R1 ou, quando R1 não existe, R1.Rede, o arquivo que salvar-rede R1
-grava (e assim com .Treino e .Padrao). F igual a - lê o arquivo da entrada padrão, num só passo.
+grava (e assim com .Treino, .Padrao e .Teste). F igual a - lê o arquivo da entrada padrão, num só
+passo. Com um conjunto de teste (carregar-teste, gerar-teste), treinar mede o erro e o acerto de
+teste com os pesos de uma rodada a cada n e da última, sem mudar os pesos; n é o menor que faz
+as medidas custarem no máximo um décimo do treino.
 
 Opções:
   --json                  um objeto JSON por passo, um por linha, na saída padrão.
@@ -440,7 +443,16 @@ Opções:
                           nada; sem esta opção a sequência para ali.
   --separador , | .       separador decimal dos arquivos gravados e dos números mostrados
                           (padrão: o das configurações regionais).
-  --semente N             fixa o gerador aleatório dos pesos de criar-rede.
+  --semente N             fixa o gerador aleatório dos pesos de criar-rede (e as variantes de
+                          gerar-teste).
+  --ruido K               treinar troca K células (0 a 20) de cada padrão a cada apresentação,
+                          sorteadas de uma fonte própria cuja semente vem da dos pesos; o
+                          rótulo da curva diz "ruído K". O arquivo .Treino não guarda o ruído.
+  --paciencia P           com um conjunto de teste, treinar para quando o erro de teste não
+                          melhora por P rodadas e a rede fica com os pesos da rodada de menor
+                          erro de teste.
+  --amostras N            testar A-B: variantes sorteadas de cada padrão acima de 3 células
+                          trocadas (padrão: 1000).
   --help                  este texto.
   --version               a versão do programa.
 
