@@ -113,8 +113,15 @@ class Leitor {
                 static_cast<uint32_t>(LeNumero(pegaValor(), 0, INT32_MAX, "--semente"));
             OpcoesDosPassos.push_back(nome);
         } else if (nome == "--ruido") {
-            Linha.Gerais.Ruido = LeNumero(pegaValor(), 0, NosEntrada, "--ruido");
-            OpcoesDosPassos.push_back(nome);
+            // One value for a sequence of steps, a list for experimento.
+            Linha.Experimento.Ruidos.clear();
+            for (const std::string& parte : Divide(pegaValor(), ",;"))
+                Linha.Experimento.Ruidos.push_back(LeNumero(parte, 0, NosEntrada, "--ruido"));
+            Linha.Gerais.Ruido = Linha.Experimento.Ruidos.front();
+            Ruido = true;
+        } else if (nome == "--teste") {
+            Linha.Experimento.Teste = pegaValor();
+            OpcoesDoExperimento.push_back(nome);
         } else if (nome == "--paciencia") {
             Linha.Gerais.Paciencia = LeNumero(pegaValor(), 1, INT32_MAX, "--paciencia");
             OpcoesDosPassos.push_back(nome);
@@ -196,6 +203,7 @@ class Leitor {
 
     void VerificaModo() {
         if (Linha.ModoJuntar) {
+            if (Ruido) throw ErroUso("--ruido não vale para juntar");
             if (!OpcoesDosPassos.empty())
                 throw ErroUso(OpcoesDosPassos.front() + " não vale para juntar");
             if (!OpcoesDoExperimento.empty())
@@ -216,6 +224,8 @@ class Leitor {
         }
         if (!OpcoesDoExperimento.empty())
             throw ErroUso(OpcoesDoExperimento.front() + " só vale para experimento");
+        if (Linha.Experimento.Ruidos.size() > 1)
+            throw ErroUso("uma lista em --ruido só vale para experimento; treinar usa um K");
         if (!OpcoesDasTabelas.empty())
             throw ErroUso(OpcoesDasTabelas.front() + " só vale para experimento e juntar");
         if (Linha.Passos.empty()) throw ErroUso("nenhum passo foi dado");
@@ -238,7 +248,7 @@ class Leitor {
         const OpcoesExperimento& e = Linha.Experimento;
         int64_t execucoes = static_cast<int64_t>(e.Sementes.size());
         for (const std::size_t itens : {e.Camadas.size(), e.Momentos.size(), e.Aprendizados.size(),
-                                        e.TaxasErro.size(), e.Rodadas.size()}) {
+                                        e.TaxasErro.size(), e.Rodadas.size(), e.Ruidos.size()}) {
             // Every list holds at most one item per argument character, so no product overflows
             // before it passes the limit.
             execucoes *= static_cast<int64_t>(std::max<std::size_t>(itens, 1));
@@ -254,6 +264,7 @@ class Leitor {
     std::vector<std::string> OpcoesDosPassos;      // options that only a sequence of steps takes
     std::vector<std::string> OpcoesDoExperimento;  // options that only experimento takes
     std::vector<std::string> OpcoesDasTabelas;     // options of experimento and juntar
+    bool Ruido = false;                            // --ruido, of a sequence or of experimento
 };
 
 // The steps' part of --help: each step's name and arguments, then its description and its
@@ -460,8 +471,8 @@ experimento: uma grade de configurações (cada combinação das listas dadas, n
 para cada configuração, uma rede nova por semente, com os parâmetros e os padrões carregados, um
 treinamento e um teste com 1 célula trocada. No fim uma tabela com uma linha por configuração
 (execuções, quantas aprendem todos os padrões, mediana das rodadas e quantas pararam pela taxa,
-mediana do erro médio final, mediana do acerto com 1 célula trocada, quantas divergiram) e a
-melhor configuração por coluna. Uma execução que diverge (erro NaN) só conta em "Divergiram".
+mediana do erro médio final, mediana do acerto com 1 célula trocada, com --teste a mediana do
+acerto no conjunto de teste, quantas divergiram) e a melhor configuração por coluna. Uma execução que diverge (erro NaN) só conta em "Divergiram".
   --camadas C...          as camadas ocultas, uma topologia por item: 10 20 10-6 (ou 10,6).
   --treino F              o arquivo de parâmetros de treinamento.
   --padroes F             o arquivo de padrões.
@@ -472,6 +483,10 @@ melhor configuração por coluna. Uma execução que diverge (erro NaN) só cont
   --aprendizado L         o mesmo para a taxa de aprendizado.
   --taxa-erro L           o mesmo para a taxa de erro de parada, em %.
   --rodadas L             o mesmo para o número de rodadas, em inteiros: 500,2000.
+  --ruido L               os ruídos de treinamento, células trocadas em cada apresentação (0 a
+                          20): 0,1,2 (padrão: 0, sem ruído).
+  --teste F               um conjunto de teste (.Teste): cada execução dá o acerto nele, e a
+                          tabela a mediana por configuração ("Acerto de teste").
   --paralelo N            quantas execuções ao mesmo tempo (padrão: todos os núcleos); o
                           resultado de cada execução não depende de N.
   --saida F               grava a linha JSON de cada execução em F assim que ela termina.

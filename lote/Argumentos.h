@@ -84,6 +84,8 @@ struct OpcoesExperimento {
     std::vector<double> Aprendizados;           // --aprendizado
     std::vector<double> TaxasErro;              // --taxa-erro, percent
     std::vector<int32_t> Rodadas;               // --rodadas
+    std::vector<int32_t> Ruidos;                // --ruido: cells flipped per presentation
+    std::string Teste;                          // --teste: the test set every run is read on
     std::vector<uint32_t> Sementes;             // one run per seed of every setting, in this order
     int32_t Paralelo = 1;                       // runs at the same time
     std::optional<ParteGrade> Parte;            // --parte: only this share of the grid

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "arquivos/ArquivoPadroes.h"
+#include "arquivos/ArquivoTeste.h"
 #include "arquivos/ArquivoTreino.h"
+#include "comandos/TesteConjunto.h"
 #include "comandos/TestePadroes.h"
 #include "lote/EstadoPrograma.h"
 #include "lote/Interrupcao.h"
@@ -62,13 +64,15 @@ bool MesmoArquivo(const std::string& a, const std::string& b) {
 class Varredura {
   public:
     Varredura(const LinhaDeComando& linha, const Grade& grade, const DescricaoTreino& treino,
-              const DescricaoPadroes& padroes, std::FILE* saida, std::FILE* erros)
+              const DescricaoPadroes& padroes, const ConjuntoTeste* teste, std::FILE* saida,
+              std::FILE* erros)
         : Opcoes(linha.Experimento),
           EmJson(linha.Gerais.Json),
           Separador(linha.Gerais.Separador),
           GradeAtual(grade),
           Treino(treino),
           Padroes(padroes),
+          Teste(teste),
           Saida(saida),
           Erros(erros),
           Tabela(static_cast<int64_t>(grade.Configuracoes.size()), grade.NumSementes),
@@ -116,7 +120,7 @@ class Varredura {
                 if (Feitas[static_cast<std::size_t>(posicao)]) continue;
                 const ResultadoExecucao execucao =
                     ExecutaExecucao(GradeAtual, Opcoes, posicao, Treino, Padroes, Separador,
-                                    &Interrupcao::SegundoPedido());
+                                    &Interrupcao::SegundoPedido(), Teste);
                 if (execucao.Abandonada) return;
                 Conclui(execucao, terminal);
             }
@@ -237,6 +241,7 @@ class Varredura {
     const Grade& GradeAtual;                     // every run, by position
     const DescricaoTreino& Treino;               // the parameter file as read
     const DescricaoPadroes& Padroes;             // the pattern file as read
+    const ConjuntoTeste* Teste;                  // --teste as read, or nullptr
     std::FILE* Saida;                            // the table, and the lines with --json
     std::FILE* Erros;                            // progress and warnings
     std::optional<std::string> Aviso;            // the pattern file's warning
@@ -257,15 +262,17 @@ class Varredura {
 ResultadoExecucao ExecutaExecucao(const Grade& grade, const OpcoesExperimento& opcoes,
                                   int64_t posicao, const DescricaoTreino& treino,
                                   const DescricaoPadroes& padroes, char separador,
-                                  const PedidoInterrupcao* abandono) {
+                                  const PedidoInterrupcao* abandono,
+                                  const ConjuntoTeste* conjunto) {
     ResultadoExecucao execucao;
     RegistroExecucao& registro = execucao.Registro;
     registro.Posicao = posicao;
     registro.Semente = opcoes.Sementes[static_cast<std::size_t>(posicao % grade.NumSementes)];
     try {
         EstadoPrograma estado(std::make_shared<FonteAleatoria>(registro.Semente), separador);
-        ResultadoComando resultado = PreparaExecucao(
-            estado, grade.Configuracoes[grade.ConfiguracaoDa(posicao)], treino, padroes);
+        const Configuracao& configuracao = grade.Configuracoes[grade.ConfiguracaoDa(posicao)];
+        estado.DefineRuido(configuracao.Ruido);
+        ResultadoComando resultado = PreparaExecucao(estado, configuracao, treino, padroes);
         execucao.Aviso = resultado.Aviso;
         if (!resultado.Recusado()) resultado = estado.Treina(nullptr, abandono);
         if (resultado.Recusado()) {
@@ -287,6 +294,11 @@ ResultadoExecucao ExecutaExecucao(const Grade& grade, const OpcoesExperimento& o
         registro.NumPadroes = static_cast<int32_t>(teste.Padroes.size());
         registro.Variantes = teste.Variantes;
         registro.VariantesCertas = teste.VariantesCertas;
+        if (conjunto)
+            registro.AcertoTeste = static_cast<double>(
+                TestaConjunto(LeituraExata(estado.ObtemRede()->MontaPesos()),
+                              conjunto->ObtemDesenhos())
+                    ->Acerto());
     } catch (const std::exception& erro) {
         execucao.Recusa = erro.what();
     }
@@ -298,13 +310,19 @@ int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida, 
     const bool emJson = linha.Gerais.Json;
     DescricaoTreino treino;
     DescricaoPadroes padroes;
+    std::optional<DescricaoTeste> teste;
     try {
         treino = LeTreino(ArquivoEntrada::Abre(opcoes.Treino));
         padroes = LePadroes(ArquivoEntrada::Abre(opcoes.Padroes));
+        if (!opcoes.Teste.empty()) teste = LeTeste(ArquivoEntrada::Abre(opcoes.Teste));
+        if (teste && teste->Desenhos.empty())
+            throw ErroLumivarta("o conjunto de teste \"" + opcoes.Teste + "\" não tem desenhos");
     } catch (const ErroLumivarta& erro) {
         return Recusa(erro.what(), emJson, saida, erros);
     }
-    const Grade grade = MontaGrade(opcoes, treino, padroes);
+    const Grade grade = MontaGrade(opcoes, treino, padroes, teste ? &*teste : nullptr);
+    const std::optional<ConjuntoTeste> conjunto =
+        teste ? std::optional<ConjuntoTeste>(ConjuntoTeste(*teste)) : std::nullopt;
 
     // A refusal is the same for every setting (it comes from the files), so the first tells it
     // before any run is made.
@@ -313,7 +331,8 @@ int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida, 
         PreparaExecucao(ensaio, grade.Configuracoes.front(), treino, padroes);
     if (preparo.Recusado()) return Recusa(*preparo.Recusa, emJson, saida, erros);
 
-    Varredura varredura(linha, grade, treino, padroes, saida, erros);
+    Varredura varredura(linha, grade, treino, padroes, conjunto ? &*conjunto : nullptr, saida,
+                        erros);
     try {
         varredura.Prepara(preparo.Aviso);
     } catch (const ErroLumivarta& erro) {

@@ -9,6 +9,7 @@
 #include "varredura/Grade.h"
 #include "varredura/RegistroExecucao.h"
 
+class ConjuntoTeste;
 struct DescricaoPadroes;
 struct DescricaoTreino;
 
@@ -23,13 +24,15 @@ struct ResultadoExecucao {
 
 // Makes the run at `posicao` of `grade`: a new network of its setting on a program state of its
 // own whose random source is seeded from its seed, the parameters `treino` with the setting's in
-// place of the file's, the patterns `padroes`, one training and a test with one cell flipped. Its
-// results depend on nothing else. When `abandono` is asked during the training, the training ends
-// after its round and the run is abandoned.
+// place of the file's, the patterns `padroes`, one training (with the setting's noise) and a test
+// with one cell flipped, and the reading of the test set `teste` when given. Its results depend
+// on nothing else. When `abandono` is asked during the training, the training ends after its
+// round and the run is abandoned.
 ResultadoExecucao ExecutaExecucao(const Grade& grade, const OpcoesExperimento& opcoes,
                                   int64_t posicao, const DescricaoTreino& treino,
                                   const DescricaoPadroes& padroes, char separador,
-                                  const PedidoInterrupcao* abandono = nullptr);
+                                  const PedidoInterrupcao* abandono = nullptr,
+                                  const ConjuntoTeste* teste = nullptr);
 
 // The experimento subcommand: reads the files, skips the runs of --retomar, makes the others
 // (those of --parte only), `opcoes.Paralelo` at a time, writing each run's line as it finishes,

@@ -1,8 +1,10 @@
 #include "varredura/Grade.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "formatos/FormatoPadroes.h"
+#include "formatos/FormatoTeste.h"
 #include "formatos/FormatoTreino.h"
 #include "learning/CurvaErro.h"
 #include "plataforma/TextoNumero.h"
@@ -43,7 +45,7 @@ std::string TextoReal(long double valor, char separador) { return FormataGeral(v
 
 // One row per parameter. A new one is a row here, its member of Configuracao, its option
 // (lote/Argumentos.cpp), its loop and its part of the fingerprint in MontaGrade, and its key in
-// the README.
+// the README. The noise is no parameter of the file: without --ruido it is 0.
 constexpr ParametroConfiguracao Parametros[] = {
     {"momento", "Momento", "momento ", "", false,
      [](const Configuracao& c) -> long double { return c.Momento; },
@@ -61,6 +63,10 @@ constexpr ParametroConfiguracao Parametros[] = {
      [](const Configuracao& c) -> long double { return c.NumRodadas; },
      [](Configuracao& c, long double v) { c.NumRodadas = static_cast<int32_t>(v); },
      [](long double rodadas, char) { return FormataInteiro(static_cast<int64_t>(rodadas)); }},
+    {"ruido", "Ruído", "ruído ", "", true,
+     [](const Configuracao& c) -> long double { return c.Ruido; },
+     [](Configuracao& c, long double v) { c.Ruido = static_cast<int32_t>(v); },
+     [](long double ruido, char) { return FormataInteiro(static_cast<int64_t>(ruido)); }},
 };
 
 }  // namespace
@@ -68,7 +74,7 @@ constexpr ParametroConfiguracao Parametros[] = {
 std::span<const ParametroConfiguracao> ParametrosConfiguracao() { return Parametros; }
 
 Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
-                 const DescricaoPadroes& padroes) {
+                 const DescricaoPadroes& padroes, const DescricaoTeste* teste) {
     Grade grade;
     grade.NumSementes = static_cast<int64_t>(opcoes.Sementes.size());
     for (const std::vector<int32_t>& camadas : opcoes.Camadas)
@@ -76,13 +82,16 @@ Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
             for (const double aprendizado : OuDoArquivo(opcoes.Aprendizados, treino.Aprendizado))
                 for (const double taxa : OuDoArquivo(opcoes.TaxasErro, treino.TaxaErro))
                     for (const int32_t rodadas : OuDoArquivo(opcoes.Rodadas, treino.NumRodadas))
-                        grade.Configuracoes.push_back(
-                            {camadas, momento, aprendizado, taxa, rodadas});
+                        for (const int32_t ruido : OuDoArquivo(opcoes.Ruidos, 0))
+                            grade.Configuracoes.push_back(
+                                {camadas, momento, aprendizado, taxa, rodadas, ruido});
 
     // Everything a run's result depends on: its setting, its seed, the training set's count and
-    // the patterns (with the count as written, which the warning quotes).
+    // the patterns (with the count as written, which the warning quotes), and the test set.
     Impressao impressao;
     impressao.Acrescenta(static_cast<uint64_t>(grade.Configuracoes.size()));
+    const bool comRuido = std::any_of(grade.Configuracoes.begin(), grade.Configuracoes.end(),
+                                      [](const Configuracao& c) { return c.Ruido > 0; });
     for (const Configuracao& configuracao : grade.Configuracoes) {
         impressao.Acrescenta(static_cast<uint64_t>(configuracao.Camadas.size()));
         for (const int32_t nos : configuracao.Camadas)
@@ -91,6 +100,7 @@ Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
         impressao.Acrescenta(configuracao.Aprendizado);
         impressao.Acrescenta(configuracao.TaxaErro);
         impressao.Acrescenta(static_cast<uint64_t>(configuracao.NumRodadas));
+        if (comRuido) impressao.Acrescenta(static_cast<uint64_t>(configuracao.Ruido));
     }
     impressao.Acrescenta(static_cast<uint64_t>(opcoes.Sementes.size()));
     for (const uint32_t semente : opcoes.Sementes) impressao.Acrescenta(uint64_t{semente});
@@ -100,6 +110,14 @@ Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
     for (const TEntrada& entrada : padroes.Entradas)
         for (const int32_t valor : entrada)
             impressao.Acrescenta(static_cast<uint64_t>(static_cast<uint32_t>(valor)));
+    if (teste) {
+        impressao.Acrescenta(static_cast<uint64_t>(teste->Desenhos.size()));
+        for (const DesenhoTeste& desenho : teste->Desenhos) {
+            impressao.Acrescenta(static_cast<uint64_t>(desenho.Digito));
+            for (const int32_t valor : desenho.Entrada)
+                impressao.Acrescenta(static_cast<uint64_t>(static_cast<uint32_t>(valor)));
+        }
+    }
     grade.Impressao = impressao.Texto();
     return grade;
 }

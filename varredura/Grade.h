@@ -9,6 +9,7 @@
 #include "lote/Argumentos.h"
 
 struct DescricaoPadroes;
+struct DescricaoTeste;
 struct DescricaoTreino;
 
 // One setting of a grid: a topology and the four training parameters of its runs.
@@ -18,6 +19,7 @@ struct Configuracao {
     double Aprendizado = 0;
     double TaxaErro = 0;  // percent; 0 never stops early
     int32_t NumRodadas = 0;
+    int32_t Ruido = 0;  // cells flipped in every presentation; 0 without noise
 };
 
 // One of the training parameters of a setting, which the grid's lists may vary. Everything that
@@ -43,11 +45,11 @@ std::span<const ParametroConfiguracao> ParametrosConfiguracao();
 // and names the run wherever and whenever it is made.
 struct Grade {
     // Every combination of the lists in the order given, the topologies varying slowest, then
-    // the momenta, the learning rates, the error rates and the rounds.
+    // the momenta, the learning rates, the error rates, the rounds and the noise.
     std::vector<Configuracao> Configuracoes;
     int64_t NumSementes = 0;  // seeds per setting
     // 16 upper-case hexadecimal digits drawn from the settings, the seeds and the contents of the
-    // input files: two grids with the same one make the same runs.
+    // input files (the test set's too, with one): two grids with the same one make the same runs.
     std::string Impressao;
 
     int64_t NumExecucoes() const {
@@ -57,10 +59,12 @@ struct Grade {
     int64_t ConfiguracaoDa(int64_t posicao) const { return posicao / NumSementes; }
 };
 
-// The grid of `opcoes`, a list left empty taking the value of the parameter file `treino`;
-// `padroes` enters only the fingerprint.
+// The grid of `opcoes`, a list left empty taking the value of the parameter file `treino` (no
+// noise for --ruido); `padroes` and the test set `teste`, when given, enter only the fingerprint,
+// and so does the noise only when a setting has some, so that a grid without it keeps the
+// fingerprint it had before there was noise.
 Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
-                 const DescricaoPadroes& padroes);
+                 const DescricaoPadroes& padroes, const DescricaoTeste* teste = nullptr);
 
 // The parameter file `treino` with the parameters of `configuracao` in place of its own.
 DescricaoTreino TreinoDa(const Configuracao& configuracao, const DescricaoTreino& treino);

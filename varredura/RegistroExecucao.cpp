@@ -156,6 +156,28 @@ constexpr CampoResultado Campos[] = {
      .Escreve = [](auto& json, auto chave, auto& r, auto&) { json.Real(chave, r.TaxaAcerto()); },
      .ColunaCsv = "taxa_acerto",
      .Celula = [](auto& r, char separador) { return FormataGeral(r.TaxaAcerto(), separador); }},
+    // null, and an empty cell, without a test set.
+    {.Chave = "acerto_teste",
+     .Escreve =
+         [](auto& json, auto chave, auto& r, auto&) {
+             if (r.AcertoTeste)
+                 json.Real(chave, *r.AcertoTeste);
+             else
+                 json.Nulo(chave);
+         },
+     .ColunaCsv = "acerto_teste",
+     .Celula =
+         [](auto& r, char separador) {
+             return r.AcertoTeste ? FormataGeral(*r.AcertoTeste, separador) : std::string();
+         },
+     .Le =
+         [](auto& objeto, auto& chave, auto& r) {
+             if (objeto[chave].Tipo == TipoJson::Nulo) return;
+             const double acerto = Real(objeto, chave);
+             if (!(acerto >= 0 && acerto <= 1))
+                 throw ErroLumivarta("\"" + chave + "\" deve ser null ou um número de 0 a 1");
+             r.AcertoTeste = acerto;
+         }},
 };
 
 // The run of one line, or nothing for another line of an experiment. Throws ErroLumivarta.

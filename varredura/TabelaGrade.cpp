@@ -123,6 +123,17 @@ constexpr ColunaGrade Tabela[] = {
      .Melhor = MelhorColuna::Maior,
      .NomeMelhor = "maior acerto com 1 célula trocada",
      .ChaveMelhor = "melhor_taxa_acerto"},
+    {.Cabecalho = "Acerto de teste",
+     .Chave = "mediana_acerto_teste",
+     .Nome = "acerto no conjunto de teste",
+     .Resumo = ResumoColuna::Mediana,
+     .Conta = [](const RegistroExecucao& r) { return r.AcertoTeste.has_value(); },
+     .Valor = [](const RegistroExecucao& r) -> long double { return *r.AcertoTeste; },
+     .Celula = CelulaMediana<TextoPercentual>,
+     .Melhor = MelhorColuna::Maior,
+     .NomeMelhor = "maior acerto no conjunto de teste",
+     .ChaveMelhor = "melhor_acerto_teste",
+     .SoComValores = true},
     {.Cabecalho = "Divergiram",
      .Chave = "divergiram",
      .Resumo = ResumoColuna::Divergiram,
@@ -156,11 +167,24 @@ std::string Frase(const ParametroConfiguracao& parametro, const Configuracao& co
            std::string(parametro.Depois);
 }
 
-// "Rodadas, erro médio e acerto com 1 célula trocada": the medians' names in a sentence.
-std::string NomesDasMedianas() {
+// Which columns the table shows: all but those shown only with values that have none (the test
+// set's, without --teste).
+std::vector<bool> Mostradas(const std::vector<std::vector<ValorColuna>>& linhas) {
+    std::vector<bool> mostradas;
+    for (std::size_t j = 0; j < std::size(Tabela); ++j)
+        mostradas.push_back(!Tabela[j].SoComValores ||
+                            std::any_of(linhas.begin(), linhas.end(), [&](const auto& linha) {
+                                return linha[j].Mediana.has_value();
+                            }));
+    return mostradas;
+}
+
+// "Rodadas, erro médio e acerto com 1 célula trocada": the names of the medians shown in a
+// sentence.
+std::string NomesDasMedianas(const std::vector<bool>& mostradas) {
     std::vector<std::string_view> nomes;
-    for (const ColunaGrade& coluna : Tabela)
-        if (EhMediana(coluna)) nomes.push_back(coluna.Nome);
+    for (std::size_t j = 0; j < std::size(Tabela); ++j)
+        if (mostradas[j] && EhMediana(Tabela[j])) nomes.push_back(Tabela[j].Nome);
     std::string texto;
     for (std::size_t i = 0; i < nomes.size(); ++i)
         texto += (i == 0 ? "" : i + 1 == nomes.size() ? " e " : ", ") + std::string(nomes[i]);
@@ -198,7 +222,8 @@ void TabelaGrade::Acrescenta(const RegistroExecucao& registro) {
                 break;
             case ResumoColuna::Mediana: {
                 std::map<long double, int64_t>& contadas = contagem.Contadas[contada++];
-                if (!registro.Divergiu) ++contadas[coluna.Valor(registro)];
+                if (!registro.Divergiu && (!coluna.Conta || coluna.Conta(registro)))
+                    ++contadas[coluna.Valor(registro)];
                 break;
             }
             case ResumoColuna::MedianaDeDistintos: {
@@ -274,6 +299,7 @@ TabelaGrade::Melhor TabelaGrade::EscolheMelhor(const ColunaGrade& coluna, std::s
 
 std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, char separador) {
     const std::vector<Linha> linhas = Linhas();
+    const std::vector<bool> mostradas = Mostradas(linhas);
     const std::span<const ParametroConfiguracao> parametros = ParametrosConfiguracao();
     std::vector<bool> variam;
     for (const ParametroConfiguracao& parametro : parametros)
@@ -309,7 +335,8 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
     celulas.front() = {"Nº", "Camadas"};
     for (std::size_t p = 0; p < parametros.size(); ++p)
         if (variam[p]) celulas.front().emplace_back(parametros[p].Cabecalho);
-    for (const ColunaGrade& coluna : Tabela) celulas.front().emplace_back(coluna.Cabecalho);
+    for (std::size_t j = 0; j < std::size(Tabela); ++j)
+        if (mostradas[j]) celulas.front().emplace_back(Tabela[j].Cabecalho);
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         const Configuracao& c = grade.Configuracoes[i];
         std::vector<std::string> linha = {FormataInteiro(static_cast<int64_t>(i) + 1),
@@ -317,7 +344,7 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
         for (std::size_t p = 0; p < parametros.size(); ++p)
             if (variam[p]) linha.push_back(parametros[p].Texto(parametros[p].Valor(c), separador));
         for (std::size_t j = 0; j < std::size(Tabela); ++j)
-            linha.push_back(Tabela[j].Celula(linhas[i][j], separador));
+            if (mostradas[j]) linha.push_back(Tabela[j].Celula(linhas[i][j], separador));
         celulas.push_back(std::move(linha));
     }
     std::vector<std::size_t> larguras(celulas.front().size(), 0);
@@ -329,14 +356,14 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
             texto += (j > 0 ? "  " : "") + Alinha(linha[j], larguras[j]);
         texto += "\n";
     }
-    const std::string medianas = NomesDasMedianas();
+    const std::string medianas = NomesDasMedianas(mostradas);
     if (!medianas.empty()) texto += medianas + ": medianas das execuções que não divergiram.\n";
 
     // The best line shows what was compared: a count as its share of the row's runs.
     texto += "Melhor configuração por coluna:\n";
     for (std::size_t j = 0; j < std::size(Tabela); ++j) {
         const ColunaGrade& coluna = Tabela[j];
-        if (coluna.Melhor == MelhorColuna::Nenhuma) continue;
+        if (coluna.Melhor == MelhorColuna::Nenhuma || !mostradas[j]) continue;
         const Melhor melhor = EscolheMelhor(coluna, j, linhas);
         texto += "  " + std::string(coluna.NomeMelhor) + ": ";
         if (!melhor.Indice) {
@@ -365,6 +392,7 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
 
 std::vector<ObjetoJson> TabelaGrade::Json(const Grade& grade, const RodapeTabela& rodape) {
     const std::vector<Linha> linhas = Linhas();
+    const std::vector<bool> mostradas = Mostradas(linhas);
     std::vector<ObjetoJson> objetos;
     std::vector<int64_t> totais(std::size(Tabela), 0);  // the counts over every row
     for (std::size_t i = 0; i < linhas.size(); ++i) {
@@ -376,6 +404,7 @@ std::vector<ObjetoJson> TabelaGrade::Json(const Grade& grade, const RodapeTabela
         for (std::size_t j = 0; j < std::size(Tabela); ++j) {
             const ValorColuna& valor = linhas[i][j];
             totais[j] += valor.Contagem;
+            if (!mostradas[j]) continue;
             if (!EhMediana(Tabela[j]))
                 json.Inteiro(Tabela[j].Chave, valor.Contagem);
             else if (valor.Mediana)
@@ -400,7 +429,7 @@ std::vector<ObjetoJson> TabelaGrade::Json(const Grade& grade, const RodapeTabela
         resumo.Inteiro("parte", rodape.Parte->Indice).Inteiro("partes", rodape.Parte->Total);
     for (std::size_t j = 0; j < std::size(Tabela); ++j) {
         const ColunaGrade& coluna = Tabela[j];
-        if (coluna.Melhor == MelhorColuna::Nenhuma) continue;
+        if (coluna.Melhor == MelhorColuna::Nenhuma || !mostradas[j]) continue;
         const Melhor melhor = EscolheMelhor(coluna, j, linhas);
         if (melhor.Indice)
             resumo.Inteiro(coluna.ChaveMelhor, static_cast<int64_t>(*melhor.Indice) + 1);
