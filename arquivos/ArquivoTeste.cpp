@@ -52,15 +52,13 @@ DescricaoTeste LeTeste(ArquivoEntrada arquivo) {
         const std::string digito = arquivo.LeValor(RotulosTeste::Digito, esperado);
         desenho.Digito = ValorDoDigito(digito);
         if (desenho.Digito < 0) arquivo.Recusa(esperado, digito);
-        for (int32_t r = 0; r < LinhasDaGrade; ++r)
-            LeLinhaDaGrade(arquivo, d, r, desenho.Entrada);
+        for (int32_t r = 0; r < LinhasDaGrade; ++r) LeLinhaDaGrade(arquivo, d, r, desenho.Entrada);
         teste.Desenhos.push_back(desenho);
     }
     // A drawing more than the count says is a fault of the file, not something to pass over.
     while (!arquivo.Terminou())
         if (!arquivo.LeLinha("o fim do arquivo").empty())
             arquivo.RecusaLinha("o arquivo continua depois do último dos " +
-                                FormataInteiro(numDesenhos) +
-                                " desenhos que o cabeçalho anuncia");
+                                FormataInteiro(numDesenhos) + " desenhos que o cabeçalho anuncia");
     return teste;
 }

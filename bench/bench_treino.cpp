@@ -281,8 +281,9 @@ int main(int argc, char** argv) {
             std::printf("W%s: nosso / literal = %.2f%s\n", meta.Carga, nosso / literal,
                         comMeta(meta.Literal).c_str());
         if (const double comTeste = valor("ComTeste/" + w); comTeste > 0)
-            std::printf("W%s: tempo com o erro de teste de 1600 desenhos / sem = %.3f (meta <= 1,1)\n",
-                        meta.Carga, nosso / comTeste);
+            std::printf(
+                "W%s: tempo com o erro de teste de 1600 desenhos / sem = %.3f (meta <= 1,1)\n",
+                meta.Carga, nosso / comTeste);
         if (const double comRuido = valor("ComRuido/" + w); comRuido > 0)
             std::printf("W%s: tempo com ruído de 2 células / sem = %.3f\n", meta.Carga,
                         nosso / comRuido);

@@ -18,8 +18,8 @@ int32_t IntervaloTeste(const TNosPorCamada& nos, int32_t numPadroes, int64_t num
     const int64_t apresentacao = 8 * pesos + 120 * ativados;
     const int64_t leitura = 240 + pesos + 90 * ativados;
     // The measurements that fit in a tenth of the run, the last round's included.
-    const int64_t cabem = int64_t{numRodadas} * numPadroes * apresentacao /
-                          (10 * numDesenhos * leitura);
+    const int64_t cabem =
+        int64_t{numRodadas} * numPadroes * apresentacao / (10 * numDesenhos * leitura);
     if (cabem <= 1) return numRodadas;
     return static_cast<int32_t>((numRodadas + cabem - 2) / (cabem - 1));
 }

@@ -1,5 +1,8 @@
 #include "comandos/RegrasComandos.h"
 
+#include <algorithm>
+
+#include "comandos/TestePadroes.h"
 #include "formatos/FormatoPadroes.h"
 #include "formatos/FormatoRede.h"
 #include "formatos/FormatoTreino.h"
@@ -92,10 +95,14 @@ std::optional<std::string> RecusaTreinar(const Rede* rede) {
 
 std::optional<std::string> RecusaClassificar(const Rede* rede) { return RecusaSemConexao(rede); }
 
-std::optional<std::string> RecusaGerarTeste(const Rede* rede) {
+std::optional<std::string> RecusaGerarTeste(const Rede* rede, const ConjuntoTeste* conjunto,
+                                            int32_t k, int64_t m) {
     if (!TreinamentoDefinido(rede)) return MensagemDefinaTreinamento;
     if (!TodosPadroesAssociados(rede)) return MensagemPadroesNaoAssociados;
-    return std::nullopt;
+    const int64_t porPadrao = std::min(m, NumVariantes(k));
+    return RecusaAlemDoLimite(
+        conjunto ? conjunto->ObtemDesenhos().size() : 0,
+        static_cast<std::size_t>(rede->ObtemTreinamento()->ObtemNumPadroes() * porPadrao));
 }
 
 std::optional<std::string> RecusaSalvarTeste(const ConjuntoTeste* conjunto) {

@@ -61,10 +61,13 @@ std::optional<std::string> RecusaSalvarPadroes(const Rede* rede);
 std::optional<std::string> RecusaTreinar(const Rede* rede);
 std::optional<std::string> RecusaClassificar(const Rede* rede);
 
-inline constexpr char MensagemSemConjuntoTeste[] = "Nenhum conjunto de teste foi carregado ou gerado";
+inline constexpr char MensagemSemConjuntoTeste[] =
+    "Nenhum conjunto de teste foi carregado ou gerado";
 
-// Variants of the stored patterns need every pattern associated.
-std::optional<std::string> RecusaGerarTeste(const Rede* rede);
+// Variants of the stored patterns, `m` with `k` cells flipped of each, need every pattern
+// associated and room for them in the test set `conjunto` (none yet: an empty one).
+std::optional<std::string> RecusaGerarTeste(const Rede* rede, const ConjuntoTeste* conjunto,
+                                            int32_t k, int64_t m);
 // Saving needs a test set, reading one with the network a connected network and a set with
 // drawings; stopping on the test error (a patience) needs such a set too.
 std::optional<std::string> RecusaSalvarTeste(const ConjuntoTeste* conjunto);

@@ -11,8 +11,8 @@
 
 // How a network reads the drawings of a test set.
 struct ResultadoConjunto {
-    int64_t Desenhos = 0;      // drawings read
-    int64_t Certos = 0;        // of them read as their digit
+    int64_t Desenhos = 0;       // drawings read
+    int64_t Certos = 0;         // of them read as their digit
     long double ErroMedio = 0;  // the mean over the drawings of ½ Σ (alvo - o)², the error a
                                 // training round takes of a pattern; 0 without drawings
     MatrizConfusao Matriz{};    // [d][l]: drawings of digit d read as digit l

@@ -116,8 +116,8 @@ std::optional<std::vector<ResultadoTeste>> Testa(const AmostraTeste& amostra,
         ResultadoTeste teste;
         teste.K = ks[i];
         for (int32_t p = 0; p < numPadroes; ++p) {
-            const ResultadoPadrao padrao = TestaPadrao(amostra.Padroes[p], p, ks[i],
-                                                       mascaras[i][p], leitura, teste.Matriz);
+            const ResultadoPadrao padrao =
+                TestaPadrao(amostra.Padroes[p], p, ks[i], mascaras[i][p], leitura, teste.Matriz);
             teste.Amostrado =
                 teste.Amostrado || (ks[i] > 0 && padrao.Variantes < NumVariantes(ks[i]));
             teste.PadroesCertos += padrao.Certo;

@@ -20,8 +20,8 @@ using MatrizConfusao = std::array<std::array<int64_t, NumDigitos>, NumDigitos>;
 
 // What the single flip of one cell of a pattern does to what the network reads.
 struct CelulaVirada {
-    int32_t Celula = 0;    // the cell, 0 to 19 in grid order (row Celula / 4, column Celula % 4)
-    int32_t Lido = 0;      // the digit read with it flipped
+    int32_t Celula = 0;     // the cell, 0 to 19 in grid order (row Celula / 4, column Celula % 4)
+    int32_t Lido = 0;       // the digit read with it flipped
     long double Queda = 0;  // how far the reading of the pattern falls: ForcaDaLeitura of the
                             // pattern's own digit before the flip minus after it (0.5 or less of
                             // it left exactly when the flip changes the digit read)

@@ -25,9 +25,10 @@ TreinoDaSessao::TreinoDaSessao(const Sessao& sessao,
       Ruido(sessao.RuidoDaExecucao()) {
     std::shared_ptr<const ConjuntoTeste> conjunto = sessao.CompartilhaConjuntoTeste();
     if (!conjunto || conjunto->ObtemDesenhos().empty()) return;
-    const int32_t intervalo = IntervaloTeste(
-        Pesos.NosPorCamada, TreinamentoDaRede.ObtemNumPadroes(),
-        static_cast<int64_t>(conjunto->ObtemDesenhos().size()), TreinamentoDaRede.ObtemNumRodadas());
+    const int32_t intervalo =
+        IntervaloTeste(Pesos.NosPorCamada, TreinamentoDaRede.ObtemNumPadroes(),
+                       static_cast<int64_t>(conjunto->ObtemDesenhos().size()),
+                       TreinamentoDaRede.ObtemNumRodadas());
     Teste = std::make_unique<ObservadorTeste>(std::move(conjunto), intervalo,
                                               sessao.ObtemPaciencia(), std::move(recebeTeste));
 }

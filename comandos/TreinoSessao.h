@@ -51,9 +51,9 @@ class TreinoDaSessao {
     std::optional<PontoTeste> TesteDosPesos() const;
 
   private:
-    const Treinamento& TreinamentoDaRede;  // the network's training set, which the run reads
-    PesosMontados Pesos;                   // the run's copy of the weights
-    DescricaoExecucao Descricao;           // the run as its label names it
-    RuidoTreino Ruido;                     // cells flipped per presentation and their seed
+    const Treinamento& TreinamentoDaRede;    // the network's training set, which the run reads
+    PesosMontados Pesos;                     // the run's copy of the weights
+    DescricaoExecucao Descricao;             // the run as its label names it
+    RuidoTreino Ruido;                       // cells flipped per presentation and their seed
     std::unique_ptr<ObservadorTeste> Teste;  // the test error, with a test set
 };

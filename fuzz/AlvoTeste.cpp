@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     try {
         teste = LeTeste(ArquivoEntrada("fuzz.Teste", conteudo));
     } catch (const ErroArquivo& erro) {
-        VERIFICA(erro.NomeArquivo == "fuzz.Teste" &&
-                 (erro.Linha >= 1 || ComecaComMarca(conteudo)));
+        VERIFICA(erro.NomeArquivo == "fuzz.Teste" && (erro.Linha >= 1 || ComecaComMarca(conteudo)));
         return 0;
     }
     VERIFICA(teste.Desenhos.size() <= static_cast<std::size_t>(MaximoDesenhosTeste));

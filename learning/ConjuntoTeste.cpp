@@ -9,16 +9,20 @@ ConjuntoTeste::ConjuntoTeste(std::string identificacao) : Identificacao(std::mov
 ConjuntoTeste::ConjuntoTeste(DescricaoTeste descricao)
     : Identificacao(std::move(descricao.Identificacao)), Desenhos(std::move(descricao.Desenhos)) {}
 
+std::optional<std::string> RecusaAlemDoLimite(std::size_t tem, std::size_t novos) {
+    if (tem <= MaximoDesenhosTeste && novos <= MaximoDesenhosTeste - tem) return std::nullopt;
+    return "O conjunto de teste passaria de " + FormataInteiro(MaximoDesenhosTeste) +
+           " desenhos: ele tem " + FormataInteiro(static_cast<int64_t>(tem)) +
+           " e seriam acrescentados " + FormataInteiro(static_cast<int64_t>(novos));
+}
+
 void ConjuntoTeste::Acrescenta(std::span<const DesenhoTeste> desenhos) {
-    if (desenhos.size() > MaximoDesenhosTeste - Desenhos.size())
-        throw ErroPrecondicao("O conjunto de teste passaria de " +
-                              FormataInteiro(MaximoDesenhosTeste) + " desenhos: ele tem " +
-                              FormataInteiro(static_cast<int64_t>(Desenhos.size())) +
-                              " e seriam acrescentados " +
-                              FormataInteiro(static_cast<int64_t>(desenhos.size())) + ".");
+    if (const auto recusa = RecusaAlemDoLimite(Desenhos.size(), desenhos.size()))
+        throw ErroPrecondicao(*recusa + ".");
     for (const DesenhoTeste& desenho : desenhos) {
         bool valido = desenho.Digito >= 0 && desenho.Digito < (1 << NosSaida);
-        for (const int32_t celula : desenho.Entrada) valido = valido && (celula == 1 || celula == -1);
+        for (const int32_t celula : desenho.Entrada)
+            valido = valido && (celula == 1 || celula == -1);
         if (!valido)
             throw ErroPrecondicao(
                 "Um desenho de teste tem um dígito de 0 a F e 20 células marcadas ou vazias.");

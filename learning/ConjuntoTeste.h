@@ -2,11 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "formatos/FormatoTeste.h"
+
+// Why `novos` more drawings cannot join a set of `tem`: past MaximoDesenhosTeste; nothing when they
+// can.
+std::optional<std::string> RecusaAlemDoLimite(std::size_t tem, std::size_t novos);
 
 // The drawings a network has not been trained on, each labelled with the digit it stands for:
 // what the test error and the share read right are measured on. At most MaximoDesenhosTeste.

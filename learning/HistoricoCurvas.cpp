@@ -34,8 +34,8 @@ void HistoricoCurvas::Limpa() {
 void HistoricoCurvas::EscreveCsv(ArquivoSaida& saida, char separadorDecimal) const {
     std::vector<ColunaCsv> colunas;
     for (const auto& execucao : Execucoes)
-        colunas.push_back({execucao->Rotulo, &execucao->Curva.ObtemValores(),
-                           execucao->Curva.ObtemTeste().empty() ? nullptr
-                                                                : &execucao->Curva.ObtemTeste()});
+        colunas.push_back(
+            {execucao->Rotulo, &execucao->Curva.ObtemValores(),
+             execucao->Curva.ObtemTeste().empty() ? nullptr : &execucao->Curva.ObtemTeste()});
     EscreveCsvCurvas(saida, colunas, separadorDecimal);
 }

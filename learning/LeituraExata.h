@@ -43,13 +43,13 @@ class LeituraExata {
     TSaidas SaidasCom(const TEntrada& entrada, const std::vector<std::vector<Peso>>& w,
                       const std::vector<Peso>& menosW0) const;
 
-    TNosPorCamada n;                          // (L) node counts
-    std::vector<std::vector<long double>> W;  // (L-1, n[t] * n[t+1]) matrix t in [k][j] order
-    std::vector<long double> MenosW0;         // (n[0] * n[1]) matrix 0 negated: the rows an
-                                              // input of -1 adds
-    bool EmPares = false;                     // every weight splits exactly into Pares
+    TNosPorCamada n;                               // (L) node counts
+    std::vector<std::vector<long double>> W;       // (L-1, n[t] * n[t+1]) matrix t in [k][j] order
+    std::vector<long double> MenosW0;              // (n[0] * n[1]) matrix 0 negated: the rows an
+                                                   // input of -1 adds
+    bool EmPares = false;                          // every weight splits exactly into Pares
     std::vector<std::vector<ParDeDoubles>> Pares;  // W as pairs of doubles, when EmPares
     std::vector<ParDeDoubles> MenosPares0;         // MenosW0 as pairs, when EmPares
-    FuncaoExponencial Exponencial;            // e^x of the activation
-    mutable std::vector<TArrayDouble> Valores;  // (L, n[t]) every layer's outputs, reused
+    FuncaoExponencial Exponencial;                 // e^x of the activation
+    mutable std::vector<TArrayDouble> Valores;     // (L, n[t]) every layer's outputs, reused
 };

@@ -41,6 +41,7 @@ void ListaObservadores::RecebePesos(int32_t rodada, const TPesosRede& pesos) {
 bool ListaObservadores::QuerEncerrar() {
     bool algum = false;
     for (size_t i = 0; i < Observadores.size(); ++i)
-        if (i < QueremPesos.size() && QueremPesos[i]) algum = Observadores[i]->QuerEncerrar() || algum;
+        if (i < QueremPesos.size() && QueremPesos[i])
+            algum = Observadores[i]->QuerEncerrar() || algum;
     return algum;
 }

@@ -84,8 +84,8 @@ void VerificaForma(int32_t numCamadas, const TNosPorCamada& nos, const TPesosRed
 }  // namespace
 
 void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
-                         ObservadorTreinamento& observador,
-                         const PedidoInterrupcao* interrupcao, const RuidoTreino& ruido) const {
+                         ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao,
+                         const RuidoTreino& ruido) const {
     VerificaForma(numCamadas, nos, pesos);
     if (NumPadroes < 1)
         throw ErroPrecondicao("O treinamento não tem padrões: escolha o número de padrões.");

@@ -43,8 +43,7 @@ class Treinamento {
     // ErroPrecondicao, before touching anything, when the set has no slots or an empty slot, or
     // when the shapes disagree.
     void Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
-                ObservadorTreinamento& observador,
-                const PedidoInterrupcao* interrupcao = nullptr,
+                ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao = nullptr,
                 const RuidoTreino& ruido = {}) const;
 
     double ObtemAprendizado() const { return Aprendizado; }

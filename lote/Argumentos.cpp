@@ -126,8 +126,8 @@ class Leitor {
             Linha.Gerais.Paciencia = LeNumero(pegaValor(), 1, INT32_MAX, "--paciencia");
             OpcoesDosPassos.push_back(nome);
         } else if (nome == "--amostras") {
-            Linha.Gerais.Amostras = LeNumero(pegaValor(), 1, static_cast<int32_t>(NumVariantes(10)),
-                                             "--amostras");
+            Linha.Gerais.Amostras =
+                LeNumero(pegaValor(), 1, static_cast<int32_t>(NumVariantes(10)), "--amostras");
             OpcoesDosPassos.push_back(nome);
         } else if (nome == "--camadas") {
             // One topology per argument, as many as follow: each begins with a digit.

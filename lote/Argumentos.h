@@ -30,8 +30,8 @@ struct Passo {
     int32_t K = 1;                              // testar: cells flipped in every variant
     // testar with a range (testar 0-10): the last K; -1 for one K alone. gerar-teste: K and M.
     int32_t KMaximo = -1;
-    int64_t M = 0;                              // gerar-teste: variants of each pattern
-    int64_t Amostras = 0;                       // testar with a range: variants sampled per level
+    int64_t M = 0;         // gerar-teste: variants of each pattern
+    int64_t Amostras = 0;  // testar with a range: variants sampled per level
 };
 
 // The arguments that follow one step's name on the command line, handed to the step's reader,
@@ -63,7 +63,7 @@ struct OpcoesGerais {
     bool Continuar = false;           // a refused step does not end the run
     char Separador = ',';             // decimal separator of files and texts
     std::optional<uint32_t> Semente;  // fixed seed of the random source
-    int32_t Ruido = 0;                 // --ruido: cells flipped per presentation by treinar
+    int32_t Ruido = 0;                // --ruido: cells flipped per presentation by treinar
     std::optional<int32_t> Paciencia;  // --paciencia: treinar's stop on the test error
     std::optional<int64_t> Amostras;   // --amostras: testar A-B's sample per level
 };

@@ -1,13 +1,10 @@
 #include "lote/EstadoPrograma.h"
 
-#include <algorithm>
-
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
 #include "arquivos/ArquivoTreino.h"
 #include "comandos/TreinoSessao.h"
 #include "comandos/Variantes.h"
-#include "plataforma/TextoNumero.h"
 #include "plataforma/ArquivoTexto.h"
 
 namespace {
@@ -114,7 +111,8 @@ ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador,
     observadores.Adiciona(observadorPainel);
     observadores.Adiciona(curva);
     if (mostrador) observadores.Adiciona(*mostrador);
-    TreinoDaSessao treino(SessaoAtual, [&](const PontoTeste& ponto) { curva.AcrescentaTeste(ponto); });
+    TreinoDaSessao treino(SessaoAtual,
+                          [&](const PontoTeste& ponto) { curva.AcrescentaTeste(ponto); });
     treino.Executa(observadores, interrupcao);
     observadorPainel.EscreveTextos(Separador);
     if (painel.Posicao > 0) painel.Dica = treino.Dica(observadorPainel.ObtemUltimoProgresso());
@@ -171,23 +169,13 @@ ResultadoComando EstadoPrograma::SalvaTeste(const std::string& nomeArquivo) cons
 ResultadoComando EstadoPrograma::GeraTeste(int32_t k, int64_t m, uint32_t semente) {
     ResultadoComando resultado;
     const Rede* rede = SessaoAtual.ObtemRede();
-    resultado.Recusa = RecusaGerarTeste(rede);
+    // Refused before anything is drawn, a request past the limit included.
+    resultado.Recusa = RecusaGerarTeste(rede, SessaoAtual.ObtemConjuntoTeste(), k, m);
     if (resultado.Recusado()) return resultado;
     const Treinamento& treinamento = *rede->ObtemTreinamento();
     std::vector<TEntrada> padroes(treinamento.ObtemNumPadroes());
     for (int32_t p = 0; p < treinamento.ObtemNumPadroes(); ++p)
         treinamento.ObtemPadrao(p, padroes[p]);
-    // The count is known before anything is drawn: a request past the limit draws nothing.
-    const int64_t tem = SessaoAtual.ObtemConjuntoTeste()
-                            ? static_cast<int64_t>(SessaoAtual.ObtemConjuntoTeste()->ObtemDesenhos().size())
-                            : 0;
-    const int64_t novos = static_cast<int64_t>(padroes.size()) * std::min(m, NumVariantes(k));
-    if (novos > MaximoDesenhosTeste - tem) {
-        resultado.Recusa = "O conjunto de teste passaria de " + FormataInteiro(MaximoDesenhosTeste) +
-                           " desenhos: ele tem " + FormataInteiro(tem) + " e seriam acrescentados " +
-                           FormataInteiro(novos);
-        return resultado;
-    }
     FonteAleatoria fonte(semente);
     SessaoAtual.AcrescentaAoTeste(GeraVariantes(padroes, k, m, fonte),
                                   rede->ObtemIdentificacao() + " Teste");
@@ -196,7 +184,8 @@ ResultadoComando EstadoPrograma::GeraTeste(int32_t k, int64_t m, uint32_t sement
 
 ResultadoComando EstadoPrograma::TestaConjunto(ResultadoConjunto& resultado) const {
     ResultadoComando comando;
-    comando.Recusa = RecusaTestarConjunto(SessaoAtual.ObtemRede(), SessaoAtual.ObtemConjuntoTeste());
+    comando.Recusa =
+        RecusaTestarConjunto(SessaoAtual.ObtemRede(), SessaoAtual.ObtemConjuntoTeste());
     if (!comando.Recusado())
         resultado = *::TestaConjunto(LeituraExata(SessaoAtual.ObtemRede()->MontaPesos()),
                                      SessaoAtual.ObtemConjuntoTeste()->ObtemDesenhos());

@@ -35,12 +35,12 @@ struct PainelTreinamento {
 
 // What the last training run added to the plain algorithm, for its report.
 struct ResumoTreino {
-    RuidoTreino Ruido;                    // its noise; 0 cells without
-    std::optional<int32_t> Intervalo;     // rounds between two test measurements, with a test set
-    std::optional<int32_t> Paciencia;     // its stop on the test error, when asked for
-    std::optional<PontoTeste> Teste;      // the test error of the weights it left
-    std::optional<PontoTeste> Melhor;     // the measured round of the lowest test error
-    bool ParouSemMelhora = false;         // the patience ended it
+    RuidoTreino Ruido;                 // its noise; 0 cells without
+    std::optional<int32_t> Intervalo;  // rounds between two test measurements, with a test set
+    std::optional<int32_t> Paciencia;  // its stop on the test error, when asked for
+    std::optional<PontoTeste> Teste;   // the test error of the weights it left
+    std::optional<PontoTeste> Melhor;  // the measured round of the lowest test error
+    bool ParouSemMelhora = false;      // the patience ended it
 };
 
 // The state one run of lumivarta-lote works on: the session the window also holds (the current

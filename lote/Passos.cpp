@@ -295,7 +295,8 @@ void LeTesta(ArgumentosPasso& argumentos, Passo& passo) {
     if (traco == std::string::npos) return;
     passo.KMaximo = LeNumero(faixa->substr(traco + 1), 0, NosEntrada, oQue);
     if (passo.KMaximo < passo.K)
-        throw ErroUso("a faixa de testar \"" + *faixa + "\" está invertida: o primeiro número deve "
+        throw ErroUso("a faixa de testar \"" + *faixa +
+                      "\" está invertida: o primeiro número deve "
                       "ser o menor");
 }
 
@@ -318,10 +319,13 @@ void TestaFaixa(const EstadoPrograma& estado, const Passo& passo, RelatorioPasso
             .Real("taxa_acerto", teste.TaxaAcerto())
             .Inteiro("padroes_certos", teste.PadroesCertos);
         niveis.push_back(std::move(nivel));
-        texto += Alinha(FormataInteiro(teste.K), 2) + Alinha(FormataInteiro(teste.DesenhosLidos()), 11) +
+        texto += Alinha(FormataInteiro(teste.K), 2) +
+                 Alinha(FormataInteiro(teste.DesenhosLidos()), 11) +
                  Alinha(FormataInteiro(teste.DesenhosCertos()), 11) +
                  Alinha(TextoPercentual(teste.TaxaAcerto(), s), 9) +
-                 (teste.K == 0 ? "  (os padrões guardados)" : teste.Amostrado ? "  (amostra)" : "") +
+                 (teste.K == 0      ? "  (os padrões guardados)"
+                  : teste.Amostrado ? "  (amostra)"
+                                    : "") +
                  "\n";
     }
     relatorio.Json.Inteiro("k_minimo", passo.K)
@@ -331,9 +335,8 @@ void TestaFaixa(const EstadoPrograma& estado, const Passo& passo, RelatorioPasso
         .Objetos("niveis", niveis);
     relatorio.Texto = "Acerto por número de células trocadas: todas as variantes até " +
                       FormataInteiro(MaximoKCompleto) + "; acima, " +
-                      FormataInteiro(passo.Amostras) +
-                      " de cada padrão (amostra da semente " + FormataInteiro(SementeAmostras) +
-                      " + K).\n" + texto;
+                      FormataInteiro(passo.Amostras) + " de cada padrão (amostra da semente " +
+                      FormataInteiro(SementeAmostras) + " + K).\n" + texto;
 }
 
 void Testa(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
@@ -348,8 +351,8 @@ void Testa(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatori
     relatorio.Json.Inteiro("k", teste.K);
     AcrescentaTeste(relatorio.Json, teste);
     relatorio.Json.Linhas("matriz", LinhasDaMatriz(teste.Matriz));
-    relatorio.Texto =
-        TextoDoTeste(teste, estado.ObtemSeparador()) + TextoDaMatriz(teste.Matriz, teste.Padroes.size());
+    relatorio.Texto = TextoDoTeste(teste, estado.ObtemSeparador()) +
+                      TextoDaMatriz(teste.Matriz, teste.Padroes.size());
 }
 
 // carregar-teste F: the test set of F replaces the session's.
@@ -365,8 +368,8 @@ void CarregaTeste(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& r
         .Texto("identificacao", conjunto.ObtemIdentificacao())
         .Inteiro("desenhos", static_cast<int64_t>(conjunto.ObtemDesenhos().size()));
     relatorio.Json.Linhas("por_digito", {std::vector<int64_t>(porDigito.begin(), porDigito.end())});
-    relatorio.Texto = "Conjunto de teste " + Aspas(conjunto.ObtemIdentificacao()) + " carregado de " +
-                      nome + ": " +
+    relatorio.Texto = "Conjunto de teste " + Aspas(conjunto.ObtemIdentificacao()) +
+                      " carregado de " + nome + ": " +
                       FormataInteiro(static_cast<int64_t>(conjunto.ObtemDesenhos().size())) +
                       " desenhos.\n";
 }
@@ -382,9 +385,10 @@ void LeGeraTeste(ArgumentosPasso& argumentos, Passo& passo) {
 void GeraTeste(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
     EstadoPrograma& estado = contexto.Estado;
     const uint32_t semente = estado.ObtemSessao().ObtemFontePesos().ObtemFonte()->ObtemSemente();
-    const std::size_t antes = estado.ObtemSessao().ObtemConjuntoTeste()
-                                  ? estado.ObtemSessao().ObtemConjuntoTeste()->ObtemDesenhos().size()
-                                  : 0;
+    const std::size_t antes =
+        estado.ObtemSessao().ObtemConjuntoTeste()
+            ? estado.ObtemSessao().ObtemConjuntoTeste()->ObtemDesenhos().size()
+            : 0;
     if (Recusou(estado.GeraTeste(passo.K, passo.M, semente), relatorio)) return;
     const auto desenhos =
         static_cast<int64_t>(estado.ObtemSessao().ObtemConjuntoTeste()->ObtemDesenhos().size());
@@ -398,13 +402,13 @@ void GeraTeste(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& rela
         .Inteiro("semente", semente)
         .Inteiro("acrescentados", acrescentados)
         .Inteiro("desenhos", desenhos);
-    relatorio.Texto = "Conjunto de teste: " + FormataInteiro(acrescentados) + " variantes com " +
-                      TextoTrocadas(passo.K) + " acrescentadas (" +
-                      (todas ? "todas as " + FormataInteiro(porPadrao)
-                             : FormataInteiro(porPadrao) + " de " +
-                                   FormataInteiro(NumVariantes(passo.K))) +
-                      " de cada padrão, semente " + FormataInteiro(semente) + "); o conjunto tem " +
-                      FormataInteiro(desenhos) + " desenhos.\n";
+    relatorio.Texto =
+        "Conjunto de teste: " + FormataInteiro(acrescentados) + " variantes com " +
+        TextoTrocadas(passo.K) + " acrescentadas (" +
+        (todas ? "todas as " + FormataInteiro(porPadrao)
+               : FormataInteiro(porPadrao) + " de " + FormataInteiro(NumVariantes(passo.K))) +
+        " de cada padrão, semente " + FormataInteiro(semente) + "); o conjunto tem " +
+        FormataInteiro(desenhos) + " desenhos.\n";
 }
 
 // testar-conjunto: the test set read with the current weights.

@@ -295,10 +295,10 @@ ResultadoExecucao ExecutaExecucao(const Grade& grade, const OpcoesExperimento& o
         registro.Variantes = teste.Variantes;
         registro.VariantesCertas = teste.VariantesCertas;
         if (conjunto)
-            registro.AcertoTeste = static_cast<double>(
-                TestaConjunto(LeituraExata(estado.ObtemRede()->MontaPesos()),
-                              conjunto->ObtemDesenhos())
-                    ->Acerto());
+            registro.AcertoTeste =
+                static_cast<double>(TestaConjunto(LeituraExata(estado.ObtemRede()->MontaPesos()),
+                                                  conjunto->ObtemDesenhos())
+                                        ->Acerto());
     } catch (const std::exception& erro) {
         execucao.Recusa = erro.what();
     }

@@ -90,8 +90,7 @@ TEST(LeArquivoTeste, RecusaArquivoMalFormadoNomeandoALinha) {
         {"TresValoresNaLinha", [](auto& l) { l[10] = "+1-1-1"; }, 11, "\"+1-1-1\""},
         {"CincoValoresNaLinha", [](auto& l) { l[10] = "+1-1-1+1+1"; }, 11, "da grade do desenho 2"},
         {"EspacoNoFim", [](auto& l) { l[16] = "-1-1+1- "; }, 17, "da grade do desenho 3"},
-        {"GradeSemODigito", [](auto& l) { l.erase(l.begin() + 8); }, 9,
-         "o dígito do desenho 2"},
+        {"GradeSemODigito", [](auto& l) { l.erase(l.begin() + 8); }, 9, "o dígito do desenho 2"},
     };
     for (const Caso& caso : casos) {
         std::vector<std::string> linhas = LinhasCrLf(BytesDaReferencia("Tres.Teste"));

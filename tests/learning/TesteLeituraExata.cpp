@@ -17,9 +17,9 @@ namespace {
 // multiples), weights drawn and some far out where the activation saturates, each digit and its
 // single flips: the four outputs, the digit and the error agree with the classifier to the bit.
 TEST(LeituraExata, IgualAoClassificadorAoUltimoBit) {
-    for (const std::vector<int32_t>& ocultas : {std::vector<int32_t>{10}, std::vector<int32_t>{1},
-                                                 std::vector<int32_t>{7, 3},
-                                                 std::vector<int32_t>{20, 20, 20, 20}}) {
+    for (const std::vector<int32_t>& ocultas :
+         {std::vector<int32_t>{10}, std::vector<int32_t>{1}, std::vector<int32_t>{7, 3},
+          std::vector<int32_t>{20, 20, 20, 20}}) {
         Rede rede = CriaRedeDeTeste(ocultas, 5);
         PesosMontados pesos = rede.MontaPesos();
         pesos.Pesos[0][3][0] = 900;  // node 1 of C1 saturates on some drawings

@@ -33,8 +33,7 @@ void ComparaComALiteralComExpl(const Carga& carga,
     }
     const std::vector<long double> literal = TreinaLiteral(
         montados.NosPorCamada, montados.Pesos, padroes,
-        {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas, ExponencialDaBiblioteca},
-        ruido);
+        {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas, ExponencialDaBiblioteca}, ruido);
     Erros erros;
     PesosMontados treinados = rede.MontaPesos();
     rede.TreinamentoExistente().Treina(treinados.NumCamadas, treinados.NosPorCamada,

@@ -14,8 +14,9 @@
 namespace {
 
 // The steps that bring a run to "Treinar" on the fixtures: 20-6-4, 40 rounds, the 16 digits.
-const std::vector<std::string> Prepara = {"criar-rede", "R", "6", "carregar-treino",
-                                          "Curto.Treino", "carregar-padroes", "Digitos.Padrao"};
+const std::vector<std::string> Prepara = {
+    "criar-rede",    "R", "6", "carregar-treino", "Curto.Treino", "carregar-padroes",
+    "Digitos.Padrao"};
 
 // A temporary folder with the fixtures the runs read.
 struct PastaComFixtures : PastaTemporaria {
@@ -35,10 +36,10 @@ std::vector<ValorJson> Passos(const Execucao& execucao) {
 TEST(LoteConjunto, GeraSalvaCarregaELeOConjuntoDeTeste) {
     PastaComFixtures pasta;
     const auto gera = [&](const std::string& semente, const std::string& arquivo) {
-        return Passos(ExecutaLote(
-            pasta.Caminho, Com(Com({"--json", "--semente", semente}, Prepara),
-                               {"gerar-teste", "2", "30", "gerar-teste", "0", "5", "salvar-teste",
-                                arquivo, "testar-conjunto"})));
+        return Passos(
+            ExecutaLote(pasta.Caminho, Com(Com({"--json", "--semente", semente}, Prepara),
+                                           {"gerar-teste", "2", "30", "gerar-teste", "0", "5",
+                                            "salvar-teste", arquivo, "testar-conjunto"})));
     };
     const std::vector<ValorJson> passos = gera("3", "a");
     gera("3", "b");
@@ -71,9 +72,9 @@ TEST(LoteConjunto, GeraSalvaCarregaELeOConjuntoDeTeste) {
     }
 
     // The saved set, loaded in another run with the same weights, reads the same.
-    const std::vector<ValorJson> lido = Passos(ExecutaLote(
-        pasta.Caminho, Com(Com({"--json", "--semente", "3"}, Prepara),
-                           {"carregar-teste", "a", "testar-conjunto"})));
+    const std::vector<ValorJson> lido =
+        Passos(ExecutaLote(pasta.Caminho, Com(Com({"--json", "--semente", "3"}, Prepara),
+                                              {"carregar-teste", "a", "testar-conjunto"})));
     ASSERT_EQ(lido.size(), 5u);
     EXPECT_EQ(lido[3]["desenhos"].Numero, 16 * 31);
     EXPECT_EQ(lido[3]["identificacao"].Texto, "R Teste");
@@ -84,20 +85,40 @@ TEST(LoteConjunto, GeraSalvaCarregaELeOConjuntoDeTeste) {
 
 TEST(LoteConjunto, RecusasDoConjuntoDeTeste) {
     PastaComFixtures pasta;
-    const std::vector<ValorJson> passos = LeLinhasJson(
-        ExecutaLote(pasta.Caminho,
-                    {"--json", "--continuar", "criar-rede", "R", "6", "gerar-teste", "1", "1",
-                     "testar-conjunto", "salvar-teste", "t", "carregar-treino", "Curto.Treino",
-                     "carregar-padroes", "Digitos.Padrao", "gerar-teste", "4", "6000",
-                     "gerar-teste", "4", "2000", "treinar", "carregar-teste", "Digitos.Padrao"})
-            .Saida);
+    const std::vector<ValorJson> passos =
+        LeLinhasJson(ExecutaLote(pasta.Caminho, {"--json",
+                                                 "--continuar",
+                                                 "criar-rede",
+                                                 "R",
+                                                 "6",
+                                                 "gerar-teste",
+                                                 "1",
+                                                 "1",
+                                                 "testar-conjunto",
+                                                 "salvar-teste",
+                                                 "t",
+                                                 "carregar-treino",
+                                                 "Curto.Treino",
+                                                 "carregar-padroes",
+                                                 "Digitos.Padrao",
+                                                 "gerar-teste",
+                                                 "4",
+                                                 "6000",
+                                                 "gerar-teste",
+                                                 "4",
+                                                 "2000",
+                                                 "treinar",
+                                                 "carregar-teste",
+                                                 "Digitos.Padrao"})
+                         .Saida);
     ASSERT_EQ(passos.size(), 10u);
     const std::vector<std::pair<std::size_t, std::string>> recusas = {
         {1, "Defina o Treinamento da Rede Primeiro"},
         {2, "Nenhum conjunto de teste foi carregado ou gerado"},
         {3, "Nenhum conjunto de teste foi carregado ou gerado"},
-        {7, "O conjunto de teste passaria de 100000 desenhos: ele tem 77520 e seriam acrescentados "
-            "32000"},
+        {7,
+         "O conjunto de teste passaria de 100000 desenhos: ele tem 77520 e seriam acrescentados "
+         "32000"},
     };
     for (const auto& [i, mensagem] : recusas) {
         EXPECT_TRUE(passos[i]["recusado"].Booleano) << i;
@@ -120,12 +141,10 @@ TEST(LoteConjunto, TreinarComConjuntoDeTesteMedeSemMudarOsPesos) {
                                              {"gerar-teste", "1", "2", "salvar-teste", "t"}))
                   .Status,
               0);
-    const std::vector<ValorJson> com = Passos(
-        ExecutaLote(pasta.Caminho, Com(Com({"--json", "--separador", ",", "--semente", "5",
-                                            "carregar-teste", "t"},
-                                           Prepara),
-                                       {"treinar", "testar-conjunto", "salvar-rede", "com",
-                                        "salvar-curva", "curva"})));
+    const std::vector<ValorJson> com = Passos(ExecutaLote(
+        pasta.Caminho,
+        Com(Com({"--json", "--separador", ",", "--semente", "5", "carregar-teste", "t"}, Prepara),
+            {"treinar", "testar-conjunto", "salvar-rede", "com", "salvar-curva", "curva"})));
     ASSERT_EQ(ExecutaLote(pasta.Caminho, Com(Com({"--separador", ",", "--semente", "5"}, Prepara),
                                              {"treinar", "salvar-rede", "sem"}))
                   .Status,
@@ -173,9 +192,9 @@ TEST(LoteConjunto, PacienciaSemConjuntoDeTesteRecusaTreinar) {
 TEST(LoteRuido, MesmaSementeMesmosBytesERotuloDizORuido) {
     PastaComFixtures pasta;
     const auto treina = [&](const std::vector<std::string>& opcoes, const std::string& nome) {
-        return Passos(ExecutaLote(
-            pasta.Caminho, Com(Com(Com({"--json", "--separador", ","}, opcoes), Prepara),
-                               {"treinar", "salvar-rede", nome, "salvar-curva", nome})));
+        return Passos(ExecutaLote(pasta.Caminho,
+                                  Com(Com(Com({"--json", "--separador", ","}, opcoes), Prepara),
+                                      {"treinar", "salvar-rede", nome, "salvar-curva", nome})));
     };
     const std::vector<ValorJson> um = treina({"--semente", "5", "--ruido", "2"}, "um");
     treina({"--semente", "5", "--ruido", "2"}, "dois");
@@ -186,8 +205,11 @@ TEST(LoteRuido, MesmaSementeMesmosBytesERotuloDizORuido) {
     EXPECT_EQ(um[3]["ruido"].Numero, 2);
     EXPECT_EQ(um[3]["semente_ruido"].Numero, SementeDoRuido(5, 0));
     EXPECT_FALSE(sem[3].Tem("ruido"));
-    EXPECT_TRUE(LeBytes(pasta / "um.csv").starts_with(
-        "Rodada;20-6-4 \xB7 momento 0,9 \xB7 aprendizado 0,3 \xB7 semente 5 \xB7 ru\xED" "do 2\r\n"));
+    EXPECT_TRUE(
+        LeBytes(pasta / "um.csv")
+            .starts_with(
+                "Rodada;20-6-4 \xB7 momento 0,9 \xB7 aprendizado 0,3 \xB7 semente 5 \xB7 ru\xED"
+                "do 2\r\n"));
 }
 
 // testar A-B: every variant up to 3 cells (the counts of testar K), a sample of --amostras of each

@@ -136,7 +136,9 @@ TEST(TabelaPassos, CadaLeitorTomaSoOsSeusArgumentos) {
          {"--amostras", "10", "testar", "3"},
          "--amostras só vale para testar com uma faixa de K, como testar 0-10"},
         {"ruído além de 20", {"--ruido", "21", "treinar"}, "--ruido deve ir de 0 a 20, não 21"},
-        {"paciência zero", {"--paciencia", "0", "treinar"}, "--paciencia deve ir de 1 a 2147483647, não 0"},
+        {"paciência zero",
+         {"--paciencia", "0", "treinar"},
+         "--paciencia deve ir de 1 a 2147483647, não 0"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);

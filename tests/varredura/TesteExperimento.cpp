@@ -169,17 +169,17 @@ TEST_F(LoteExperimento, ComMaisPadroesQueOTreinamentoAvisaUmaVez) {
 // noise followed by testar-conjunto, the noise varies fastest, the table has its column and the
 // test set's, and a line whose share is no share is refused when it is read back.
 TEST_F(LoteExperimento, RuidoComoDimensaoEAcertoNoConjuntoDeTeste) {
-    const std::vector<std::string> prepara = {"criar-rede", "X", "6", "carregar-treino",
-                                              "Curto.Treino", "carregar-padroes", "Digitos.Padrao"};
-    ASSERT_EQ(ExecutaLote(Pasta.Caminho,
-                          Com(Com({"--semente", "3"}, prepara), {"gerar-teste", "2", "20",
-                                                                  "salvar-teste", "T"}))
+    const std::vector<std::string> prepara = {
+        "criar-rede",    "X", "6", "carregar-treino", "Curto.Treino", "carregar-padroes",
+        "Digitos.Padrao"};
+    ASSERT_EQ(ExecutaLote(Pasta.Caminho, Com(Com({"--semente", "3"}, prepara),
+                                             {"gerar-teste", "2", "20", "salvar-teste", "T"}))
                   .Status,
               0);
     const std::vector<std::string> grade = {
-        "experimento", "--camadas",  "6",   "--treino",  "Curto.Treino", "--padroes",
-        "Digitos.Padrao", "--sementes", "1-2", "--ruido", "0,2",          "--teste",
-        "T.Teste",     "--csv",      "g.csv"};
+        "experimento", "--camadas",      "6",          "--treino", "Curto.Treino",
+        "--padroes",   "Digitos.Padrao", "--sementes", "1-2",      "--ruido",
+        "0,2",         "--teste",        "T.Teste",    "--csv",    "g.csv"};
     const Execucao json = ExecutaLote(Pasta.Caminho, Com({"--json"}, grade));
     ASSERT_EQ(json.Status, 0) << json.Erros;
     std::vector<ValorJson> linhas = LeLinhasJson(json.Saida);
@@ -247,8 +247,9 @@ TEST_F(LoteExperimento, RuidoComoDimensaoEAcertoNoConjuntoDeTeste) {
         ADD_FAILURE() << "a linha foi aceita";
     } catch (const ErroArquivo& erro) {
         EXPECT_EQ(erro.Linha, 1);
-        EXPECT_NE(std::string(erro.what()).find("\"acerto_teste\" deve ser null ou um número de 0 a 1"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(erro.what()).find("\"acerto_teste\" deve ser null ou um número de 0 a 1"),
+            std::string::npos)
             << erro.what();
     }
 }

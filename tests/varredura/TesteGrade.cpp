@@ -314,9 +314,8 @@ TEST(LinhaDeComandoGrade, ListasDeCadaParametro) {
                           "10-6",          "5,5",       "--momento",   "0,5;0.9",
                           "--aprendizado", "0.1,1",     "--taxa-erro", "5",
                           "--rodadas",     "500;2000",  "--ruido",     "0,1,2",
-                          "--treino",      "T",
-                          "--padroes",     "P",         "--sementes",  "1-3;7",
-                          "--parte",       "2/5"},
+                          "--treino",      "T",         "--padroes",   "P",
+                          "--sementes",    "1-3;7",     "--parte",     "2/5"},
                          ',', 4);
     const OpcoesExperimento& e = linha.Experimento;
     EXPECT_EQ(e.Camadas, (std::vector<std::vector<int32_t>>{{10}, {20}, {10, 6}, {5, 5}}));
