@@ -9,28 +9,33 @@ LeituraExata::LeituraExata(const TPesosRede& pesos) : Exponencial(EscolheExponen
     n.push_back(NosSaida);
     const auto L = static_cast<int32_t>(n.size());
     Valores.resize(L);
+    for (int32_t t = 0; t < L; ++t) Valores[t].assign(n[t], 0.0L);
+
+    // The weights as pairs where every one splits exactly, as they do after most runs; a split
+    // that is not exact raises x87 flags, which are the caller's again afterwards.
+    std::fexcept_t sinalizacoes;
+    std::fegetexceptflag(&sinalizacoes, SinalizacoesDosPares);
+    EmPares = true;
+    for (int32_t t = 0; t + 1 < L; ++t) {
+        std::vector<ParDeDoubles>& pares =
+            Pares.emplace_back(static_cast<std::size_t>(n[t]) * n[t + 1]);
+        for (int32_t k = 0; k < n[t]; ++k)
+            for (int32_t j = 0; j < n[t + 1]; ++j)
+                EmPares = Divide(pesos[t][k][j], pares[k * n[t + 1] + j]) && EmPares;
+    }
+    std::fesetexceptflag(&sinalizacoes, SinalizacoesDosPares);
+    if (EmPares) {
+        // -Alto - (-Resto) is exactly -(Alto - Resto).
+        for (const ParDeDoubles& par : Pares[0]) MenosPares0.push_back({-par.Alto, -par.Resto});
+        return;
+    }
+    Pares.clear();
     for (int32_t t = 0; t + 1 < L; ++t) {
         std::vector<long double>& w = W.emplace_back(static_cast<std::size_t>(n[t]) * n[t + 1]);
         for (int32_t k = 0; k < n[t]; ++k)
             for (int32_t j = 0; j < n[t + 1]; ++j) w[k * n[t + 1] + j] = pesos[t][k][j];
-        Valores[t].assign(n[t], 0.0L);
     }
-    Valores[L - 1].assign(NosSaida, 0.0L);
     for (const long double w : W[0]) MenosW0.push_back(-w);
-
-    // A split that is not exact raises x87 flags, which are the caller's again afterwards.
-    std::fexcept_t sinalizacoes;
-    std::fegetexceptflag(&sinalizacoes, SinalizacoesDosPares);
-    EmPares = true;
-    const auto divide = [&](const std::vector<long double>& valores) {
-        std::vector<ParDeDoubles> pares(valores.size());
-        for (std::size_t i = 0; i < valores.size(); ++i)
-            EmPares = Divide(valores[i], pares[i]) && EmPares;
-        return pares;
-    };
-    for (const std::vector<long double>& w : W) Pares.push_back(divide(w));
-    MenosPares0 = divide(MenosW0);
-    std::fesetexceptflag(&sinalizacoes, SinalizacoesDosPares);
 }
 
 template <typename Termo>

@@ -14,33 +14,36 @@
 namespace {
 
 // Every topology shape the blocks of four nodes meet (fewer than four, a remainder, exact
-// multiples), weights drawn and some far out where the activation saturates, each digit and its
-// single flips: the four outputs, the digit and the error agree with the classifier to the bit.
+// multiples), weights drawn and some far out where the activation saturates, held as pairs of
+// doubles or, with one weight no pair can hold, as 80-bit values; each digit and its single
+// flips: the four outputs and the digit agree with the classifier to the bit.
 TEST(LeituraExata, IgualAoClassificadorAoUltimoBit) {
-    for (const std::vector<int32_t>& ocultas :
-         {std::vector<int32_t>{10}, std::vector<int32_t>{1}, std::vector<int32_t>{7, 3},
-          std::vector<int32_t>{20, 20, 20, 20}}) {
-        Rede rede = CriaRedeDeTeste(ocultas, 5);
-        PesosMontados pesos = rede.MontaPesos();
-        pesos.Pesos[0][3][0] = 900;  // node 1 of C1 saturates on some drawings
-        pesos.Pesos[0][4][0] = -2000;
-        rede.DevolvePesos(pesos.Pesos);
-        const LeituraExata leitura(rede.MontaPesos());
-        for (int d = 0; d < 16; ++d)
-            for (int c = -1; c < NosEntrada; ++c) {
-                TEntrada entrada = Digito(d);
-                if (c >= 0) entrada[c] = -entrada[c];
-                rede.Classifica(entrada);
-                std::string binario, hexa;
-                int32_t decimal = 0;
-                TArrayDouble esperadas;
-                rede.ObtemResultado(binario, hexa, decimal, esperadas);
-                const TSaidas saidas = leitura.Saidas(entrada);
-                ASSERT_EQ(TArrayDouble(saidas.begin(), saidas.end()), esperadas)
-                    << "digit " << d << " cell " << c;
-                EXPECT_EQ(LeituraExata::Digito(saidas), decimal);
-            }
-    }
+    const std::vector<int32_t> topologias[] = {{10}, {1}, {7, 3}, {20, 20, 20, 20}};
+    for (const bool minusculo : {false, true})
+        for (const std::vector<int32_t>& ocultas : topologias) {
+            SCOPED_TRACE(minusculo);
+            Rede rede = CriaRedeDeTeste(ocultas, 5);
+            PesosMontados pesos = rede.MontaPesos();
+            pesos.Pesos[0][3][0] = 900;  // node 1 of C1 saturates on some drawings
+            pesos.Pesos[0][4][0] = -2000;
+            if (minusculo) pesos.Pesos.back()[0][1] = 0x1p-16000L;
+            rede.DevolvePesos(pesos.Pesos);
+            const LeituraExata leitura(rede.MontaPesos());
+            for (int d = 0; d < 16; ++d)
+                for (int c = -1; c < NosEntrada; ++c) {
+                    TEntrada entrada = Digito(d);
+                    if (c >= 0) entrada[c] = -entrada[c];
+                    rede.Classifica(entrada);
+                    std::string binario, hexa;
+                    int32_t decimal = 0;
+                    TArrayDouble esperadas;
+                    rede.ObtemResultado(binario, hexa, decimal, esperadas);
+                    const TSaidas saidas = leitura.Saidas(entrada);
+                    ASSERT_EQ(TArrayDouble(saidas.begin(), saidas.end()), esperadas)
+                        << "digit " << d << " cell " << c;
+                    EXPECT_EQ(LeituraExata::Digito(saidas), decimal);
+                }
+        }
 }
 
 TEST(LeituraExata, ErroEhMeioDaSomaDosQuadradosContraOsBitsDoDigito) {
