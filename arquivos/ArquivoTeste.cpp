@@ -18,18 +18,21 @@ int32_t ValorDoDigito(const std::string& texto) {
     return -1;
 }
 
-// Row `r` of drawing `d`: exactly four values, each "+1" or "-1".
+// Row `r` of drawing `d`: exactly four values, each "+1" or "-1". What was expected is put into
+// words only for a refusal: a set has tens of thousands of these lines.
 void LeLinhaDaGrade(ArquivoEntrada& arquivo, int32_t d, int32_t r, TEntrada& entrada) {
-    const std::string esperado = "a linha " + FormataInteiro(r + 1) + " da grade do desenho " +
-                                 FormataInteiro(d + 1) +
-                                 ", quatro valores +1 ou -1 sem espaços (como +1-1-1+1)";
-    const std::string_view linha = arquivo.LeLinha(esperado);
-    if (linha.size() != 8) arquivo.Recusa(esperado, linha);
-    for (int32_t c = 0; c < 4; ++c) {
+    const auto esperado = [&] {
+        return "a linha " + FormataInteiro(r + 1) + " da grade do desenho " +
+               FormataInteiro(d + 1) + ", quatro valores +1 ou -1 sem espaços (como +1-1-1+1)";
+    };
+    const std::string_view linha = arquivo.LeLinha(arquivo.Terminou() ? esperado() : "");
+    bool certa = linha.size() == 8;
+    for (int32_t c = 0; certa && c < 4; ++c) {
         const std::string_view campo = linha.substr(2 * c, 2);
-        if (campo != "+1" && campo != "-1") arquivo.Recusa(esperado, linha);
+        certa = campo == "+1" || campo == "-1";
         entrada[4 * r + c] = campo == "+1" ? 1 : -1;
     }
+    if (!certa) arquivo.Recusa(esperado(), linha);
 }
 
 }  // namespace
@@ -47,11 +50,14 @@ DescricaoTeste LeTeste(ArquivoEntrada arquivo) {
     // No room is reserved from the count: a file that claims more than it holds ends early.
     for (int32_t d = 0; d < numDesenhos; ++d) {
         DesenhoTeste desenho;
-        const std::string esperado =
-            "o dígito do desenho " + FormataInteiro(d + 1) + ", um dígito hexadecimal de 0 a F";
-        const std::string digito = arquivo.LeValor(RotulosTeste::Digito, esperado);
+        const auto esperado = [&] {
+            return "o dígito do desenho " + FormataInteiro(d + 1) +
+                   ", um dígito hexadecimal de 0 a F";
+        };
+        const std::string digito =
+            arquivo.LeValor(RotulosTeste::Digito, arquivo.Terminou() ? esperado() : "");
         desenho.Digito = ValorDoDigito(digito);
-        if (desenho.Digito < 0) arquivo.Recusa(esperado, digito);
+        if (desenho.Digito < 0) arquivo.Recusa(esperado(), digito);
         for (int32_t r = 0; r < LinhasDaGrade; ++r) LeLinhaDaGrade(arquivo, d, r, desenho.Entrada);
         teste.Desenhos.push_back(desenho);
     }

@@ -38,19 +38,21 @@ void Nosso(benchmark::State& estado) {
         static_cast<double>(carga.NumRodadas) * estado.iterations(), benchmark::Counter::kIsRate);
 }
 
-// The variants with 2 cells flipped of W1's patterns, 100 of each.
-std::shared_ptr<const ConjuntoTeste> ConjuntoDaCarga() {
+// The first `desenhos` variants with 2 cells flipped of the workloads' patterns, 100 of each.
+std::shared_ptr<const ConjuntoTeste> ConjuntoDaCarga(int64_t desenhos) {
     ConjuntoTeste conjunto("bench");
     FonteAleatoria fonte(1);
-    conjunto.Acrescenta(GeraVariantes(PadroesDaCarga(), 2, 100, fonte));
+    std::vector<DesenhoTeste> variantes = GeraVariantes(PadroesDaCarga(), 2, 100, fonte);
+    variantes.resize(static_cast<std::size_t>(desenhos));
+    conjunto.Acrescenta(variantes);
     return std::make_shared<const ConjuntoTeste>(std::move(conjunto));
 }
 
-// Nosso with the test error of a test set measured as a session's run measures it, or with 2
-// cells of every presentation flipped.
+// Nosso with the test error of a test set of range(1) drawings measured as a session's run
+// measures it, or with 2 cells of every presentation flipped.
 void ComTeste(benchmark::State& estado) {
     const Carga& carga = CargaDe(estado.range(0));
-    const std::shared_ptr<const ConjuntoTeste> conjunto = ConjuntoDaCarga();
+    const std::shared_ptr<const ConjuntoTeste> conjunto = ConjuntoDaCarga(estado.range(1));
     SemProgresso observador;
     int32_t medidas = 0;
     for (auto _ : estado) {
@@ -198,7 +200,13 @@ BENCHMARK(Nosso)->Apply(Configura);
 BENCHMARK(Literal)->Apply(Configura);
 BENCHMARK(Fann)->Apply(Configura);
 BENCHMARK(Dupla)->Apply(Configura);
-BENCHMARK(ComTeste)->Arg(1)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+BENCHMARK(ComTeste)
+    ->Args({1, 1600})
+    ->Args({1, 160})
+    ->Args({1, 16})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(ComRuido)->Arg(1)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 
 // The lanes of every path up to `maisLargo`, the path LUMIVARTA_SIMD forces or the widest here.
@@ -280,10 +288,12 @@ int main(int argc, char** argv) {
         if (literal > 0)
             std::printf("W%s: nosso / literal = %.2f%s\n", meta.Carga, nosso / literal,
                         comMeta(meta.Literal).c_str());
-        if (const double comTeste = valor("ComTeste/" + w); comTeste > 0)
-            std::printf(
-                "W%s: tempo com o erro de teste de 1600 desenhos / sem = %.3f (meta <= 1,1)\n",
-                meta.Carga, nosso / comTeste);
+        for (const char* desenhos : {"1600", "160", "16", "1"})
+            if (const double comTeste = valor("ComTeste/" + w + "/" + desenhos); comTeste > 0)
+                std::printf(
+                    "W%s: tempo com o erro de teste de %s desenhos / sem = %.3f (meta <= "
+                    "1,1)\n",
+                    meta.Carga, desenhos, nosso / comTeste);
         if (const double comRuido = valor("ComRuido/" + w); comRuido > 0)
             std::printf("W%s: tempo com ruído de 2 células / sem = %.3f\n", meta.Carga,
                         nosso / comRuido);

@@ -14,12 +14,13 @@ int32_t IntervaloTeste(const TNosPorCamada& nos, int32_t numPadroes, int64_t num
     }
     // In half nanoseconds of a 64-bit AMD EPYC core, measured from 20-1-4 to 20-20-20-20-20-4:
     // a presentation takes at least 4 per weight and 60 per node, a reading at most 120 and half
-    // a nanosecond per weight and 45 per node (exact 80-bit arithmetic: the activations dominate).
+    // a nanosecond per weight and 45 per node (exact 80-bit arithmetic: the activations dominate),
+    // and a measurement at most 4000 and 40 per weight besides its readings (the weights handed
+    // out and split again for the reading).
     const int64_t apresentacao = 8 * pesos + 120 * ativados;
-    const int64_t leitura = 240 + pesos + 90 * ativados;
+    const int64_t medida = numDesenhos * (240 + pesos + 90 * ativados) + 8000 + 80 * pesos;
     // The measurements that fit in a tenth of the run, the last round's included.
-    const int64_t cabem =
-        int64_t{numRodadas} * numPadroes * apresentacao / (10 * numDesenhos * leitura);
+    const int64_t cabem = int64_t{numRodadas} * numPadroes * apresentacao / (10 * medida);
     if (cabem <= 1) return numRodadas;
     return static_cast<int32_t>((numRodadas + cabem - 2) / (cabem - 1));
 }

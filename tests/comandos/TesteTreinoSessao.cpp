@@ -69,7 +69,7 @@ TEST(IntervaloTeste, MedicoesCustamNoMaximoUmDecimoDoTreino) {
         int32_t Intervalo;
     } casos[] = {
         {"W1 com 1600 desenhos", w1, 1600, 2000, 667},  // 667, 1334 and 2000
-        {"W1 com 16 desenhos", w1, 16, 2000, 5},
+        {"W1 com 16 desenhos", w1, 16, 2000, 10},
         {"curto demais: só a última", w1, 1600, 100, 100},
         {"W2 com 1600 desenhos", w2, 1600, 500, 500},
         {"sem desenhos", w1, 0, 2000, 1},
@@ -83,14 +83,14 @@ TEST(IntervaloTeste, MedicoesCustamNoMaximoUmDecimoDoTreino) {
 // Every multiple of the interval and the last round are measured, each with the weights that round
 // ended with, and the run's weights are those of the run without a test set to the last bit.
 TEST(TreinoDaSessao, ErroDeTesteDosPesosDaRodadaSemMudarOTreino) {
-    Sessao sessao = SessaoTreinavel(40);
+    Sessao sessao = SessaoTreinavel(100);
     sessao.DefineConjuntoTeste(ConjuntoDe(ProprioDigito));
     std::vector<PontoTeste> recebidos;
     TreinoDaSessao treino(sessao, [&](const PontoTeste& ponto) { recebidos.push_back(ponto); });
     ASSERT_NE(treino.ObtemTeste(), nullptr);
-    ASSERT_EQ(treino.ObtemTeste()->ObtemIntervalo(), 7);
+    ASSERT_EQ(treino.ObtemTeste()->ObtemIntervalo(), 13);
     Treina(sessao, treino);
-    EXPECT_EQ(Pesos(sessao), PesosApos(40));
+    EXPECT_EQ(Pesos(sessao), PesosApos(100));
 
     const std::vector<PontoTeste>& pontos = treino.ObtemTeste()->ObtemPontos();
     EXPECT_EQ(recebidos, pontos);
@@ -102,13 +102,13 @@ TEST(TreinoDaSessao, ErroDeTesteDosPesosDaRodadaSemMudarOTreino) {
         EXPECT_EQ(ponto.Erro, static_cast<double>(esperado.ErroMedio)) << ponto.Rodada;
         EXPECT_EQ(ponto.Acerto, static_cast<double>(esperado.Acerto())) << ponto.Rodada;
     }
-    EXPECT_EQ(rodadas, (std::vector<int32_t>{7, 14, 21, 28, 35, 40}));
+    EXPECT_EQ(rodadas, (std::vector<int32_t>{13, 26, 39, 52, 65, 78, 91, 100}));
     EXPECT_EQ(treino.TesteDosPesos(), pontos.back());
     EXPECT_FALSE(treino.ObtemTeste()->ParouSemMelhora());
 }
 
 TEST(TreinoDaSessao, ParadaPelaTaxaTambemMedeAUltimaRodada) {
-    Sessao sessao = SessaoTreinavel(40, 90);
+    Sessao sessao = SessaoTreinavel(100, 90);
     sessao.DefineConjuntoTeste(ConjuntoDe(ProprioDigito));
     TreinoDaSessao treino(sessao);
     const ProgressoTreinamento ultimo = Treina(sessao, treino);
@@ -118,10 +118,10 @@ TEST(TreinoDaSessao, ParadaPelaTaxaTambemMedeAUltimaRodada) {
 }
 
 // Drawings labelled with the wrong digits: the better the network learns, the worse its test
-// error, so the first measurement is the best and the patience ends the run 7 rounds later with
-// the weights of round 7.
+// error, so the first measurement (round 13) is the best and a patience of 7 ends the run at the
+// next measurement with the weights of round 13.
 TEST(TreinoDaSessao, PacienciaParaEGuardaOsPesosDoMenorErroDeTeste) {
-    Sessao sessao = SessaoTreinavel(40);
+    Sessao sessao = SessaoTreinavel(100);
     sessao.DefineConjuntoTeste(ConjuntoDe(OutroDigito));
     sessao.DefinePaciencia(7);
     TreinoDaSessao treino(sessao);
@@ -130,22 +130,22 @@ TEST(TreinoDaSessao, PacienciaParaEGuardaOsPesosDoMenorErroDeTeste) {
     ASSERT_EQ(teste.ObtemPontos().size(), 2u);
     ASSERT_GT(teste.ObtemPontos()[1].Erro, teste.ObtemPontos()[0].Erro);
     EXPECT_TRUE(teste.ParouSemMelhora());
-    EXPECT_EQ(ultimo.Rodada, 14);
-    EXPECT_EQ(teste.ObtemMelhor()->Rodada, 7);
+    EXPECT_EQ(ultimo.Rodada, 26);
+    EXPECT_EQ(teste.ObtemMelhor()->Rodada, 13);
     EXPECT_EQ(treino.TesteDosPesos(), teste.ObtemPontos()[0]);
-    EXPECT_EQ(Pesos(sessao), PesosApos(7));
+    EXPECT_EQ(Pesos(sessao), PesosApos(13));
     EXPECT_EQ(treino.Dica(ultimo),
-              "Erro de teste sem melhora por 7 rodadas em 14 de 40; pesos da rodada 7");
+              "Erro de teste sem melhora por 7 rodadas em 26 de 100; pesos da rodada 13");
 
-    // A patience longer than the run: the run ends by its rounds, still with round 7's weights.
-    Sessao longa = SessaoTreinavel(40);
+    // A patience longer than the run: the run ends by its rounds, still with round 13's weights.
+    Sessao longa = SessaoTreinavel(100);
     longa.DefineConjuntoTeste(ConjuntoDe(OutroDigito));
     longa.DefinePaciencia(1000);
     TreinoDaSessao ateOFim(longa);
     const ProgressoTreinamento fim = Treina(longa, ateOFim);
     EXPECT_FALSE(ateOFim.ObtemTeste()->ParouSemMelhora());
-    EXPECT_EQ(Pesos(longa), PesosApos(7));
-    EXPECT_EQ(ateOFim.Dica(fim), "40 de 40; pesos da rodada 7, a de menor erro de teste");
+    EXPECT_EQ(Pesos(longa), PesosApos(13));
+    EXPECT_EQ(ateOFim.Dica(fim), "100 de 100; pesos da rodada 13, a de menor erro de teste");
 }
 
 TEST(TreinoDaSessao, PacienciaSemConjuntoDeTesteRecusada) {

@@ -138,7 +138,7 @@ TEST(LoteConjunto, RecusasDoConjuntoDeTeste) {
 TEST(LoteConjunto, TreinarComConjuntoDeTesteMedeSemMudarOsPesos) {
     PastaComFixtures pasta;
     ASSERT_EQ(ExecutaLote(pasta.Caminho, Com(Com({"--semente", "9"}, Prepara),
-                                             {"gerar-teste", "1", "2", "salvar-teste", "t"}))
+                                             {"gerar-teste", "1", "1", "salvar-teste", "t"}))
                   .Status,
               0);
     const std::vector<ValorJson> com = Passos(ExecutaLote(
