@@ -430,8 +430,10 @@ melhor configuração por coluna. Uma execução que diverge (erro NaN) só cont
   --aprendizado L         o mesmo para a taxa de aprendizado.
   --taxa-erro L           o mesmo para a taxa de erro de parada, em %.
   --rodadas L             o mesmo para o número de rodadas, em inteiros: 500,2000.
-  --paralelo N            quantas execuções ao mesmo tempo (padrão: todos os núcleos); o
-                          resultado de cada execução não depende de N.
+  --paralelo N            quantas execuções ao mesmo tempo (padrão: os núcleos em que o
+                          programa pode rodar, os da máscara de afinidade, como a de taskset,
+                          até a cota de CPU do cgroup); o resultado de cada execução não
+                          depende de N.
   --saida F               grava a linha JSON de cada execução em F assim que ela termina.
   --retomar F             não roda de novo as execuções que já estão em F (com --saida F, as
                           novas vão para o fim de F).

@@ -1,13 +1,13 @@
 #include <cstdio>
 #include <exception>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "lote/Argumentos.h"
 #include "lote/Interrupcao.h"
 #include "lote/Passos.h"
 #include "lote/TextoSimples.h"
+#include "plataforma/Nucleos.h"
 #include "plataforma/Temporarios.h"
 #include "plataforma/TextoNumero.h"
 #include "varredura/Experimento.h"
@@ -19,10 +19,9 @@ int main(int argc, char** argv) {
     // A signal that ends the program during a save leaves no new file beside the target.
     InstalaRemocaoDeTemporariosAoSinal();
     const std::vector<std::string> argumentos(argv + 1, argv + argc);
-    const auto nucleos = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
     LinhaDeComando linha;
     try {
-        linha = LeLinhaDeComando(argumentos, SeparadorDoAmbiente(), nucleos);
+        linha = LeLinhaDeComando(argumentos, SeparadorDoAmbiente(), NucleosDisponiveis());
     } catch (const ErroUso& erro) {
         EscreveTexto(stderr, MensagemDeUso(erro));
         return 2;
