@@ -16,8 +16,8 @@ namespace {
 // The file `caminho` whole, or none when it cannot be read or holds more than `maximo` bytes
 // (no file the kernel writes here is that long).
 std::optional<std::string> LeArquivo(const std::string& caminho, std::size_t maximo) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> arquivo(
-        std::fopen(caminho.c_str(), "rb"), std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> arquivo(std::fopen(caminho.c_str(), "rb"),
+                                                                  std::fclose);
     if (!arquivo) return std::nullopt;
     std::string conteudo;
     char bloco[4096];
@@ -75,9 +75,9 @@ std::string SemEscapes(std::string_view texto) {
 
 // One cgroup hierarchy mounted: where, and which part of the hierarchy is seen there.
 struct Montagem {
-    bool Versao2 = false;   // cgroup2; else a v1 hierarchy with the cpu controller
-    std::string Raiz;       // the hierarchy's folder mounted, "/" for its root
-    std::string Ponto;      // where it is mounted
+    bool Versao2 = false;  // cgroup2; else a v1 hierarchy with the cpu controller
+    std::string Raiz;      // the hierarchy's folder mounted, "/" for its root
+    std::string Ponto;     // where it is mounted
 };
 
 // The cgroup mounts of mountinfo that can hold a CPU quota.
@@ -87,8 +87,8 @@ std::vector<Montagem> Montagens(std::string_view mountinfo) {
         const std::vector<std::string_view> campos = Divide(linha, ' ');
         // id, parent, major:minor, root, mount point, options, optional fields, "-", type,
         // source, super options.
-        const auto traco = std::find(campos.begin() + std::min<std::size_t>(campos.size(), 6),
-                                     campos.end(), "-");
+        const auto traco =
+            std::find(campos.begin() + std::min<std::size_t>(campos.size(), 6), campos.end(), "-");
         if (campos.size() < 6 || campos.end() - traco < 4) continue;
         const std::string_view tipo = traco[1], opcoes = traco[3];
         Montagem montagem;

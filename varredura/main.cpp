@@ -7,6 +7,7 @@
 #include "lote/Interrupcao.h"
 #include "lote/Passos.h"
 #include "lote/TextoSimples.h"
+#include "plataforma/Erros.h"
 #include "plataforma/Nucleos.h"
 #include "plataforma/Temporarios.h"
 #include "plataforma/TextoNumero.h"
@@ -22,8 +23,14 @@ int main(int argc, char** argv) {
     LinhaDeComando linha;
     try {
         linha = LeLinhaDeComando(argumentos, SeparadorDoAmbiente(), NucleosDisponiveis());
+        // A bad LUMIVARTA_SIMD is refused before any step, as a bad option is.
+        if (linha.Gerais.PrecisaoDoTreino == Precisao::Dupla && !linha.Ajuda && !linha.Versao)
+            linha.Gerais.Caminho = CaminhoDoAmbiente();
     } catch (const ErroUso& erro) {
         EscreveTexto(stderr, MensagemDeUso(erro));
+        return 2;
+    } catch (const ErroPrecondicao& erro) {
+        EscreveTexto(stderr, MensagemDeUso(ErroUso(erro.what())));
         return 2;
     }
     if (linha.Ajuda) {

@@ -81,7 +81,8 @@ TEST(NucleosDisponiveis, ContaAMascaraDeAfinidadeCortadaPelaCota) {
             cpu_set_t mascara;
             CPU_ZERO(&mascara);
             for (std::size_t i = 0; i < usados; ++i) CPU_SET(processadores[i], &mascara);
-            if (sched_setaffinity(0, sizeof mascara, &mascara) == 0) contados = NucleosDisponiveis();
+            if (sched_setaffinity(0, sizeof mascara, &mascara) == 0)
+                contados = NucleosDisponiveis();
         }).join();
         EXPECT_EQ(contados, esperado(static_cast<int>(usados))) << quantos;
     }
