@@ -122,7 +122,7 @@ std::vector<bool> Sessao::TreinaJuntas(std::span<Sessao* const> sessoes,
         return feitas;
     }
     // The double trainer starts a lane's worth at once, whatever semNovas says.
-    if (pedido(semNovas) || pedido(interrupcao)) return feitas;
+    if (pedido(semNovas)) return feitas;
     std::vector<ExecucaoDupla> execucoes(sessoes.size());
     for (std::size_t i = 0; i < sessoes.size(); ++i) {
         // MontaPesos refuses a network that is not connected.

@@ -70,11 +70,11 @@ class Sessao {
     void Treina(ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao = nullptr);
     // Treina for the current network of each of `sessoes` (the runs of one setting of a sweep),
     // each reported to its observer in `observadores`: exact runs one after another, double runs
-    // side by side in the lanes, each to the same bits as alone. Once `semNovas` or `interrupcao`
-    // is asked no run starts that has not; `interrupcao` ends those under way as in Treina. Gives
-    // back, for each session, whether its run was made. Throws ErroPrecondicao, before any run,
-    // unless the sessions share one precision, one topology and one training set; a network that
-    // Treina refuses ends the call there, as it would end Treina.
+    // side by side in the lanes, each to the same bits as alone. Once `semNovas` is asked no run
+    // starts that has not; once `interrupcao` is, those under way end as in Treina and no other
+    // starts. Gives back, for each session, whether its run was made. Throws ErroPrecondicao,
+    // before any run, unless the sessions share one precision, one topology and one training set; a
+    // network that Treina refuses ends the call there, as it would end Treina.
     static std::vector<bool> TreinaJuntas(std::span<Sessao* const> sessoes,
                                           std::span<ObservadorTreinamento* const> observadores,
                                           const PedidoInterrupcao* interrupcao,

@@ -113,7 +113,7 @@ class Leitor {
             if (!precisao)
                 throw ErroUso("--precisao deve ser \"exata\" ou \"dupla\", não \"" + texto + "\"");
             Linha.Gerais.PrecisaoDoTreino = *precisao;
-            OpcoesDoTreino.push_back(nome);
+            PrecisaoDada = true;
         } else if (nome == "--semente") {
             Linha.Gerais.Semente =
                 static_cast<uint32_t>(LeNumero(pegaValor(), 0, INT32_MAX, "--semente"));
@@ -200,9 +200,8 @@ class Leitor {
                 throw ErroUso(OpcoesDosPassos.front() + " não vale para juntar");
             if (!OpcoesDoExperimento.empty())
                 throw ErroUso(OpcoesDoExperimento.front() + " não vale para juntar");
-            if (!OpcoesDoTreino.empty())
-                throw ErroUso(OpcoesDoTreino.front() +
-                              " não vale para juntar: a precisão vem das execuções");
+            if (PrecisaoDada)
+                throw ErroUso("--precisao não vale para juntar: a precisão vem das execuções");
             if (Linha.Juntar.Arquivos.empty()) throw ErroUso("juntar precisa dos arquivos");
             return;
         }
@@ -248,7 +247,7 @@ class Leitor {
     std::vector<std::string> OpcoesDosPassos;      // options that only a sequence of steps takes
     std::vector<std::string> OpcoesDoExperimento;  // options that only experimento takes
     std::vector<std::string> OpcoesDasTabelas;     // options of experimento and juntar
-    std::vector<std::string> OpcoesDoTreino;       // options of the steps and experimento
+    bool PrecisaoDada = false;                     // --precisao, of the steps and experimento
 };
 
 // The steps' part of --help: each step's name and arguments, then its description and its
