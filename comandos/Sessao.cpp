@@ -1,5 +1,7 @@
 #include "comandos/Sessao.h"
 
+#include <algorithm>
+
 #include "comandos/RegrasComandos.h"
 #include "plataforma/Erros.h"
 
@@ -47,11 +49,101 @@ const Rede& Sessao::RedeCorrente() const {
     return *RedeAtual;
 }
 
+void Sessao::DefinePrecisao(Precisao precisao, CaminhoSimd caminho) {
+    PrecisaoAtual = precisao;
+    CaminhoDuplo = caminho;
+}
+
+void Sessao::Treina(ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao) {
+    Sessao* sessao = this;
+    ObservadorTreinamento* observadores = &observador;
+    if (PrecisaoAtual == Precisao::Exata) {
+        RedeCorrente().Treina(observador, interrupcao);
+        TerminaTreino();
+    } else {
+        TreinaJuntas({&sessao, 1}, {&observadores, 1}, interrupcao, nullptr);
+    }
+}
+
+namespace {
+
+bool MesmoTreinamento(const Treinamento& a, const Treinamento& b) {
+    if (a.ObtemMomento() != b.ObtemMomento() || a.ObtemAprendizado() != b.ObtemAprendizado() ||
+        a.ObtemTaxaErro() != b.ObtemTaxaErro() || a.ObtemNumRodadas() != b.ObtemNumRodadas() ||
+        a.ObtemNumPadroes() != b.ObtemNumPadroes())
+        return false;
+    for (int32_t p = 0; p < a.ObtemNumPadroes(); ++p) {
+        const Padrao* deA = a.ObtemPadraoGuardado(p);
+        const Padrao* deB = b.ObtemPadraoGuardado(p);
+        if (!deA || !deB) {
+            if (deA != deB) return false;
+            continue;
+        }
+        TEntrada entradaA, entradaB;
+        a.ObtemPadrao(p, entradaA);
+        b.ObtemPadrao(p, entradaB);
+        if (entradaA != entradaB) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<bool> Sessao::TreinaJuntas(std::span<Sessao* const> sessoes,
+                                       std::span<ObservadorTreinamento* const> observadores,
+                                       const PedidoInterrupcao* interrupcao,
+                                       const PedidoInterrupcao* semNovas) {
+    std::vector<bool> feitas(sessoes.size(), false);
+    if (sessoes.empty()) return feitas;
+    const Sessao& primeira = *sessoes.front();
+    const Rede& redePrimeira = primeira.RedeCorrente();
+    const Treinamento& treinamento = redePrimeira.TreinamentoExistente();
+    const TNosPorCamada nos = redePrimeira.ObtemNosPorCamada();
+    if (observadores.size() != sessoes.size() ||
+        std::find(observadores.begin(), observadores.end(), nullptr) != observadores.end())
+        throw ErroPrecondicao("Cada execução treinada junto com outras precisa de um observador.");
+    for (const Sessao* sessao : sessoes) {
+        const Rede& rede = sessao->RedeCorrente();
+        if (sessao->PrecisaoAtual != primeira.PrecisaoAtual ||
+            sessao->CaminhoDuplo != primeira.CaminhoDuplo || rede.ObtemNosPorCamada() != nos ||
+            !MesmoTreinamento(rede.TreinamentoExistente(), treinamento))
+            throw ErroPrecondicao(
+                "As execuções treinadas juntas precisam da mesma precisão, da mesma topologia e "
+                "do mesmo treinamento.");
+    }
+
+    const auto pedido = [](const PedidoInterrupcao* p) { return p && p->FoiPedido(); };
+    if (primeira.PrecisaoAtual == Precisao::Exata) {
+        for (std::size_t i = 0; i < sessoes.size() && !pedido(semNovas) && !pedido(interrupcao);
+             ++i) {
+            sessoes[i]->Treina(*observadores[i], interrupcao);
+            feitas[i] = true;
+        }
+        return feitas;
+    }
+    // The double trainer starts a lane's worth at once, whatever semNovas says.
+    if (pedido(semNovas)) return feitas;
+    std::vector<ExecucaoDupla> execucoes(sessoes.size());
+    for (std::size_t i = 0; i < sessoes.size(); ++i) {
+        // MontaPesos refuses a network that is not connected.
+        execucoes[i].Pesos = sessoes[i]->RedeCorrente().MontaPesos().Pesos;
+        execucoes[i].Observador = observadores[i];
+    }
+    treinamento.TreinaDuplo(nos, execucoes, primeira.CaminhoDuplo, interrupcao, semNovas);
+    for (std::size_t i = 0; i < sessoes.size(); ++i) {
+        if (!execucoes[i].Executada) continue;
+        sessoes[i]->RedeCorrente().DevolvePesos(execucoes[i].Pesos);
+        sessoes[i]->TerminaTreino();
+        feitas[i] = true;
+    }
+    return feitas;
+}
+
 DescricaoExecucao Sessao::DescreveExecucao() const {
     const Rede& rede = RedeCorrente();
     const Treinamento& treinamento = rede.TreinamentoExistente();
     return {rede.ObtemNosPorCamada(), treinamento.ObtemMomento(), treinamento.ObtemAprendizado(),
-            SementeDosPesos, TreinosDosPesos > 0};
+            SementeDosPesos,          TreinosDosPesos > 0,        PrecisaoAtual};
 }
 
 HistoricoCurvas& Sessao::PreparaCurva(char separadorDecimal) {

@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "comandos/FonteSemeada.h"
 #include "learning/CurvaErro.h"
 #include "learning/HistoricoCurvas.h"
+#include "learning/Precisao.h"
+#include "learning/TreinoDuplo.h"
 #include "model/UnitClasseRede.h"
 
 struct DescricaoRede;
@@ -55,9 +58,32 @@ class Sessao {
     FonteSemeada& ObtemFontePesos() { return FontePesos; }
     const FonteSemeada& ObtemFontePesos() const { return FontePesos; }
 
+    // The precision of the coming runs: exact (the default), or double in the lanes of `caminho`
+    // (CaminhoDoAmbiente()), whose choice changes no result.
+    void DefinePrecisao(Precisao precisao, CaminhoSimd caminho = CaminhoSimd::Escalar);
+    Precisao ObtemPrecisao() const { return PrecisaoAtual; }
+
+    // One training run of the current network in the session's precision, from its weights back
+    // into them, every round reported to `observador`; once `interrupcao` is asked it ends after
+    // its round with that round's weights. The next run then goes on from them. Refused as
+    // Rede::Treina refuses, changing nothing.
+    void Treina(ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao = nullptr);
+    // Treina for the current network of each of `sessoes` (the runs of one setting of a sweep),
+    // each reported to its observer in `observadores`: exact runs one after another, double runs
+    // side by side in the lanes, each to the same bits as alone. Once `semNovas` is asked no run
+    // starts that has not; once `interrupcao` is, those under way end as in Treina and no other
+    // starts. Gives back, for each session, whether its run was made. Throws ErroPrecondicao,
+    // before any run, unless the sessions share one precision, one topology and one training set; a
+    // network that Treina refuses ends the call there, as it would end Treina.
+    static std::vector<bool> TreinaJuntas(std::span<Sessao* const> sessoes,
+                                          std::span<ObservadorTreinamento* const> observadores,
+                                          const PedidoInterrupcao* interrupcao,
+                                          const PedidoInterrupcao* semNovas);
+
     // What tells the coming run of the current network from the others: its layers, momentum
-    // and learning rate, the seed of its weights when that seed alone gave them, and whether it
-    // goes on from the weights of an earlier run. Throws ErroPrecondicao without a training set.
+    // and learning rate, the seed of its weights when that seed alone gave them, whether it goes
+    // on from the weights of an earlier run, and its precision. Throws ErroPrecondicao without a
+    // training set.
     DescricaoExecucao DescreveExecucao() const;
     // Labels the coming run in the curves, its numbers with `separadorDecimal`; the curves then
     // hear every round of it.
@@ -79,4 +105,7 @@ class Sessao {
     std::optional<uint32_t> SementeDosPesos;  // the seed the current weights alone come from
     int32_t TreinosDosPesos = 0;              // runs since the weights were drawn or read
     HistoricoCurvas Curvas{ColunasCurvas};    // the curves of the current network's runs
+    // How the coming runs compute, and the lanes of the double ones.
+    Precisao PrecisaoAtual = Precisao::Exata;
+    CaminhoSimd CaminhoDuplo = CaminhoSimd::Escalar;
 };

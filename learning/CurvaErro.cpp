@@ -61,5 +61,6 @@ std::string RotuloExecucao(const DescricaoExecucao& descricao, char separadorDec
                          FormataGeral(descricao.Aprendizado, separadorDecimal);
     if (descricao.Semente) rotulo += " · semente " + FormataInteiro(*descricao.Semente);
     if (descricao.Continuacao) rotulo += " · continuação";
+    if (descricao.PrecisaoDoTreino == Precisao::Dupla) rotulo += " · precisão dupla";
     return rotulo;
 }

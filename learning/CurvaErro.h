@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "learning/ObservadorTreinamento.h"
+#include "learning/Precisao.h"
 #include "tipos/TiposRede.h"
 
 class ArquivoSaida;
@@ -48,10 +49,12 @@ struct DescricaoExecucao {
     double Aprendizado = 0;           // the run's learning rate
     std::optional<uint32_t> Semente;  // the seed the initial weights were drawn from, if known
     bool Continuacao = false;         // the run started from the weights of an earlier run
+    Precisao PrecisaoDoTreino = Precisao::Exata;  // how the run computes
 };
 
 // "20-10-4 · momento 0,9 · aprendizado 0,1 · semente 7", with " · continuação" for a run that
-// went on from earlier weights; the numbers with `separadorDecimal`.
+// went on from earlier weights and " · precisão dupla" for a double one; the numbers with
+// `separadorDecimal`.
 std::string RotuloExecucao(const DescricaoExecucao& descricao, char separadorDecimal);
 // "20-10-4": the node count of every layer, input first.
 std::string TextoTopologia(const TNosPorCamada& nos);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "learning/Precisao.h"
+#include "learning/TreinoDuplo.h"
 #include "tipos/TiposRede.h"
 
 // A command line that does not say what to do: the program answers with the reason, a pointer to
@@ -57,6 +59,11 @@ struct OpcoesGerais {
     bool Continuar = false;           // a refused step does not end the run
     char Separador = ',';             // decimal separator of files and texts
     std::optional<uint32_t> Semente;  // fixed seed of the random source
+    // --precisao: how treinar and experimento train.
+    Precisao PrecisaoDoTreino = Precisao::Exata;
+    // The lanes of the double runs: not an option, but LUMIVARTA_SIMD's path or the widest
+    // (CaminhoDoAmbiente), set by the program before any step when the precision is double.
+    CaminhoSimd Caminho = CaminhoSimd::Escalar;
 };
 
 // A share of a grid: the runs whose position is Indice modulo Total.
@@ -81,6 +88,7 @@ struct OpcoesExperimento {
     std::string Saida;                          // --saida: the runs' JSON lines as they finish
     std::string Retomar;                        // --retomar: the runs already made, not run again
     std::string Csv;                            // --csv: one row per run
+    bool Verboso = false;  // --verboso: how the runs are made (threads, precision) on stderr
 };
 
 // juntar: the JSON lines of the shares of one grid merged into its table.

@@ -4,6 +4,7 @@
 #include "arquivos/ArquivoRede.h"
 #include "arquivos/ArquivoTreino.h"
 #include "plataforma/ArquivoTexto.h"
+#include "plataforma/Erros.h"
 
 namespace {
 
@@ -86,30 +87,66 @@ ResultadoComando EstadoPrograma::SalvaPadroes(const std::string& nomeArquivo) co
     return resultado;
 }
 
+struct EstadoPrograma::TreinoEmCurso {
+    TreinoEmCurso(const PainelTreinamento& anterior, DescricaoExecucao descricao)
+        : Painel(anterior), Descricao(std::move(descricao)) {
+        Painel.Posicao = 0;
+        Painel.TaxaAlcancada = false;
+        Painel.Interrompido = false;
+        Observadores.Adiciona(Observador);
+        Observadores.Adiciona(Curva);
+    }
+
+    PainelTreinamento Painel;             // the panel during the run; a failed one leaves the old
+    ObservadorPainel Observador{Painel};  // writes Painel
+    CurvaErro Curva;                      // every round of the run
+    ListaObservadores Observadores;       // the two above, and the terminal's view when given
+    DescricaoExecucao Descricao;          // the run's, taken before it changes the weights
+};
+
+std::unique_ptr<EstadoPrograma::TreinoEmCurso> EstadoPrograma::ComecaTreino(
+    ObservadorTreinamento* mostrador) const {
+    auto treino = std::make_unique<TreinoEmCurso>(Painel, SessaoAtual.DescreveExecucao());
+    if (mostrador) treino->Observadores.Adiciona(*mostrador);
+    return treino;
+}
+
+void EstadoPrograma::ConcluiTreino(TreinoEmCurso& treino) {
+    treino.Observador.EscreveTextos(Separador);
+    Painel = std::move(treino.Painel);
+    Curva = std::move(treino.Curva);
+    RotuloCurva = RotuloExecucao(treino.Descricao, Separador);
+}
+
 ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador,
                                         const PedidoInterrupcao* interrupcao) {
     ResultadoComando resultado;
     resultado.Recusa = RecusaTreinar(SessaoAtual.ObtemRede());
     if (resultado.Recusado()) return resultado;
-    // A failed run leaves the panel as it was; the network keeps its weights.
-    PainelTreinamento painel = Painel;
-    painel.Posicao = 0;
-    painel.TaxaAlcancada = false;
-    painel.Interrompido = false;
-    ObservadorPainel observadorPainel(painel);
-    CurvaErro curva;
-    ListaObservadores observadores;
-    observadores.Adiciona(observadorPainel);
-    observadores.Adiciona(curva);
-    if (mostrador) observadores.Adiciona(*mostrador);
-    const DescricaoExecucao descricao = SessaoAtual.DescreveExecucao();
-    SessaoAtual.RedeCorrente().Treina(observadores, interrupcao);
-    observadorPainel.EscreveTextos(Separador);
-    Painel = std::move(painel);
-    Curva = std::move(curva);
-    RotuloCurva = RotuloExecucao(descricao, Separador);
-    SessaoAtual.TerminaTreino();
+    const std::unique_ptr<TreinoEmCurso> treino = ComecaTreino(mostrador);
+    SessaoAtual.Treina(treino->Observadores, interrupcao);
+    ConcluiTreino(*treino);
     return resultado;
+}
+
+std::vector<bool> EstadoPrograma::TreinaJuntos(std::span<EstadoPrograma* const> estados,
+                                               const PedidoInterrupcao* interrupcao,
+                                               const PedidoInterrupcao* semNovas) {
+    std::vector<std::unique_ptr<TreinoEmCurso>> treinos;
+    std::vector<Sessao*> sessoes;
+    std::vector<ObservadorTreinamento*> observadores;
+    for (EstadoPrograma* estado : estados) {
+        if (const auto recusa = RecusaTreinar(estado->SessaoAtual.ObtemRede()))
+            throw ErroPrecondicao(*recusa);
+        treinos.push_back(estado->ComecaTreino(nullptr));
+        sessoes.push_back(&estado->SessaoAtual);
+        observadores.push_back(&treinos.back()->Observadores);
+    }
+    const std::vector<bool> feitas =
+        Sessao::TreinaJuntas(sessoes, observadores, interrupcao, semNovas);
+    for (std::size_t i = 0; i < estados.size(); ++i)
+        if (feitas[i]) estados[i]->ConcluiTreino(*treinos[i]);
+    return feitas;
 }
 
 ResultadoComando EstadoPrograma::SalvaCurva(const std::string& nomeArquivo) const {

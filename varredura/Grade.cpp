@@ -68,8 +68,9 @@ constexpr ParametroConfiguracao Parametros[] = {
 std::span<const ParametroConfiguracao> ParametrosConfiguracao() { return Parametros; }
 
 Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
-                 const DescricaoPadroes& padroes) {
+                 const DescricaoPadroes& padroes, Precisao precisao) {
     Grade grade;
+    grade.PrecisaoDoTreino = precisao;
     grade.NumSementes = static_cast<int64_t>(opcoes.Sementes.size());
     for (const std::vector<int32_t>& camadas : opcoes.Camadas)
         for (const double momento : OuDoArquivo(opcoes.Momentos, treino.Momento))
@@ -100,6 +101,9 @@ Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
     for (const TEntrada& entrada : padroes.Entradas)
         for (const int32_t valor : entrada)
             impressao.Acrescenta(static_cast<uint64_t>(static_cast<uint32_t>(valor)));
+    // An exact grid keeps the fingerprint it had before there was a choice, so the files of its
+    // runs made before go on resuming and merging.
+    if (precisao != Precisao::Exata) impressao.Acrescenta(std::string(NomeDaPrecisao(precisao)));
     grade.Impressao = impressao.Texto();
     return grade;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "learning/Precisao.h"
 #include "lote/Argumentos.h"
 
 struct DescricaoPadroes;
@@ -46,9 +47,10 @@ struct Grade {
     // the momenta, the learning rates, the error rates and the rounds.
     std::vector<Configuracao> Configuracoes;
     int64_t NumSementes = 0;  // seeds per setting
-    // 16 upper-case hexadecimal digits drawn from the settings, the seeds and the contents of the
-    // input files: two grids with the same one make the same runs.
+    // 16 upper-case hexadecimal digits drawn from the settings, the seeds, the contents of the
+    // input files and the precision: two grids with the same one make the same runs.
     std::string Impressao;
+    Precisao PrecisaoDoTreino = Precisao::Exata;  // how every run of the grid trains
 
     int64_t NumExecucoes() const {
         return static_cast<int64_t>(Configuracoes.size()) * NumSementes;
@@ -57,10 +59,10 @@ struct Grade {
     int64_t ConfiguracaoDa(int64_t posicao) const { return posicao / NumSementes; }
 };
 
-// The grid of `opcoes`, a list left empty taking the value of the parameter file `treino`;
-// `padroes` enters only the fingerprint.
+// The grid of `opcoes` in the precision `precisao`, a list left empty taking the value of the
+// parameter file `treino`; `padroes` enters only the fingerprint.
 Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
-                 const DescricaoPadroes& padroes);
+                 const DescricaoPadroes& padroes, Precisao precisao);
 
 // The parameter file `treino` with the parameters of `configuracao` in place of its own.
 DescricaoTreino TreinoDa(const Configuracao& configuracao, const DescricaoTreino& treino);

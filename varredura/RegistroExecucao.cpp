@@ -156,6 +156,22 @@ constexpr CampoResultado Campos[] = {
      .Escreve = [](auto& json, auto chave, auto& r, auto&) { json.Real(chave, r.TaxaAcerto()); },
      .ColunaCsv = "taxa_acerto",
      .Celula = [](auto& r, char separador) { return FormataGeral(r.TaxaAcerto(), separador); }},
+    {.Chave = "precisao",
+     .Escreve = [](auto& json, auto chave, auto& r,
+                   auto&) { json.Texto(chave, NomeDaPrecisao(r.PrecisaoDoTreino)); },
+     .ColunaCsv = "precisao",
+     .Celula = [](auto& r, char) { return std::string(NomeDaPrecisao(r.PrecisaoDoTreino)); },
+     .Le =
+         [](auto& objeto, auto& chave, auto& r) {
+             // A line written before there was a choice is of an exact run.
+             r.PrecisaoDoTreino = Precisao::Exata;
+             if (!objeto.Tem(chave)) return;
+             const std::optional<Precisao> precisao =
+                 PrecisaoDoNome(Membro(objeto, chave, TipoJson::Texto, "um texto").Texto);
+             if (!precisao)
+                 throw ErroLumivarta("\"" + chave + "\" deve ser \"exata\" ou \"dupla\"");
+             r.PrecisaoDoTreino = *precisao;
+         }},
 };
 
 // The run of one line, or nothing for another line of an experiment. Throws ErroLumivarta.
