@@ -54,9 +54,8 @@ DescricaoExecucao Sessao::DescreveExecucao() const {
             SementeDosPesos, TreinosDosPesos > 0};
 }
 
-HistoricoCurvas& Sessao::PreparaCurva(char separadorDecimal) {
-    Curvas.PreparaExecucao(RotuloExecucao(DescreveExecucao(), separadorDecimal),
-                           RedeCorrente().TreinamentoExistente().ObtemTaxaErro());
+HistoricoCurvas& Sessao::PreparaCurva() {
+    Curvas.PreparaExecucao(DescreveExecucao(), RedeCorrente().TreinamentoExistente().ObtemTaxaErro());
     return Curvas;
 }
 

@@ -59,9 +59,8 @@ class Sessao {
     // and learning rate, the seed of its weights when that seed alone gave them, and whether it
     // goes on from the weights of an earlier run. Throws ErroPrecondicao without a training set.
     DescricaoExecucao DescreveExecucao() const;
-    // Labels the coming run in the curves, its numbers with `separadorDecimal`; the curves then
-    // hear every round of it.
-    HistoricoCurvas& PreparaCurva(char separadorDecimal);
+    // Describes the coming run to the curves, which then hear every round of it.
+    HistoricoCurvas& PreparaCurva();
     // A run of the current network has ended with its weights back in the network: the next run
     // goes on from them.
     void TerminaTreino() { ++TreinosDosPesos; }

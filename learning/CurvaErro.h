@@ -9,7 +9,7 @@
 #include "learning/ObservadorTreinamento.h"
 #include "tipos/TiposRede.h"
 
-class ArquivoSaida;
+class TabelaCsv;
 
 // The mean error of every round of one training run, in order, as a compact array of doubles:
 // what the error curve plots and what its CSV file holds, in the window and on the command line.
@@ -33,13 +33,10 @@ struct ColunaCsv {
     const std::vector<double>* Valores{};  // the mean error of every round, not owned
 };
 
-// Writes the curves as a table into `saida`: a heading "Rodada" and one title per curve, then one
-// row per round from 1 to the longest curve's length, the round and each curve's mean error in
-// the general format with `separadorDecimal` (empty past a shorter curve's end). Fields are
-// separated by ';' when the decimal separator is ',', by ',' otherwise; a title holding the field
-// separator or '"' is quoted.
-void EscreveCsvCurvas(ArquivoSaida& saida, std::span<const ColunaCsv> colunas,
-                      char separadorDecimal);
+// Writes the curves into `tabela`: a heading "Rodada" and one title per curve, then one row per
+// round from 1 to the longest curve's length, the round and each curve's mean error in the
+// general format with the table's decimal separator (empty past a shorter curve's end).
+void EscreveCsvCurvas(TabelaCsv& tabela, std::span<const ColunaCsv> colunas);
 
 // What tells one run of a network's curve from the others.
 struct DescricaoExecucao {

@@ -3,7 +3,9 @@
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
 #include "arquivos/ArquivoTreino.h"
+#include "learning/RotulosExecucoes.h"
 #include "plataforma/ArquivoTexto.h"
+#include "plataforma/TabelaCsv.h"
 
 namespace {
 
@@ -107,7 +109,9 @@ ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador,
     observadorPainel.EscreveTextos(Separador);
     Painel = std::move(painel);
     Curva = std::move(curva);
-    RotuloCurva = RotuloExecucao(descricao, Separador);
+    IdentidadeExecucao identidade{descricao, 0, Painel.Posicao, std::nullopt};
+    if (Painel.Interrompido) identidade.InterrompidaEm = Painel.Posicao;
+    RotuloCurva = RotuloCompleto(identidade, Separador);
     SessaoAtual.TerminaTreino();
     return resultado;
 }
@@ -118,10 +122,10 @@ ResultadoComando EstadoPrograma::SalvaCurva(const std::string& nomeArquivo) cons
         resultado.Recusa = "Nenhum treinamento foi feito: não há curva de erro para gravar";
         return resultado;
     }
-    ArquivoSaida saida(nomeArquivo);
+    TabelaCsv tabela(nomeArquivo, Separador);
     const ColunaCsv coluna{*RotuloCurva, &Curva.ObtemValores()};
-    EscreveCsvCurvas(saida, {&coluna, 1}, Separador);
-    saida.Salva();
+    EscreveCsvCurvas(tabela, {&coluna, 1});
+    tabela.Salva();
     return resultado;
 }
 

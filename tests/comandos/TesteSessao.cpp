@@ -163,8 +163,8 @@ TEST(Sessao, SementeFixaDaJanelaDaOsPesosDoLoteERotulaComoEle) {
         EXPECT_EQ(Pesos(janela), Pesos(lote)) << semente;
 
         janela.TerminaTreino();
-        janela.PreparaCurva(',').IniciaTreinamento(5);
-        EXPECT_EQ(janela.ObtemCurvas().ObtemExecucoes().back()->Rotulo,
+        janela.PreparaCurva().IniciaTreinamento(5);
+        EXPECT_EQ(RotuloCompleto(janela.ObtemCurvas().ObtemExecucoes().back()->Identidade, ','),
                   "20-10-6-4 · momento 0,9 · aprendizado 0,1 · semente " + FormataInteiro(semente) +
                       " · continuação");
     }
