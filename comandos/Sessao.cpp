@@ -16,6 +16,7 @@ void Sessao::SorteiaPesos() {
     Rede& rede = RedeCorrente();
     SementeDosPesos = FontePesos.ComecaSorteio();
     TreinosDosPesos = 0;
+    RodadasDosPesos = 0;
     rede.Conecta();
 }
 
@@ -23,6 +24,7 @@ void Sessao::CarregaPesos(const DescricaoRede& descricao) {
     RedeCorrente().CarregaPesos(descricao);
     SementeDosPesos.reset();
     TreinosDosPesos = 0;
+    RodadasDosPesos = 0;
 }
 
 void Sessao::CriaRedeConectada(const std::string& identificacao,
@@ -51,7 +53,7 @@ DescricaoExecucao Sessao::DescreveExecucao() const {
     const Rede& rede = RedeCorrente();
     const Treinamento& treinamento = rede.TreinamentoExistente();
     return {rede.ObtemNosPorCamada(), treinamento.ObtemMomento(), treinamento.ObtemAprendizado(),
-            SementeDosPesos, TreinosDosPesos > 0};
+            SementeDosPesos, TreinosDosPesos > 0, RodadasDosPesos};
 }
 
 HistoricoCurvas& Sessao::PreparaCurva() {
@@ -63,5 +65,6 @@ void Sessao::SubstituiRede(std::unique_ptr<Rede> rede) {
     RedeAtual = std::move(rede);
     SementeDosPesos.reset();
     TreinosDosPesos = 0;
+    RodadasDosPesos = 0;
     Curvas.Limpa();
 }

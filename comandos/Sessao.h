@@ -61,9 +61,12 @@ class Sessao {
     DescricaoExecucao DescreveExecucao() const;
     // Describes the coming run to the curves, which then hear every round of it.
     HistoricoCurvas& PreparaCurva();
-    // A run of the current network has ended with its weights back in the network: the next run
-    // goes on from them.
-    void TerminaTreino() { ++TreinosDosPesos; }
+    // A run of `rodadas` rounds of the current network has ended with its weights back in the
+    // network: the next run goes on from them.
+    void TerminaTreino(int32_t rodadas) {
+        ++TreinosDosPesos;
+        RodadasDosPesos += rodadas;
+    }
     // The curves of the runs PreparaCurva labelled since the current network replaced the last.
     HistoricoCurvas& ObtemCurvas() { return Curvas; }
     const HistoricoCurvas& ObtemCurvas() const { return Curvas; }
@@ -77,5 +80,6 @@ class Sessao {
     std::unique_ptr<Rede> RedeAtual;          // the current network, absent until the first one
     std::optional<uint32_t> SementeDosPesos;  // the seed the current weights alone come from
     int32_t TreinosDosPesos = 0;              // runs since the weights were drawn or read
+    int64_t RodadasDosPesos = 0;              // rounds of those runs
     HistoricoCurvas Curvas{ColunasCurvas};    // the curves of the current network's runs
 };

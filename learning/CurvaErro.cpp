@@ -41,11 +41,18 @@ std::string TextoTopologia(const TNosPorCamada& nos) {
     return texto;
 }
 
+std::string TextoContinuacao(const DescricaoExecucao& descricao) {
+    if (!descricao.Continuacao) return {};
+    const int64_t rodadas = descricao.RodadaInicial;
+    if (rodadas <= 0) return "continuação";
+    return "continuação após " + FormataInteiro(rodadas) + (rodadas == 1 ? " rodada" : " rodadas");
+}
+
 std::string RotuloExecucao(const DescricaoExecucao& descricao, char separadorDecimal) {
     std::string rotulo = TextoTopologia(descricao.Nos) + " · momento " +
                          FormataGeral(descricao.Momento, separadorDecimal) + " · aprendizado " +
                          FormataGeral(descricao.Aprendizado, separadorDecimal);
     if (descricao.Semente) rotulo += " · semente " + FormataInteiro(*descricao.Semente);
-    if (descricao.Continuacao) rotulo += " · continuação";
+    if (descricao.Continuacao) rotulo += " · " + TextoContinuacao(descricao);
     return rotulo;
 }

@@ -45,10 +45,14 @@ struct DescricaoExecucao {
     double Aprendizado = 0;           // the run's learning rate
     std::optional<uint32_t> Semente;  // the seed the initial weights were drawn from, if known
     bool Continuacao = false;         // the run started from the weights of an earlier run
+    int64_t RodadaInicial = 0;        // rounds its weights had been trained since drawn or read
 };
 
-// "20-10-4 · momento 0,9 · aprendizado 0,1 · semente 7", with " · continuação" for a run that
-// went on from earlier weights; the numbers with `separadorDecimal`.
+// "20-10-4 · momento 0,9 · aprendizado 0,1 · semente 7", with " · continuação após 2000 rodadas"
+// for a run that went on from weights trained that long; the numbers with `separadorDecimal`.
 std::string RotuloExecucao(const DescricaoExecucao& descricao, char separadorDecimal);
+// "continuação após 2000 rodadas" for a continuation ("continuação" when the rounds before it are
+// not known), empty otherwise.
+std::string TextoContinuacao(const DescricaoExecucao& descricao);
 // "20-10-4": the node count of every layer, input first.
 std::string TextoTopologia(const TNosPorCamada& nos);

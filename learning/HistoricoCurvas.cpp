@@ -14,8 +14,6 @@ void HistoricoCurvas::PreparaExecucao(const DescricaoExecucao& descricao, double
 void HistoricoCurvas::IniciaTreinamento(int32_t numRodadas) {
     IdentidadeExecucao identidade;
     identidade.Descricao = Proxima;
-    identidade.RodadaInicial = Proxima.Continuacao ? RodadasDosPesos : 0;
-    RodadasDosPesos = identidade.RodadaInicial;
     auto execucao = std::make_unique<ExecucaoCurva>(identidade, ProximaTaxa, numRodadas, Colunas);
     execucao->Curva.IniciaTreinamento(numRodadas);
     execucao->Resumo.IniciaTreinamento(numRodadas);
@@ -29,13 +27,11 @@ void HistoricoCurvas::TerminaRodada(const ProgressoTreinamento& progresso) {
     atual.Resumo.TerminaRodada(progresso);
     atual.Identidade.Rodadas = progresso.Rodada;
     if (progresso.Interrompido) atual.Identidade.InterrompidaEm = progresso.Rodada;
-    RodadasDosPesos = atual.Identidade.RodadaInicial + progresso.Rodada;
 }
 
 void HistoricoCurvas::Limpa() {
     Execucoes.clear();
     Apagadas.clear();
-    RodadasDosPesos = 0;
     ++Versao;
 }
 

@@ -33,8 +33,7 @@ class HistoricoCurvas : public ObservadorTreinamento {
 
     // The next run reported here is the one `descricao` describes, with the stop rate `taxaErro`.
     void PreparaExecucao(const DescricaoExecucao& descricao, double taxaErro);
-    // Adds the run prepared, as the last one; a continuation starts at the round where the
-    // weights it goes on from were left.
+    // Adds the run prepared, as the last one.
     void IniciaTreinamento(int32_t numRodadas) override;
     void TerminaRodada(const ProgressoTreinamento& progresso) override;
     // Forgets every run, for good: a new network.
@@ -59,7 +58,6 @@ class HistoricoCurvas : public ObservadorTreinamento {
     int32_t Colunas;                                        // width of every run's plot
     DescricaoExecucao Proxima;                              // the next run
     double ProximaTaxa = 0;                                 // stop rate of the next run
-    int64_t RodadasDosPesos = 0;                            // rounds the last run's weights had
     std::vector<std::unique_ptr<ExecucaoCurva>> Execucoes;  // oldest first
     std::vector<std::unique_ptr<ExecucaoCurva>> Apagadas;   // put aside by the last Apaga
     int64_t Versao = 0;                                     // counts clearings and returns

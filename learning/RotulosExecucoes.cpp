@@ -21,8 +21,8 @@ std::string TextoInterrupcao(int32_t rodada) {
 }
 
 std::string TextoRodadas(const IdentidadeExecucao& execucao) {
-    const int64_t primeira = execucao.RodadaInicial + 1;
-    const int64_t ultima = execucao.RodadaInicial + execucao.Rodadas;
+    const int64_t primeira = execucao.Descricao.RodadaInicial + 1;
+    const int64_t ultima = execucao.Descricao.RodadaInicial + execucao.Rodadas;
     if (ultima <= primeira) return "rodada " + FormataInteiro(primeira);
     return "rodadas " + FormataInteiro(primeira) + " a " + FormataInteiro(ultima);
 }
@@ -66,9 +66,7 @@ std::vector<std::string> RotulosCurtos(std::span<const IdentidadeExecucao> execu
             return d.Semente ? "semente " + FormataInteiro(*d.Semente)
                              : std::string("pesos do arquivo");
         },
-        [](const DescricaoExecucao& d) {
-            return d.Continuacao ? std::string("continuação") : std::string();
-        },
+        [](const DescricaoExecucao& d) { return TextoContinuacao(d); },
     };
     std::vector<std::vector<std::string>> partes(execucoes.size());
     for (const auto& campo : campos) {

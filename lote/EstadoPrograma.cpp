@@ -109,10 +109,10 @@ ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador,
     observadorPainel.EscreveTextos(Separador);
     Painel = std::move(painel);
     Curva = std::move(curva);
-    IdentidadeExecucao identidade{descricao, 0, Painel.Posicao, std::nullopt};
+    IdentidadeExecucao identidade{descricao, Painel.Posicao, std::nullopt};
     if (Painel.Interrompido) identidade.InterrompidaEm = Painel.Posicao;
     RotuloCurva = RotuloCompleto(identidade, Separador);
-    SessaoAtual.TerminaTreino();
+    SessaoAtual.TerminaTreino(Painel.Posicao);
     return resultado;
 }
 

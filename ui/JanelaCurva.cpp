@@ -195,8 +195,9 @@ double JanelaCurva::ErroEm(double y) const {
 }
 
 int64_t JanelaCurva::Deslocamento(std::size_t indice) const {
-    return Continuas->isChecked() ? Historico.ObtemExecucoes()[indice]->Identidade.RodadaInicial
-                                  : 0;
+    return Continuas->isChecked()
+               ? Historico.ObtemExecucoes()[indice]->Identidade.Descricao.RodadaInicial
+               : 0;
 }
 
 void JanelaCurva::RedesenhaTudo() {

@@ -98,7 +98,7 @@ void TFormPrincipal::BtnTreinarClick() {
         },
         observador);
     rede.DevolvePesos(montados.Pesos);
-    SessaoAtual.TerminaTreino();
+    SessaoAtual.TerminaTreino(ProgressBar->value());
     // Only now, on this thread, do the weights change: the views follow them.
     Analises->RedeMudou();
 }

@@ -69,6 +69,11 @@ TEST(CurvaErro, RotuloDizOQueDistingueACorrida) {
     descricao.Continuacao = true;
     EXPECT_EQ(RotuloExecucao(descricao, '.'),
               "20-10-5-4 · momento 0.9 · aprendizado 0.1 · continuação");
+    descricao.RodadaInicial = 2000;
+    EXPECT_EQ(RotuloExecucao(descricao, ','),
+              "20-10-5-4 · momento 0,9 · aprendizado 0,1 · continuação após 2000 rodadas");
+    descricao.RodadaInicial = 1;
+    EXPECT_EQ(TextoContinuacao(descricao), "continuação após 1 rodada");
 }
 
 TEST(ResumoCurva, CorridaCurtaGuardaCadaRodadaExata) {
@@ -146,32 +151,27 @@ TEST(HistoricoCurvas, CadaCorridaNovaEntraPorUltimoELimpaEsqueceTodas) {
     EXPECT_NE(historico.ObtemVersao(), versao);
 }
 
-// A continuation starts where the weights it goes on from were left, also after its predecessor's
-// curve was put aside; a run stopped on request says so in its whole label.
-TEST(HistoricoCurvas, ContinuacaoComecaOndeAAnteriorParouEInterrupcaoFicaNoRotulo) {
+// A run stopped on request says so in its whole label, also after it was put aside and brought
+// back.
+TEST(HistoricoCurvas, InterrupcaoFicaNoRotulo) {
     HistoricoCurvas historico(50);
-    historico.PreparaExecucao(Descricao(0.9, false), 0);
-    historico.IniciaTreinamento(3);
-    for (int32_t r = 1; r <= 3; ++r) historico.TerminaRodada(Rodada(r, 0.5));
-    historico.Apaga();
-    historico.PreparaExecucao(Descricao(0.9, true), 0);
+    DescricaoExecucao descricao = Descricao(0.9, true);
+    descricao.RodadaInicial = 3;
+    historico.PreparaExecucao(descricao, 0);
     historico.IniciaTreinamento(10);
     historico.TerminaRodada(Rodada(1, 0.25));
     ProgressoTreinamento parada = Rodada(2, 0.125);
     parada.Interrompido = true;
     historico.TerminaRodada(parada);
-    historico.PreparaExecucao(Descricao(0.9, true), 0);
-    historico.IniciaTreinamento(10);
-    historico.PreparaExecucao(Descricao(0.9, false), 0);
-    historico.IniciaTreinamento(10);
+    historico.Apaga();
+    historico.DesfazApagar();
     const auto& execucoes = historico.ObtemExecucoes();
-    ASSERT_EQ(execucoes.size(), 3u);
-    EXPECT_EQ(execucoes[0]->Identidade.RodadaInicial, 3);
+    ASSERT_EQ(execucoes.size(), 1u);
     EXPECT_EQ(execucoes[0]->Identidade.InterrompidaEm, 2);
+    EXPECT_EQ(execucoes[0]->Identidade.Rodadas, 2);
     EXPECT_EQ(RotuloCompleto(execucoes[0]->Identidade, ','),
-              "20-3-4 · momento 0,9 · aprendizado 0,1 · semente 7 · continuação · interrompida em 2");
-    EXPECT_EQ(execucoes[1]->Identidade.RodadaInicial, 5);
-    EXPECT_EQ(execucoes[2]->Identidade.RodadaInicial, 0) << "new weights start at round 0";
+              "20-3-4 · momento 0,9 · aprendizado 0,1 · semente 7 · continuação após 3 rodadas · "
+              "interrompida em 2");
 }
 
 // "Limpar" puts the runs aside: undone, they come back before the runs made since, and a second

@@ -26,7 +26,7 @@ IdentidadeExecucao Com(Muda muda) {
 IdentidadeExecucao ContinuacaoDe(const IdentidadeExecucao& anterior) {
     IdentidadeExecucao execucao = anterior;
     execucao.Descricao.Continuacao = true;
-    execucao.RodadaInicial = anterior.RodadaInicial + anterior.Rodadas;
+    execucao.Descricao.RodadaInicial = anterior.Descricao.RodadaInicial + anterior.Rodadas;
     execucao.InterrompidaEm.reset();
     return execucao;
 }
@@ -61,11 +61,11 @@ std::vector<Caso> Casos() {
         // Train, train again, again: what differs is only where each one starts.
         {"CadeiaDeContinuacoes",
          {a, b, c},
-         {"rodadas 1 a 60", "continuação · rodadas 61 a 120", "continuação · rodadas 121 a 180"}},
+         {"rodadas 1 a 60", "continuação após 60 rodadas", "continuação após 120 rodadas"}},
         {"ContinuacaoDeOutraSemente",
          {a, Com([](auto& e) { e.Descricao.Semente = 3u; }),
           ContinuacaoDe(Com([](auto& e) { e.Descricao.Semente = 3u; }))},
-         {"semente 2", "semente 3", "semente 3 · continuação"}},
+         {"semente 2", "semente 3", "semente 3 · continuação após 60 rodadas"}},
         {"IguaisAteNasRodadas", {a, a}, {"rodadas 1 a 60 · execução 1", "rodadas 1 a 60 · execução 2"}},
         {"InterrompidaDistingueSe",
          {a, Com([](auto& e) { e.InterrompidaEm = 37, e.Rodadas = 37; })},
@@ -74,7 +74,7 @@ std::vector<Caso> Casos() {
          {a, Com([](auto& e) { e.Descricao.Semente = 5u, e.InterrompidaEm = 9; })},
          {"semente 2", "semente 5 · interrompida em 9"}},
         {"UmaSoRodada",
-         {a, Com([](auto& e) { e.Rodadas = 1, e.RodadaInicial = 0; })},
+         {a, Com([](auto& e) { e.Rodadas = 1; })},
          {"rodadas 1 a 60", "rodada 1"}},
         {"Nenhuma", {}, {}},
     };

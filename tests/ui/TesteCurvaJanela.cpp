@@ -132,12 +132,12 @@ TEST_F(CurvaJanela, DuasCorridasComMomentosDiferentesRotuladasELimparDesfeito) {
     EXPECT_EQ(RotuloCompleto(execucoes[0]->Identidade, ','),
               "20-10-4 · momento 0,9 · aprendizado 0,1 · semente 2024");
     EXPECT_EQ(RotuloCompleto(execucoes[1]->Identidade, ','),
-              "20-10-4 · momento 0,5 · aprendizado 0,1 · semente 2024 · continuação");
+              "20-10-4 · momento 0,5 · aprendizado 0,1 · semente 2024 · continuação após 60 rodadas");
     // Two curves named by what tells them apart, and the stop rate of 1 % as a line.
     const QList<QLineSeries*> series = Series(curva);
     ASSERT_EQ(series.size(), 3);
     EXPECT_EQ(series[0]->name().toStdString(), "momento 0,9");
-    EXPECT_EQ(series[1]->name().toStdString(), "momento 0,5 · continuação");
+    EXPECT_EQ(series[1]->name().toStdString(), "momento 0,5 · continuação após 60 rodadas");
     EXPECT_EQ(series[0]->count(), 60);
     EXPECT_LT(series[0]->pen().color().alpha(), series[1]->pen().color().alpha());
     EXPECT_EQ(series[2]->at(0).y(), 0.01);
@@ -264,7 +264,7 @@ TEST_F(CurvaJanela, RodadasLogaritmicasEContinuacaoAposAAnterior) {
     Clica("BtnTreinar");
     Clica("BtnTreinar");
     EXPECT_EQ(Series(curva)[0]->name().toStdString(), "rodadas 1 a 100");
-    EXPECT_EQ(Series(curva)[1]->name().toStdString(), "continuação");
+    EXPECT_EQ(Series(curva)[1]->name().toStdString(), "continuação após 100 rodadas");
     EXPECT_EQ(Series(curva)[1]->at(0).x(), 1);
     curva->findChild<QCheckBox*>(QStringLiteral("ContinuacoesAposAAnterior"))->click();
     EXPECT_EQ(Series(curva)[1]->at(0).x(), 101);
