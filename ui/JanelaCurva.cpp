@@ -26,6 +26,7 @@
 #include "learning/RotulosExecucoes.h"
 #include "plataforma/TabelaCsv.h"
 #include "plataforma/TextoNumero.h"
+#include "ui/AcessoBotaoMenu.h"
 #include "ui/Dialogos.h"
 #include "ui/TituloAplicacao.h"
 
@@ -159,6 +160,7 @@ JanelaCurva::JanelaCurva(const ArgumentosJanela& argumentos)
     png->setObjectName(QStringLiteral("MnuExportarPng"));
     connect(png, &QAction::triggered, this, [this] { ExportarPngClick(); });
     exportar->setMenu(menu);
+    TornaMenuAcessivel(exportar);
     Leitura = new QLabel(this);
     Leitura->setObjectName(QStringLiteral("LeituraCurva"));
 

@@ -2,6 +2,8 @@
 // new weights from a seed that is always known and can be fixed.
 
 #include <QAbstractAxis>
+#include <QAccessible>
+#include <QMenu>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCategoryAxis>
@@ -348,6 +350,49 @@ TEST_F(CurvaJanela, F1NaJanelaDaCurvaMostraOSeuTopico) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->ObtemContexto(), ContextoCurva);
     EXPECT_TRUE(popup->findChild<QLabel*>()->text().contains("Curva de Erro"));
+}
+
+// A screen reader finds the "Exportar" pop-up menu as the button's child, with its items' names,
+// and the button's action opens it.
+TEST_F(CurvaJanela, MenuExportarNaArvoreDeAcessibilidade) {
+    JanelaCurva* curva = AbreCurva();
+    auto* botao = curva->findChild<QPushButton*>(QStringLiteral("BtnExportarCurva"));
+    QAccessibleInterface* acesso = QAccessible::queryAccessibleInterface(botao);
+    ASSERT_NE(acesso, nullptr);
+    EXPECT_EQ(acesso->text(QAccessible::Name), QStringLiteral("Exportar"));
+    EXPECT_TRUE(acesso->state().hasPopup);
+    EXPECT_FALSE(acesso->state().expanded);
+    ASSERT_EQ(acesso->childCount(), 1);
+    QAccessibleInterface* menu = acesso->child(0);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(menu->text(QAccessible::Name), QStringLiteral("Exportar"));
+    EXPECT_EQ(acesso->indexOfChild(menu), 0);
+    QStringList itens;
+    for (int i = 0; i < menu->childCount(); ++i) {
+        EXPECT_EQ(menu->child(i)->role(), QAccessible::MenuItem);
+        itens << menu->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("Tabela CSV..."), QStringLiteral("Imagem PNG...")}));
+
+    auto* acoes = acesso->actionInterface();
+    ASSERT_NE(acoes, nullptr);
+    ASSERT_TRUE(acoes->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    // The action returns at once; the menu opens right after, and is closed here once seen.
+    bool aberto = false;
+    QTimer espera;
+    QObject::connect(&espera, &QTimer::timeout, curva, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup) return;
+        aberto = popup == botao->menu() && acesso->state().expanded;
+        popup->close();
+        espera.stop();
+    });
+    espera.start(10);
+    acoes->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_FALSE(aberto);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return aberto; }, 2000));
+    espera.stop();
 }
 
 }  // namespace
