@@ -176,6 +176,7 @@ JanelaCurva::JanelaCurva(const ArgumentosJanela& argumentos)
     disposicao->addLayout(botoes);
 
     RedesenhaTudo();
+    MostraMarcas();  // the empty plot's axes, until the first run sets their ranges
 }
 
 double JanelaCurva::X(double rodada) const {
@@ -392,7 +393,9 @@ void JanelaCurva::Aproxima(std::pair<double, double> rodadas, std::pair<double, 
 QString JanelaCurva::LeituraEm(QPointF posicao) const {
     const QRectF area = Grafico->plotArea();
     const QPointF ponto = Grafico->mapFromScene(Vista->mapToScene(posicao.toPoint()));
-    if (!area.contains(ponto) || area.width() <= 0 || area.height() <= 0) return {};
+    if (Historico.ObtemExecucoes().empty() || !area.contains(ponto) || area.width() <= 0 ||
+        area.height() <= 0)
+        return {};
     const double x = EixoRodadas->min() +
                      (ponto.x() - area.left()) / area.width() * (EixoRodadas->max() - EixoRodadas->min());
     const double y = EixoErro->max() -
