@@ -53,11 +53,12 @@ DescricaoExecucao Sessao::DescreveExecucao() const {
     const Rede& rede = RedeCorrente();
     const Treinamento& treinamento = rede.TreinamentoExistente();
     return {rede.ObtemNosPorCamada(), treinamento.ObtemMomento(), treinamento.ObtemAprendizado(),
-            SementeDosPesos, TreinosDosPesos > 0, RodadasDosPesos};
+            SementeDosPesos,          TreinosDosPesos > 0,        RodadasDosPesos};
 }
 
 HistoricoCurvas& Sessao::PreparaCurva() {
-    Curvas.PreparaExecucao(DescreveExecucao(), RedeCorrente().TreinamentoExistente().ObtemTaxaErro());
+    Curvas.PreparaExecucao(DescreveExecucao(),
+                           RedeCorrente().TreinamentoExistente().ObtemTaxaErro());
     return Curvas;
 }
 

@@ -1,8 +1,8 @@
 #include "comandos/TestePadroes.h"
 
 #include "learning/UnitClasseClassificacao.h"
-#include "plataforma/TabelaCsv.h"
 #include "plataforma/Erros.h"
+#include "plataforma/TabelaCsv.h"
 #include "plataforma/TextoNumero.h"
 
 long double ResultadoTeste::TaxaAcerto() const {

@@ -14,9 +14,9 @@ void ResumoCurva::IniciaTreinamento(int32_t numRodadas) {
 
 void ResumoCurva::TerminaRodada(const ProgressoTreinamento& progresso) {
     const Ponto ponto{progresso.Rodada, static_cast<double>(progresso.ErroMedio)};
-    Acrescenta(ponto, std::min<int64_t>((static_cast<int64_t>(ponto.Rodada) - 1) * NumColunas /
-                                            NumRodadas,
-                                        NumColunas - 1));
+    Acrescenta(ponto,
+               std::min<int64_t>((static_cast<int64_t>(ponto.Rodada) - 1) * NumColunas / NumRodadas,
+                                 NumColunas - 1));
 }
 
 void ResumoCurva::Acrescenta(const Ponto& ponto, int64_t coluna) {

@@ -16,9 +16,7 @@ std::string Junta(const std::vector<std::string>& partes) {
     return texto;
 }
 
-std::string TextoInterrupcao(int32_t rodada) {
-    return "interrompida em " + FormataInteiro(rodada);
-}
+std::string TextoInterrupcao(int32_t rodada) { return "interrompida em " + FormataInteiro(rodada); }
 
 std::string TextoRodadas(const IdentidadeExecucao& execucao) {
     const int64_t primeira = execucao.Descricao.RodadaInicial + 1;
@@ -93,7 +91,8 @@ std::vector<std::string> RotulosCurtos(std::span<const IdentidadeExecucao> execu
         if (iguais[i]) partes[i].push_back(TextoRodadas(execucoes[i]));
     iguais = SemRotuloProprio(chaves());
     for (std::size_t i = 0; i < execucoes.size(); ++i)
-        if (iguais[i]) partes[i].push_back("execução " + FormataInteiro(static_cast<int64_t>(i + 1)));
+        if (iguais[i])
+            partes[i].push_back("execução " + FormataInteiro(static_cast<int64_t>(i + 1)));
     for (std::size_t i = 0; i < execucoes.size(); ++i) {
         if (execucoes[i].InterrompidaEm)
             partes[i].push_back(TextoInterrupcao(*execucoes[i].InterrompidaEm));

@@ -82,7 +82,8 @@ void PoeMarcas(QCategoryAxis* eixo, const std::vector<MarcaEixo>& marcas) {
     // A category reaches from the end of the one before, the first from the start value: the
     // start sits below every tick, so that each is a category's end, where its text is shown.
     eixo->setStartValue(marcas.empty() ? minimo : std::min(minimo, marcas.front().Valor) - 1);
-    for (const MarcaEixo& marca : marcas) eixo->append(QString::fromStdString(marca.Texto), marca.Valor);
+    for (const MarcaEixo& marca : marcas)
+        eixo->append(QString::fromStdString(marca.Texto), marca.Valor);
     eixo->setRange(minimo, maximo);
 }
 
@@ -94,9 +95,9 @@ QCategoryAxis* CriaEixo(const QString& titulo) {
 }
 
 // Sets a flag for as long as it lives.
-struct Marca {
-    explicit Marca(bool& flag) : Flag(flag), Antes(flag) { Flag = true; }
-    ~Marca() { Flag = Antes; }
+struct Ergue {
+    explicit Ergue(bool& flag) : Flag(flag), Antes(flag) { Flag = true; }
+    ~Ergue() { Flag = Antes; }
     bool& Flag;
     bool Antes;
 };
@@ -122,7 +123,8 @@ JanelaCurva::JanelaCurva(const ArgumentosJanela& argumentos)
     Grafico->addAxis(EixoErro, Qt::AlignLeft);
     connect(EixoRodadas, &QValueAxis::rangeChanged, this, [this] { FaixaMudou(); });
     connect(EixoErro, &QValueAxis::rangeChanged, this, [this] { FaixaMudou(); });
-    Vista = new VistaCurvas(Grafico, this, [this](QPointF ponto) { Leitura->setText(LeituraEm(ponto)); });
+    Vista = new VistaCurvas(Grafico, this,
+                            [this](QPointF ponto) { Leitura->setText(LeituraEm(ponto)); });
     Vista->setObjectName(QStringLiteral("GraficoCurva"));
     Vista->setAccessibleName(QStringLiteral("Curva de Erro"));
     Vista->setRenderHint(QPainter::Antialiasing, false);
@@ -210,7 +212,7 @@ void JanelaCurva::RedesenhaTudo() {
 }
 
 void JanelaCurva::Atualiza() {
-    const Marca ajustando(Ajustando);
+    const Ergue ajustando(Ajustando);
     const auto& execucoes = Historico.ObtemExecucoes();
     const bool todas = VersaoDesenhada != Historico.ObtemVersao();
     if (todas) {
@@ -296,8 +298,8 @@ std::vector<ResumoCurva::Ponto> JanelaCurva::PontosEmVista(std::size_t indice) c
         const auto deslocamento = static_cast<double>(Deslocamento(indice));
         primeira = std::clamp(std::floor(RodadaEm(EixoRodadas->min()) - deslocamento) - 1, 1.0,
                               rodadas + 1);
-        ultima = std::clamp(std::ceil(RodadaEm(EixoRodadas->max()) - deslocamento) + 1, 0.0,
-                            rodadas);
+        ultima =
+            std::clamp(std::ceil(RodadaEm(EixoRodadas->max()) - deslocamento) + 1, 0.0, rodadas);
     }
     return ResumoCurva::ResumeFaixa(valores, static_cast<int32_t>(primeira),
                                     static_cast<int32_t>(ultima), Colunas, logaritmica);
@@ -344,7 +346,7 @@ void JanelaCurva::AjustaEixos() {
         y0 = std::floor(std::log10(menorPositivo));
         y1 = std::max(std::ceil(std::log10(maior)), y0 + 1);
     }
-    const Marca ajustando(Ajustando);
+    const Ergue ajustando(Ajustando);
     const bool mudou = EixoRodadas->min() != x0 || EixoRodadas->max() != std::max(x1, x0 + 1) ||
                        EixoErro->min() != y0 || EixoErro->max() != y1;
     EixoRodadas->setRange(x0, std::max(x1, x0 + 1));
@@ -353,28 +355,29 @@ void JanelaCurva::AjustaEixos() {
 }
 
 void JanelaCurva::MostraMarcas() {
-    const Marca ajustando(Ajustando);
+    const Ergue ajustando(Ajustando);
     const QRectF area = Grafico->plotArea();
     // Before the first layout the plot has no size yet: as many ticks as a usual window shows.
-    const int marcasRodadas = area.width() > 0 ? static_cast<int>(area.width() / PixelsPorMarcaRodadas) : 9;
-    const int marcasErro = area.height() > 0 ? static_cast<int>(area.height() / PixelsPorMarcaErro) : 10;
-    PoeMarcas(EixoRodadas, RodadasLogaritmicas->isChecked()
-                               ? MarcasLogaritmicas(EixoRodadas->min(), EixoRodadas->max(),
-                                                    marcasRodadas, Separador)
-                               : MarcasLineares(EixoRodadas->min(), EixoRodadas->max(),
-                                                marcasRodadas, 1, Separador));
-    PoeMarcas(EixoErro, Logaritmica->isChecked()
-                            ? MarcasLogaritmicas(EixoErro->min(), EixoErro->max(), marcasErro,
-                                                 Separador)
-                            : MarcasLineares(EixoErro->min(), EixoErro->max(), marcasErro, 0,
-                                             Separador));
+    const int marcasRodadas =
+        area.width() > 0 ? static_cast<int>(area.width() / PixelsPorMarcaRodadas) : 9;
+    const int marcasErro =
+        area.height() > 0 ? static_cast<int>(area.height() / PixelsPorMarcaErro) : 10;
+    PoeMarcas(
+        EixoRodadas,
+        RodadasLogaritmicas->isChecked()
+            ? MarcasLogaritmicas(EixoRodadas->min(), EixoRodadas->max(), marcasRodadas, Separador)
+            : MarcasLineares(EixoRodadas->min(), EixoRodadas->max(), marcasRodadas, 1, Separador));
+    PoeMarcas(EixoErro,
+              Logaritmica->isChecked()
+                  ? MarcasLogaritmicas(EixoErro->min(), EixoErro->max(), marcasErro, Separador)
+                  : MarcasLineares(EixoErro->min(), EixoErro->max(), marcasErro, 0, Separador));
 }
 
 void JanelaCurva::FaixaMudou() {
     if (Ajustando) return;
     // A zoom of the user's: the rounds in view drawn from their exact values.
     Aproximado = true;
-    const Marca ajustando(Ajustando);
+    const Ergue ajustando(Ajustando);
     for (std::size_t i = 0; i < static_cast<std::size_t>(Series.size()); ++i) DesenhaExecucao(i);
     MostraMarcas();
 }
@@ -396,8 +399,8 @@ QString JanelaCurva::LeituraEm(QPointF posicao) const {
     if (Historico.ObtemExecucoes().empty() || !area.contains(ponto) || area.width() <= 0 ||
         area.height() <= 0)
         return {};
-    const double x = EixoRodadas->min() +
-                     (ponto.x() - area.left()) / area.width() * (EixoRodadas->max() - EixoRodadas->min());
+    const double x = EixoRodadas->min() + (ponto.x() - area.left()) / area.width() *
+                                              (EixoRodadas->max() - EixoRodadas->min());
     const double y = EixoErro->max() -
                      (ponto.y() - area.top()) / area.height() * (EixoErro->max() - EixoErro->min());
     const double rodada = RodadaEm(x);
@@ -442,7 +445,7 @@ void JanelaCurva::MarcadorClick(QLegendMarker* marcador) {
 void JanelaCurva::VerTudoClick() {
     Aproximado = false;
     {
-        const Marca ajustando(Ajustando);
+        const Ergue ajustando(Ajustando);
         for (std::size_t i = 0; i < static_cast<std::size_t>(Series.size()); ++i)
             DesenhaExecucao(i);
     }
@@ -509,8 +512,9 @@ bool JanelaCurva::GravaPng(const QString& nome) {
     const auto& execucoes = Historico.ObtemExecucoes();
     for (std::size_t i = 0; i < execucoes.size(); ++i)
         if (!Ocultas[i])
-            linhas.append({Series[static_cast<qsizetype>(i)]->pen(),
-                           QString::fromStdString(RotuloCompleto(execucoes[i]->Identidade, Separador))});
+            linhas.append(
+                {Series[static_cast<qsizetype>(i)]->pen(),
+                 QString::fromStdString(RotuloCompleto(execucoes[i]->Identidade, Separador))});
     if (Parada && Parada->isVisible()) linhas.append({Parada->pen(), Parada->name()});
     const QFontMetrics medidas(font());
     const int altura = medidas.height() + 4, margem = 8;

@@ -220,7 +220,8 @@ TEST(ResumoCurva, FaixaAproximadaResumeOsValoresExatosDaFaixa) {
     ASSERT_EQ(poucas.size(), 10u);
     for (int32_t i = 0; i < 10; ++i) {
         EXPECT_EQ(poucas[static_cast<std::size_t>(i)].Rodada, 1000 + i);
-        EXPECT_EQ(poucas[static_cast<std::size_t>(i)].Erro, valores[static_cast<std::size_t>(999 + i)]);
+        EXPECT_EQ(poucas[static_cast<std::size_t>(i)].Erro,
+                  valores[static_cast<std::size_t>(999 + i)]);
     }
     for (const bool log : {false, true}) {
         const auto pontos = ResumoCurva::ResumeFaixa(valores, 50000, 60000, 100, log);

@@ -81,7 +81,8 @@ const CasoLog CasosLog[] = {
     {"ErrosDeDezAMenosCincoAUm", -5, 0, 8, "10⁻⁵ 10⁻⁴ 10⁻³ 10⁻² 10⁻¹ 1"},
     {"RodadasDeUmAUmMilhao", 0, 6, 8, "1 10 10² 10³ 10⁴ 10⁵ 10⁶"},
     {"DecadaSimSalteiaNao", -12, 0, 7, "10⁻¹² 10⁻¹⁰ 10⁻⁸ 10⁻⁶ 10⁻⁴ 10⁻² 1"},
-    {"MuitasDecadasDeTresEmTres", -30.5, 0.2, 12, "10⁻³⁰ 10⁻²⁷ 10⁻²⁴ 10⁻²¹ 10⁻¹⁸ 10⁻¹⁵ 10⁻¹² 10⁻⁹ 10⁻⁶ 10⁻³ 1"},
+    {"MuitasDecadasDeTresEmTres", -30.5, 0.2, 12,
+     "10⁻³⁰ 10⁻²⁷ 10⁻²⁴ 10⁻²¹ 10⁻¹⁸ 10⁻¹⁵ 10⁻¹² 10⁻⁹ 10⁻⁶ 10⁻³ 1"},
     // Zoomed within a decade: the values' own round ticks, at their logarithms.
     {"DentroDeUmaDecada", std::log10(0.0019), std::log10(0.0089), 4, "0,002 0,004 0,006 0,008"},
     {"FaixaVazia", -2, -2, 5, ""},
@@ -114,9 +115,12 @@ TEST(MarcasEixo, PotenciaDeDezFicaNoSeuExpoente) {
 }
 
 TEST(MarcasEixo, LeituraComQuatroAlgarismos) {
-    const std::pair<double, const char*> casos[] = {
-        {0.0123456, "0,01235"}, {1.23456e-5, "1,235E-5"}, {0.5, "0,5"},
-        {123456, "123500"},     {0, "0"},                 {-0.333333, "-0,3333"}};
+    const std::pair<double, const char*> casos[] = {{0.0123456, "0,01235"},
+                                                    {1.23456e-5, "1,235E-5"},
+                                                    {0.5, "0,5"},
+                                                    {123456, "123500"},
+                                                    {0, "0"},
+                                                    {-0.333333, "-0,3333"}};
     for (const auto& [valor, texto] : casos) EXPECT_EQ(TextoLeitura(valor, ','), texto) << valor;
 }
 

@@ -53,7 +53,9 @@ std::vector<Caso> Casos() {
          {a, Com([](auto& e) { e.Descricao.Aprendizado = 0.3; })},
          {"aprendizado 0,1", "aprendizado 0,3"}},
         {"CamadasEMomentoDiferentes",
-         {a, Com([](auto& e) { e.Descricao.Nos = {20, 5, 5, 4}, e.Descricao.Momento = 0.5; })},
+         {a, Com([](auto& e) {
+              e.Descricao.Nos = {20, 5, 5, 4}, e.Descricao.Momento = 0.5;
+          })},
          {"20-10-4 · momento 0,9", "20-5-5-4 · momento 0,5"}},
         {"PesosDoArquivo",
          {a, Com([](auto& e) { e.Descricao.Semente.reset(); })},
@@ -66,16 +68,16 @@ std::vector<Caso> Casos() {
          {a, Com([](auto& e) { e.Descricao.Semente = 3u; }),
           ContinuacaoDe(Com([](auto& e) { e.Descricao.Semente = 3u; }))},
          {"semente 2", "semente 3", "semente 3 · continuação após 60 rodadas"}},
-        {"IguaisAteNasRodadas", {a, a}, {"rodadas 1 a 60 · execução 1", "rodadas 1 a 60 · execução 2"}},
+        {"IguaisAteNasRodadas",
+         {a, a},
+         {"rodadas 1 a 60 · execução 1", "rodadas 1 a 60 · execução 2"}},
         {"InterrompidaDistingueSe",
          {a, Com([](auto& e) { e.InterrompidaEm = 37, e.Rodadas = 37; })},
          {"rodadas 1 a 60", "interrompida em 37"}},
         {"InterrompidaSempreDito",
          {a, Com([](auto& e) { e.Descricao.Semente = 5u, e.InterrompidaEm = 9; })},
          {"semente 2", "semente 5 · interrompida em 9"}},
-        {"UmaSoRodada",
-         {a, Com([](auto& e) { e.Rodadas = 1; })},
-         {"rodadas 1 a 60", "rodada 1"}},
+        {"UmaSoRodada", {a, Com([](auto& e) { e.Rodadas = 1; })}, {"rodadas 1 a 60", "rodada 1"}},
         {"Nenhuma", {}, {}},
     };
 }

@@ -2,9 +2,8 @@
 // new weights from a seed that is always known and can be fixed.
 
 #include <QAbstractAxis>
-#include <QAccessible>
-#include <QMenu>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
@@ -12,6 +11,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -22,9 +22,9 @@
 #include "apoio/PastaTemporaria.h"
 #include "learning/HistoricoCurvas.h"
 #include "learning/RotulosExecucoes.h"
-#include "plataforma/TextoNumero.h"
 #include "lote/Argumentos.h"
 #include "lote/Passos.h"
+#include "plataforma/TextoNumero.h"
 #include "tests/ui/JanelaTeste.h"
 #include "ui/Ajuda.h"
 #include "ui/DialogoSemente.h"
@@ -71,11 +71,13 @@ class CurvaJanela : public JanelaTeste {
             ->categoriesLabels();
     }
 
-    // 16 digits in `numPadroes` slots, the given momentum, rate and stop rate, and 100 rounds.
-    void AssociaTreino(int numPadroes, const QString& momento, const QString& aprendizado,
-                       const QString& taxa) {
-        DefineParametros(numPadroes, momento, aprendizado, taxa, "100");
-        AssociaDigitos(numPadroes);
+    // A network "R" of `nos` hidden nodes with the 16 digits, momentum 0,9, the learning rate
+    // `aprendizado`, no stop rate and `rodadas` rounds, its curve window open.
+    JanelaCurva* PreparaCorridas(int nos, const QString& aprendizado, const QString& rodadas) {
+        CriaRede("R", {nos});
+        DefineParametros(16, "0,9", aprendizado, "Desativado", rodadas);
+        AssociaDigitos(16);
+        return AbreCurva();
     }
 
     static QList<QLineSeries*> Series(JanelaCurva* curva) {
@@ -133,8 +135,9 @@ TEST_F(CurvaJanela, DuasCorridasComMomentosDiferentesRotuladasELimparDesfeito) {
     ASSERT_EQ(execucoes.size(), 2u);
     EXPECT_EQ(RotuloCompleto(execucoes[0]->Identidade, ','),
               "20-10-4 · momento 0,9 · aprendizado 0,1 · semente 2024");
-    EXPECT_EQ(RotuloCompleto(execucoes[1]->Identidade, ','),
-              "20-10-4 · momento 0,5 · aprendizado 0,1 · semente 2024 · continuação após 60 rodadas");
+    EXPECT_EQ(
+        RotuloCompleto(execucoes[1]->Identidade, ','),
+        "20-10-4 · momento 0,5 · aprendizado 0,1 · semente 2024 · continuação após 60 rodadas");
     // Two curves named by what tells them apart, and the stop rate of 1 % as a line.
     const QList<QLineSeries*> series = Series(curva);
     ASSERT_EQ(series.size(), 3);
@@ -198,9 +201,7 @@ TEST_F(CurvaJanela, MarcasDosEixosComASeparacaoDoProgramaQualquerQueSejaOLocalDo
 // wheel zooms, "Ver Tudo" shows every round again; the read-out names the round, the error and
 // the run under the pointer; a legend entry clicked hides its run.
 TEST_F(CurvaJanela, AproximaLeEOcultaCorridas) {
-    CriaRede("R", {4});
-    AssociaTreino(16, "0,9", "0,3", "Desativado");
-    JanelaCurva* curva = AbreCurva();
+    JanelaCurva* curva = PreparaCorridas(4, "0,3", "100");
     curva->resize(980, 600);
     for (const char* rodadas : {"200", "2000", "20000", "60000"}) {
         Digita("TxtNum_Rod", QString::fromLatin1(rodadas));
@@ -236,10 +237,10 @@ TEST_F(CurvaJanela, AproximaLeEOcultaCorridas) {
 
     // A notch of the wheel in and out around the middle.
     const double largura = eixo->max() - eixo->min();
-    const QPoint centro = vista->mapFromGlobal(
-        QPoint(vista->mapToGlobal(grafico->plotArea().center().toPoint())));
-    QWheelEvent roda(centro, vista->mapToGlobal(centro), {}, {0, 120}, Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    const QPoint centro =
+        vista->mapFromGlobal(QPoint(vista->mapToGlobal(grafico->plotArea().center().toPoint())));
+    QWheelEvent roda(centro, vista->mapToGlobal(centro), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(static_cast<QAbstractScrollArea*>(vista)->viewport(), &roda);
     EXPECT_NEAR(eixo->max() - eixo->min(), 0.8 * largura, 0.01 * largura);
 
@@ -259,10 +260,7 @@ TEST_F(CurvaJanela, AproximaLeEOcultaCorridas) {
 
 // Both axes logarithmic, continuations drawn after the run they go on from.
 TEST_F(CurvaJanela, RodadasLogaritmicasEContinuacaoAposAAnterior) {
-    CriaRede("R", {4});
-    AssociaTreino(16, "0,9", "0,3", "Desativado");
-    Digita("TxtNum_Rod", QStringLiteral("100"));
-    JanelaCurva* curva = AbreCurva();
+    JanelaCurva* curva = PreparaCorridas(4, "0,3", "100");
     Clica("BtnTreinar");
     Clica("BtnTreinar");
     EXPECT_EQ(Series(curva)[0]->name().toStdString(), "rodadas 1 a 100");
@@ -280,16 +278,14 @@ TEST_F(CurvaJanela, RodadasLogaritmicasEContinuacaoAposAAnterior) {
 // A run stopped by Esc says so in its label, in the legend and in the CSV.
 TEST_F(CurvaJanela, CorridaInterrompidaDizNoRotulo) {
     PastaTemporaria pasta;
-    CriaRede("R", {10});
-    AssociaTreino(16, "0,9", "0,1", "Desativado");
-    Digita("TxtNum_Rod", QStringLiteral("1000000"));
-    JanelaCurva* curva = AbreCurva();
+    JanelaCurva* curva = PreparaCorridas(10, "0,1", "1000000");
     Ativa();
     QTimer::singleShot(30, Janela.get(), [&] { QTest::keyClick(Janela.get(), Qt::Key_Escape); });
     Clica("BtnTreinar");
     const auto& execucoes = Janela->ObtemHistoricoCurvas().ObtemExecucoes();
     ASSERT_EQ(execucoes.size(), 1u);
-    const std::string r = FormataInteiro(static_cast<int64_t>(execucoes[0]->Curva.ObtemValores().size()));
+    const std::string r =
+        FormataInteiro(static_cast<int64_t>(execucoes[0]->Curva.ObtemValores().size()));
     const std::string rotulo =
         "20-10-4 · momento 0,9 · aprendizado 0,1 · semente 2024 · interrompida em " + r;
     EXPECT_EQ(Series(curva)[0]->name().toStdString(), rotulo);
@@ -302,10 +298,7 @@ TEST_F(CurvaJanela, CorridaInterrompidaDizNoRotulo) {
 // the plot for each.
 TEST_F(CurvaJanela, PngComALegendaInteiraAbaixoDoGrafico) {
     PastaTemporaria pasta;
-    CriaRede("R", {4});
-    AssociaTreino(16, "0,9", "0,3", "Desativado");
-    Digita("TxtNum_Rod", QStringLiteral("50"));
-    JanelaCurva* curva = AbreCurva();
+    JanelaCurva* curva = PreparaCorridas(4, "0,3", "50");
     Clica("BtnTreinar");
     Clica("BtnTreinar");
     const QString nome = QString::fromStdString(pasta / "c.png");
@@ -317,8 +310,9 @@ TEST_F(CurvaJanela, PngComALegendaInteiraAbaixoDoGrafico) {
     std::vector<QRgb> cores;
     for (int y = vista->height(); y < imagem.height(); ++y)
         for (int x = 0; x < imagem.width() / 8; ++x)
-            if (const QRgb cor = imagem.pixel(x, y); cor != qRgb(255, 255, 255) &&
-                                                   std::find(cores.begin(), cores.end(), cor) == cores.end())
+            if (const QRgb cor = imagem.pixel(x, y);
+                cor != qRgb(255, 255, 255) &&
+                std::find(cores.begin(), cores.end(), cor) == cores.end())
                 cores.push_back(cor);
     EXPECT_GE(cores.size(), 2u);
     EXPECT_TRUE(curva->ObtemGrafico()->legend()->isVisible()) << "the window keeps its legend";
@@ -373,7 +367,8 @@ TEST_F(CurvaJanela, MenuExportarNaArvoreDeAcessibilidade) {
         EXPECT_EQ(menu->child(i)->role(), QAccessible::MenuItem);
         itens << menu->child(i)->text(QAccessible::Name);
     }
-    EXPECT_EQ(itens, (QStringList{QStringLiteral("Tabela CSV..."), QStringLiteral("Imagem PNG...")}));
+    EXPECT_EQ(itens,
+              (QStringList{QStringLiteral("Tabela CSV..."), QStringLiteral("Imagem PNG...")}));
 
     auto* acoes = acesso->actionInterface();
     ASSERT_NE(acoes, nullptr);
