@@ -58,6 +58,9 @@ struct Acao {
     int64_t RodadaInicial = 0;  // rounds of the runs since the weights were drawn or read
 };
 
+// A run of 50 rounds has ended.
+void Treina50(Sessao& sessao) { sessao.TerminaTreino(50); }
+
 // Runs `acoes` in order on one session seeded from 7, checking the description after each and
 // that the seed it names gives exactly the current weights to a new network of its own.
 void Percorre(Semeadura semeadura, const std::vector<Acao>& acoes) {
@@ -87,72 +90,70 @@ void Percorre(Semeadura semeadura, const std::vector<Acao>& acoes) {
 }
 
 TEST(Sessao, SemeadaUmaVezSoOsPrimeirosPesosSaoDaSemente) {
-    Percorre(
-        Semeadura::UmaVez,
-        {
-            {"camadas recusadas não tocam a fonte",
-             [](Sessao& s) {
-                 EXPECT_THROW(s.CriaRedeConectada("R", {5, 0}), ErroPrecondicao);
-                 CriaComoLote(s, {5});
-             },
-             7, false},
-            {"treinar", [](Sessao& s) { s.TerminaTreino(50); }, 7, true, 50},
-            {"treinar de novo", [](Sessao& s) { s.TerminaTreino(50); }, 7, true, 100},
-            {"outra rede segue a sequência",
-             [](Sessao& s) {
-                 CriaComoLote(s, {5, 3});
-             },
-             std::nullopt, false},
-            {"treinar a outra", [](Sessao& s) { s.TerminaTreino(50); }, std::nullopt, true, 50},
-            {"rede lida",
-             [](Sessao& s) {
-                 s.CarregaRede(ArquivoPesos());
-                 DefineParametros(s);
-             },
-             std::nullopt, false},
-        });
+    Percorre(Semeadura::UmaVez,
+             {
+                 {"camadas recusadas não tocam a fonte",
+                  [](Sessao& s) {
+                      EXPECT_THROW(s.CriaRedeConectada("R", {5, 0}), ErroPrecondicao);
+                      CriaComoLote(s, {5});
+                  },
+                  7, false},
+                 {"treinar", Treina50, 7, true, 50},
+                 {"treinar de novo", Treina50, 7, true, 100},
+                 {"outra rede segue a sequência",
+                  [](Sessao& s) {
+                      CriaComoLote(s, {5, 3});
+                  },
+                  std::nullopt, false},
+                 {"treinar a outra", Treina50, std::nullopt, true, 50},
+                 {"rede lida",
+                  [](Sessao& s) {
+                      s.CarregaRede(ArquivoPesos());
+                      DefineParametros(s);
+                  },
+                  std::nullopt, false},
+             });
 }
 
 TEST(Sessao, SemeadaACadaSorteioTodosOsPesosTemSementePropria) {
-    Percorre(
-        Semeadura::ACadaSorteio,
-        {
-            {"primeiros pesos, da fonte como veio", [](Sessao& s) { MontaComoJanela(s, {5}); }, 7,
-             false},
-            {"treinar", [](Sessao& s) { s.TerminaTreino(50); }, 7, true, 50},
-            {"novos pesos, semente nova",
-             [](Sessao& s) {
-                 s.SorteiaPesos();
-                 EXPECT_TRUE(s.ObtemCurvas().ObtemExecucoes().empty());
-             },
-             Sorteada, false},
-            {"semente fixa",
-             [](Sessao& s) {
-                 s.ObtemFontePesos().DefineSementeFixa(42);
-                 s.SorteiaPesos();
-             },
-             42, false},
-            {"treinar", [](Sessao& s) { s.TerminaTreino(50); }, 42, true, 50},
-            {"outra rede, a mesma semente",
-             [](Sessao& s) {
-                 MontaComoJanela(s, {3, 2});
-             },
-             42, false},
-            {"pesos lidos",
-             [](Sessao& s) {
-                 s.CarregaPesos(ArquivoPesos());
-                 // The dialog still shows the seed drawn from last.
-                 EXPECT_EQ(s.ObtemFontePesos().ObtemUltimaSemente(), 42u);
-             },
-             std::nullopt, false},
-            {"treinar os lidos", [](Sessao& s) { s.TerminaTreino(50); }, std::nullopt, true, 50},
-            {"aleatória de novo",
-             [](Sessao& s) {
-                 s.ObtemFontePesos().DefineSementeFixa(std::nullopt);
-                 MontaComoJanela(s, {4});
-             },
-             Sorteada, false},
-        });
+    Percorre(Semeadura::ACadaSorteio,
+             {
+                 {"primeiros pesos, da fonte como veio", [](Sessao& s) { MontaComoJanela(s, {5}); },
+                  7, false},
+                 {"treinar", Treina50, 7, true, 50},
+                 {"novos pesos, semente nova",
+                  [](Sessao& s) {
+                      s.SorteiaPesos();
+                      EXPECT_TRUE(s.ObtemCurvas().ObtemExecucoes().empty());
+                  },
+                  Sorteada, false},
+                 {"semente fixa",
+                  [](Sessao& s) {
+                      s.ObtemFontePesos().DefineSementeFixa(42);
+                      s.SorteiaPesos();
+                  },
+                  42, false},
+                 {"treinar", Treina50, 42, true, 50},
+                 {"outra rede, a mesma semente",
+                  [](Sessao& s) {
+                      MontaComoJanela(s, {3, 2});
+                  },
+                  42, false},
+                 {"pesos lidos",
+                  [](Sessao& s) {
+                      s.CarregaPesos(ArquivoPesos());
+                      // The dialog still shows the seed drawn from last.
+                      EXPECT_EQ(s.ObtemFontePesos().ObtemUltimaSemente(), 42u);
+                  },
+                  std::nullopt, false},
+                 {"treinar os lidos", Treina50, std::nullopt, true, 50},
+                 {"aleatória de novo",
+                  [](Sessao& s) {
+                      s.ObtemFontePesos().DefineSementeFixa(std::nullopt);
+                      MontaComoJanela(s, {4});
+                  },
+                  Sorteada, false},
+             });
 }
 
 // The label each program gives a run comes from the same description.
