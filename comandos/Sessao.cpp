@@ -52,8 +52,11 @@ const Rede& Sessao::RedeCorrente() const {
 DescricaoExecucao Sessao::DescreveExecucao() const {
     const Rede& rede = RedeCorrente();
     const Treinamento& treinamento = rede.TreinamentoExistente();
-    return {rede.ObtemNosPorCamada(), treinamento.ObtemMomento(), treinamento.ObtemAprendizado(),
-            SementeDosPesos,          TreinosDosPesos > 0,        RodadasDosPesos};
+    DescricaoExecucao descricao{rede.ObtemNosPorCamada(), treinamento.ObtemMomento(),
+                                treinamento.ObtemAprendizado(), SementeDosPesos,
+                                TreinosDosPesos > 0};
+    descricao.RodadaInicial = RodadasDosPesos;
+    return descricao;
 }
 
 HistoricoCurvas& Sessao::PreparaCurva() {

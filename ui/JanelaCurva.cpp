@@ -206,9 +206,15 @@ int64_t JanelaCurva::Deslocamento(std::size_t indice) const {
 }
 
 void JanelaCurva::RedesenhaTudo() {
+    // The same runs on other axes: the runs hidden stay hidden.
+    const std::vector<bool> ocultas =
+        VersaoDesenhada == Historico.ObtemVersao() ? Ocultas : std::vector<bool>();
     VersaoDesenhada = -1;
     Aproximado = false;
     Atualiza();
+    for (std::size_t i = 0; i < std::min(ocultas.size(), Ocultas.size()); ++i)
+        if (ocultas[i])
+            Oculta(Grafico->legend()->markers(Series[static_cast<qsizetype>(i)]).value(0), true);
 }
 
 void JanelaCurva::Atualiza() {
@@ -431,8 +437,11 @@ QString JanelaCurva::LeituraEm(QPointF posicao) const {
 }
 
 void JanelaCurva::MarcadorClick(QLegendMarker* marcador) {
+    Oculta(marcador, marcador->series()->isVisible());
+}
+
+void JanelaCurva::Oculta(QLegendMarker* marcador, bool ocultar) {
     QAbstractSeries* serie = marcador->series();
-    const bool ocultar = serie->isVisible();
     serie->setVisible(!ocultar);
     marcador->setVisible(true);  // the entry stays, to show the run again
     const qsizetype indice = Series.indexOf(static_cast<QLineSeries*>(serie));

@@ -65,6 +65,8 @@ class JanelaCurva : public JanelaDaRede {
     void ExportarPngClick();
     // Hides or shows the run of the legend entry clicked; the entry stays, fainter when hidden.
     void MarcadorClick(QLegendMarker* marcador);
+    // Hides the run of the legend entry `marcador`, or shows it again.
+    void Oculta(QLegendMarker* marcador, bool ocultar);
     // The save dialog for the file kind `extensao`, over the main window, proposing the network's
     // name; empty when cancelled.
     QString EscolheArquivo(const QString& filtro, const QString& extensao);

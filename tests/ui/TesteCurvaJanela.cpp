@@ -254,6 +254,9 @@ TEST_F(CurvaJanela, AproximaLeEOcultaCorridas) {
     emit marcador->clicked();
     EXPECT_FALSE(Series(curva)[1]->isVisible());
     EXPECT_TRUE(marcador->isVisible()) << "its entry stays to bring it back";
+    curva->findChild<QCheckBox*>(QStringLiteral("EscalaLogaritmica"))->click();
+    EXPECT_FALSE(Series(curva)[1]->isVisible()) << "still hidden on the other axis";
+    marcador = grafico->legend()->markers(Series(curva)[1]).value(0);
     emit marcador->clicked();
     EXPECT_TRUE(Series(curva)[1]->isVisible());
 }
