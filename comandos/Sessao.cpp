@@ -18,6 +18,7 @@ void Sessao::SorteiaPesos() {
     Rede& rede = RedeCorrente();
     SementeDosPesos = FontePesos.ComecaSorteio();
     TreinosDosPesos = 0;
+    RodadasDosPesos = 0;
     rede.Conecta();
 }
 
@@ -25,6 +26,7 @@ void Sessao::CarregaPesos(const DescricaoRede& descricao) {
     RedeCorrente().CarregaPesos(descricao);
     SementeDosPesos.reset();
     TreinosDosPesos = 0;
+    RodadasDosPesos = 0;
 }
 
 void Sessao::CriaRedeConectada(const std::string& identificacao,
@@ -58,8 +60,19 @@ void Sessao::Treina(ObservadorTreinamento& observador, const PedidoInterrupcao* 
     Sessao* sessao = this;
     ObservadorTreinamento* observadores = &observador;
     if (PrecisaoAtual == Precisao::Exata) {
-        RedeCorrente().Treina(observador, interrupcao);
-        TerminaTreino();
+        // The rounds the run made, which the next run's label counts its weights' rounds from.
+        struct ContaRodadas : ObservadorTreinamento {
+            void IniciaTreinamento(int32_t) override {}
+            void TerminaRodada(const ProgressoTreinamento& progresso) override {
+                Rodadas = progresso.Rodada;
+            }
+            int32_t Rodadas = 0;
+        } contagem;
+        ListaObservadores observadores;
+        observadores.Adiciona(observador);
+        observadores.Adiciona(contagem);
+        RedeCorrente().Treina(observadores, interrupcao);
+        TerminaTreino(contagem.Rodadas);
     } else {
         TreinaJuntas({&sessao, 1}, {&observadores, 1}, interrupcao, nullptr);
     }
@@ -133,7 +146,7 @@ std::vector<bool> Sessao::TreinaJuntas(std::span<Sessao* const> sessoes,
     for (std::size_t i = 0; i < sessoes.size(); ++i) {
         if (!execucoes[i].Executada) continue;
         sessoes[i]->RedeCorrente().DevolvePesos(execucoes[i].Pesos);
-        sessoes[i]->TerminaTreino();
+        sessoes[i]->TerminaTreino(execucoes[i].Fim.Rodada);
         feitas[i] = true;
     }
     return feitas;
@@ -142,12 +155,16 @@ std::vector<bool> Sessao::TreinaJuntas(std::span<Sessao* const> sessoes,
 DescricaoExecucao Sessao::DescreveExecucao() const {
     const Rede& rede = RedeCorrente();
     const Treinamento& treinamento = rede.TreinamentoExistente();
-    return {rede.ObtemNosPorCamada(), treinamento.ObtemMomento(), treinamento.ObtemAprendizado(),
-            SementeDosPesos,          TreinosDosPesos > 0,        PrecisaoAtual};
+    DescricaoExecucao descricao{rede.ObtemNosPorCamada(), treinamento.ObtemMomento(),
+                                treinamento.ObtemAprendizado(), SementeDosPesos,
+                                TreinosDosPesos > 0};
+    descricao.PrecisaoDoTreino = PrecisaoAtual;
+    descricao.RodadaInicial = RodadasDosPesos;
+    return descricao;
 }
 
-HistoricoCurvas& Sessao::PreparaCurva(char separadorDecimal) {
-    Curvas.PreparaExecucao(RotuloExecucao(DescreveExecucao(), separadorDecimal),
+HistoricoCurvas& Sessao::PreparaCurva() {
+    Curvas.PreparaExecucao(DescreveExecucao(),
                            RedeCorrente().TreinamentoExistente().ObtemTaxaErro());
     return Curvas;
 }
@@ -156,5 +173,6 @@ void Sessao::SubstituiRede(std::unique_ptr<Rede> rede) {
     RedeAtual = std::move(rede);
     SementeDosPesos.reset();
     TreinosDosPesos = 0;
+    RodadasDosPesos = 0;
     Curvas.Limpa();
 }

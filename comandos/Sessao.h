@@ -85,12 +85,14 @@ class Sessao {
     // on from the weights of an earlier run, and its precision. Throws ErroPrecondicao without a
     // training set.
     DescricaoExecucao DescreveExecucao() const;
-    // Labels the coming run in the curves, its numbers with `separadorDecimal`; the curves then
-    // hear every round of it.
-    HistoricoCurvas& PreparaCurva(char separadorDecimal);
-    // A run of the current network has ended with its weights back in the network: the next run
-    // goes on from them.
-    void TerminaTreino() { ++TreinosDosPesos; }
+    // Describes the coming run to the curves, which then hear every round of it.
+    HistoricoCurvas& PreparaCurva();
+    // A run of `rodadas` rounds of the current network has ended with its weights back in the
+    // network: the next run goes on from them.
+    void TerminaTreino(int32_t rodadas) {
+        ++TreinosDosPesos;
+        RodadasDosPesos += rodadas;
+    }
     // The curves of the runs PreparaCurva labelled since the current network replaced the last.
     HistoricoCurvas& ObtemCurvas() { return Curvas; }
     const HistoricoCurvas& ObtemCurvas() const { return Curvas; }
@@ -104,6 +106,7 @@ class Sessao {
     std::unique_ptr<Rede> RedeAtual;          // the current network, absent until the first one
     std::optional<uint32_t> SementeDosPesos;  // the seed the current weights alone come from
     int32_t TreinosDosPesos = 0;              // runs since the weights were drawn or read
+    int64_t RodadasDosPesos = 0;              // rounds of those runs
     HistoricoCurvas Curvas{ColunasCurvas};    // the curves of the current network's runs
     // How the coming runs compute, and the lanes of the double ones.
     Precisao PrecisaoAtual = Precisao::Exata;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plataforma/ArquivoTexto.h"
+#include "plataforma/TabelaCsv.h"
 #include "plataforma/TextoNumero.h"
 
 void CurvaErro::IniciaTreinamento(int32_t numRodadas) {
@@ -15,36 +15,22 @@ void CurvaErro::TerminaRodada(const ProgressoTreinamento& progresso) {
     Valores.push_back(static_cast<double>(progresso.ErroMedio));
 }
 
-namespace {
-
-std::string CampoCsv(const std::string& texto, char separadorCampos) {
-    if (texto.find(separadorCampos) == std::string::npos && texto.find('"') == std::string::npos)
-        return texto;
-    std::string campo = "\"";
-    for (const char c : texto) campo += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return campo + "\"";
-}
-
-}  // namespace
-
-void EscreveCsvCurvas(ArquivoSaida& saida, std::span<const ColunaCsv> colunas,
-                      char separadorDecimal) {
-    const char campos = separadorDecimal == ',' ? ';' : ',';
-    std::string linha = "Rodada";
+void EscreveCsvCurvas(TabelaCsv& tabela, std::span<const ColunaCsv> colunas) {
+    const char separador = tabela.ObtemSeparadorDecimal();
+    std::vector<std::string> linha = {"Rodada"};
     std::size_t rodadas = 0;
     for (const ColunaCsv& coluna : colunas) {
-        linha += campos + CampoCsv(coluna.Titulo, campos);
+        linha.push_back(coluna.Titulo);
         rodadas = std::max(rodadas, coluna.Valores->size());
     }
-    saida.EscreveLinha(linha);
+    tabela.EscreveLinha(linha);
     for (std::size_t r = 0; r < rodadas; ++r) {
-        linha = FormataInteiro(static_cast<int64_t>(r + 1));
-        for (const ColunaCsv& coluna : colunas) {
-            linha += campos;
-            if (r < coluna.Valores->size())
-                linha += FormataGeral((*coluna.Valores)[r], separadorDecimal);
-        }
-        saida.EscreveLinha(linha);
+        linha = {FormataInteiro(static_cast<int64_t>(r + 1))};
+        for (const ColunaCsv& coluna : colunas)
+            linha.push_back(r < coluna.Valores->size()
+                                ? FormataGeral((*coluna.Valores)[r], separador)
+                                : std::string());
+        tabela.EscreveLinha(linha);
     }
 }
 
@@ -55,12 +41,19 @@ std::string TextoTopologia(const TNosPorCamada& nos) {
     return texto;
 }
 
+std::string TextoContinuacao(const DescricaoExecucao& descricao) {
+    if (!descricao.Continuacao) return {};
+    const int64_t rodadas = descricao.RodadaInicial;
+    if (rodadas <= 0) return "continuação";
+    return "continuação após " + FormataInteiro(rodadas) + (rodadas == 1 ? " rodada" : " rodadas");
+}
+
 std::string RotuloExecucao(const DescricaoExecucao& descricao, char separadorDecimal) {
     std::string rotulo = TextoTopologia(descricao.Nos) + " · momento " +
                          FormataGeral(descricao.Momento, separadorDecimal) + " · aprendizado " +
                          FormataGeral(descricao.Aprendizado, separadorDecimal);
     if (descricao.Semente) rotulo += " · semente " + FormataInteiro(*descricao.Semente);
-    if (descricao.Continuacao) rotulo += " · continuação";
+    if (descricao.Continuacao) rotulo += " · " + TextoContinuacao(descricao);
     if (descricao.PrecisaoDoTreino == Precisao::Dupla) rotulo += " · precisão dupla";
     return rotulo;
 }

@@ -10,7 +10,7 @@
 #include "learning/Precisao.h"
 #include "tipos/TiposRede.h"
 
-class ArquivoSaida;
+class TabelaCsv;
 
 // The mean error of every round of one training run, in order, as a compact array of doubles:
 // what the error curve plots and what its CSV file holds, in the window and on the command line.
@@ -34,13 +34,10 @@ struct ColunaCsv {
     const std::vector<double>* Valores{};  // the mean error of every round, not owned
 };
 
-// Writes the curves as a table into `saida`: a heading "Rodada" and one title per curve, then one
-// row per round from 1 to the longest curve's length, the round and each curve's mean error in
-// the general format with `separadorDecimal` (empty past a shorter curve's end). Fields are
-// separated by ';' when the decimal separator is ',', by ',' otherwise; a title holding the field
-// separator or '"' is quoted.
-void EscreveCsvCurvas(ArquivoSaida& saida, std::span<const ColunaCsv> colunas,
-                      char separadorDecimal);
+// Writes the curves into `tabela`: a heading "Rodada" and one title per curve, then one row per
+// round from 1 to the longest curve's length, the round and each curve's mean error in the
+// general format with the table's decimal separator (empty past a shorter curve's end).
+void EscreveCsvCurvas(TabelaCsv& tabela, std::span<const ColunaCsv> colunas);
 
 // What tells one run of a network's curve from the others.
 struct DescricaoExecucao {
@@ -50,11 +47,15 @@ struct DescricaoExecucao {
     std::optional<uint32_t> Semente;  // the seed the initial weights were drawn from, if known
     bool Continuacao = false;         // the run started from the weights of an earlier run
     Precisao PrecisaoDoTreino = Precisao::Exata;  // how the run computes
+    int64_t RodadaInicial = 0;  // rounds its weights had been trained since drawn or read
 };
 
-// "20-10-4 · momento 0,9 · aprendizado 0,1 · semente 7", with " · continuação" for a run that
-// went on from earlier weights and " · precisão dupla" for a double one; the numbers with
-// `separadorDecimal`.
+// "20-10-4 · momento 0,9 · aprendizado 0,1 · semente 7", with " · continuação após 2000 rodadas"
+// for a run that went on from weights trained that long and " · precisão dupla" for a double one;
+// the numbers with `separadorDecimal`.
 std::string RotuloExecucao(const DescricaoExecucao& descricao, char separadorDecimal);
+// "continuação após 2000 rodadas" for a continuation ("continuação" when the rounds before it are
+// not known), empty otherwise.
+std::string TextoContinuacao(const DescricaoExecucao& descricao);
 // "20-10-4": the node count of every layer, input first.
 std::string TextoTopologia(const TNosPorCamada& nos);

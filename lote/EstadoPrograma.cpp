@@ -3,8 +3,10 @@
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
 #include "arquivos/ArquivoTreino.h"
+#include "learning/RotulosExecucoes.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
+#include "plataforma/TabelaCsv.h"
 
 namespace {
 
@@ -115,7 +117,9 @@ void EstadoPrograma::ConcluiTreino(TreinoEmCurso& treino) {
     treino.Observador.EscreveTextos(Separador);
     Painel = std::move(treino.Painel);
     Curva = std::move(treino.Curva);
-    RotuloCurva = RotuloExecucao(treino.Descricao, Separador);
+    IdentidadeExecucao identidade{treino.Descricao, Painel.Posicao, std::nullopt};
+    if (Painel.Interrompido) identidade.InterrompidaEm = Painel.Posicao;
+    RotuloCurva = RotuloCompleto(identidade, Separador);
 }
 
 ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador,
@@ -155,10 +159,10 @@ ResultadoComando EstadoPrograma::SalvaCurva(const std::string& nomeArquivo) cons
         resultado.Recusa = "Nenhum treinamento foi feito: não há curva de erro para gravar";
         return resultado;
     }
-    ArquivoSaida saida(nomeArquivo);
+    TabelaCsv tabela(nomeArquivo, Separador);
     const ColunaCsv coluna{*RotuloCurva, &Curva.ObtemValores()};
-    EscreveCsvCurvas(saida, {&coluna, 1}, Separador);
-    saida.Salva();
+    EscreveCsvCurvas(tabela, {&coluna, 1});
+    tabela.Salva();
     return resultado;
 }
 

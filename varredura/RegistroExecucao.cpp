@@ -12,6 +12,7 @@
 #include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
 #include "plataforma/LeituraJson.h"
+#include "plataforma/TabelaCsv.h"
 #include "plataforma/TextoNumero.h"
 #include "tipos/TiposRede.h"
 
@@ -316,18 +317,15 @@ std::optional<int64_t> LeArquivoExecucoes(
 
 namespace {
 
-// A run's CSV line, each column written as `celula` takes it from the column's heading and cell:
-// the header and the rows are made by this one list, so they have the same columns. With "," as
-// the decimal point the columns are separated by ";", with "." by ",".
+// A run's CSV line (MontaLinhaCsv), each column written as `celula` takes it from the column's
+// heading and cell: the header and the rows are made by this one list, so they have the same
+// columns.
 template <typename Celula>
 std::string LinhaDasColunas(const Configuracao& configuracao, int64_t indice,
                             const RegistroExecucao& registro, char separador, Celula celula) {
-    std::string linha;
-    bool primeira = true;
+    std::vector<std::string> celulas;
     const auto coluna = [&](std::string_view cabecalho, const std::string& texto) {
-        if (!primeira) linha += separador == ',' ? ';' : ',';
-        linha += celula(cabecalho, texto);
-        primeira = false;
+        celulas.push_back(std::string(celula(cabecalho, texto)));
     };
     coluna("posicao", FormataInteiro(registro.Posicao));
     coluna("configuracao", FormataInteiro(indice + 1));
@@ -340,7 +338,7 @@ std::string LinhaDasColunas(const Configuracao& configuracao, int64_t indice,
     coluna("semente", FormataInteiro(registro.Semente));
     for (const CampoResultado& campo : Campos)
         if (campo.Celula) coluna(campo.ColunaCsv, campo.Celula(registro, separador));
-    return linha;
+    return MontaLinhaCsv(celulas, separador);
 }
 
 }  // namespace

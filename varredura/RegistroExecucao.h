@@ -72,8 +72,8 @@ std::optional<int64_t> LeArquivoExecucoes(
     const std::string& nomeArquivo,
     const std::function<void(const ExecucaoLida& execucao, int64_t linha)>& recebe);
 
-// The CSV of the runs: the header, and the row of one run, in the separator's convention: with
-// "," as the decimal point the columns are separated by ";", with "." by ",".
+// The CSV of the runs: the header, and the row of one run, each a row of the one CSV dialect
+// (MontaLinhaCsv) with the decimal separator `separador`, written with its LF by ArquivoLinhas.
 // `indice` is the index of the run's setting `configuracao` in its grid.
 std::string CabecalhoCsv(char separador);
 std::string LinhaCsv(const Configuracao& configuracao, int64_t indice,

@@ -62,7 +62,11 @@ struct Acao {
     std::function<void(Sessao&)> Faz;
     std::optional<uint32_t> Semente;  // the seed named; Sorteada: the one the session drew
     bool Continuacao;
+    int64_t RodadaInicial = 0;  // rounds of the runs since the weights were drawn or read
 };
+
+// A run of 50 rounds has ended.
+void Treina50(Sessao& sessao) { sessao.TerminaTreino(50); }
 
 // Runs `acoes` in order on one session seeded from 7, checking the description after each and
 // that the seed it names gives exactly the current weights to a new network of its own.
@@ -73,6 +77,7 @@ void Percorre(Semeadura semeadura, const std::vector<Acao>& acoes) {
         acao.Faz(sessao);
         const DescricaoExecucao descricao = sessao.DescreveExecucao();
         EXPECT_EQ(descricao.Continuacao, acao.Continuacao);
+        EXPECT_EQ(descricao.RodadaInicial, acao.RodadaInicial);
         EXPECT_EQ(descricao.Momento, 0.9);
         EXPECT_EQ(descricao.Aprendizado, 0.1);
         EXPECT_EQ(descricao.Nos, sessao.RedeCorrente().ObtemNosPorCamada());
@@ -100,14 +105,14 @@ TEST(Sessao, SemeadaUmaVezSoOsPrimeirosPesosSaoDaSemente) {
                       CriaComoLote(s, {5});
                   },
                   7, false},
-                 {"treinar", [](Sessao& s) { s.TerminaTreino(); }, 7, true},
-                 {"treinar de novo", [](Sessao& s) { s.TerminaTreino(); }, 7, true},
+                 {"treinar", Treina50, 7, true, 50},
+                 {"treinar de novo", Treina50, 7, true, 100},
                  {"outra rede segue a sequência",
                   [](Sessao& s) {
                       CriaComoLote(s, {5, 3});
                   },
                   std::nullopt, false},
-                 {"treinar a outra", [](Sessao& s) { s.TerminaTreino(); }, std::nullopt, true},
+                 {"treinar a outra", Treina50, std::nullopt, true, 50},
                  {"rede lida",
                   [](Sessao& s) {
                       s.CarregaRede(ArquivoPesos());
@@ -122,7 +127,7 @@ TEST(Sessao, SemeadaACadaSorteioTodosOsPesosTemSementePropria) {
              {
                  {"primeiros pesos, da fonte como veio", [](Sessao& s) { MontaComoJanela(s, {5}); },
                   7, false},
-                 {"treinar", [](Sessao& s) { s.TerminaTreino(); }, 7, true},
+                 {"treinar", Treina50, 7, true, 50},
                  {"novos pesos, semente nova",
                   [](Sessao& s) {
                       s.SorteiaPesos();
@@ -135,7 +140,7 @@ TEST(Sessao, SemeadaACadaSorteioTodosOsPesosTemSementePropria) {
                       s.SorteiaPesos();
                   },
                   42, false},
-                 {"treinar", [](Sessao& s) { s.TerminaTreino(); }, 42, true},
+                 {"treinar", Treina50, 42, true, 50},
                  {"outra rede, a mesma semente",
                   [](Sessao& s) {
                       MontaComoJanela(s, {3, 2});
@@ -148,7 +153,7 @@ TEST(Sessao, SemeadaACadaSorteioTodosOsPesosTemSementePropria) {
                       EXPECT_EQ(s.ObtemFontePesos().ObtemUltimaSemente(), 42u);
                   },
                   std::nullopt, false},
-                 {"treinar os lidos", [](Sessao& s) { s.TerminaTreino(); }, std::nullopt, true},
+                 {"treinar os lidos", Treina50, std::nullopt, true, 50},
                  {"aleatória de novo",
                   [](Sessao& s) {
                       s.ObtemFontePesos().DefineSementeFixa(std::nullopt);
@@ -169,11 +174,11 @@ TEST(Sessao, SementeFixaDaJanelaDaOsPesosDoLoteERotulaComoEle) {
         CriaComoLote(lote, {10, 6});
         EXPECT_EQ(Pesos(janela), Pesos(lote)) << semente;
 
-        janela.TerminaTreino();
-        janela.PreparaCurva(',').IniciaTreinamento(5);
-        EXPECT_EQ(janela.ObtemCurvas().ObtemExecucoes().back()->Rotulo,
+        janela.TerminaTreino(30);
+        janela.PreparaCurva().IniciaTreinamento(5);
+        EXPECT_EQ(RotuloCompleto(janela.ObtemCurvas().ObtemExecucoes().back()->Identidade, ','),
                   "20-10-6-4 · momento 0,9 · aprendizado 0,1 · semente " + FormataInteiro(semente) +
-                      " · continuação");
+                      " · continuação após 30 rodadas");
     }
 }
 
@@ -242,7 +247,8 @@ TEST(Sessao, JuntasCadaExecucaoDaOsBitsQueDaSozinha) {
     dupla->Treina(nada);
     EXPECT_NE(Pesos(*exata), Pesos(*dupla));
     EXPECT_EQ(RotuloExecucao(dupla->DescreveExecucao(), ','),
-              "20-6-4 · momento 0,9 · aprendizado 0,3 · semente 1 · continuação · precisão dupla");
+              "20-6-4 · momento 0,9 · aprendizado 0,3 · semente 1 · continuação após 150 rodadas · "
+              "precisão dupla");
 }
 
 TEST(Sessao, JuntasRecusaGruposDesiguaisSemTreinarNenhuma) {

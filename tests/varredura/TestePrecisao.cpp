@@ -117,8 +117,8 @@ TEST_F(LotePrecisao, CadaCaminhoECadaParaleloDaOsMesmosBytes) {
     for (std::size_t i = 1; i < grade.Csv.size(); ++i)
         EXPECT_TRUE(grade.Csv[i].ends_with(",dupla")) << grade.Csv[i];
     ASSERT_FALSE(treinar.Linhas.empty());
-    // (the curve's file is in Windows-1252)
-    EXPECT_TRUE(treinar.Linhas[0].ends_with(" \xB7 precis\xE3o dupla\r")) << treinar.Linhas[0];
+    // (the curve's file is in the CSV dialect: UTF-8, LF)
+    EXPECT_TRUE(treinar.Linhas[0].ends_with(" · precisão dupla")) << treinar.Linhas[0];
     // A double run's network is an ordinary network file: it loads and reads.
     const Execucao carrega = ExecutaLote(Pasta.Caminho, {"carregar-rede", "R.Rede"});
     EXPECT_EQ(carrega.Status, 0) << carrega.Erros;
