@@ -1,11 +1,15 @@
-// experimento over a grid of 12 settings of W1 (20-8-4, 20-10-4 and 20-12-4; momentum 0.8 and
-// 0.9; learning rate 0.05 and 0.1; 2000 rounds, the 16 digits, no early stop) with 32 seeds each,
-// with one run at a time and with one per core: wall times, the ratio and whether the two tables
-// are identical. Then the peak memory of a sweep of 10^4 runs and of 10^5 runs of a tiny workload
-// (20-2-4, one round), which must stay flat as the runs grow.
+// experimento over 32 seeds of W1 (20-10-4, momentum 0.9, learning rate 0.1, 2000 rounds, the 16
+// digits, no early stop) on one thread in both precisions: wall times, the time per network-round
+// and the ratio with its target. Then a grid of 12 settings of W1 (20-8-4, 20-10-4 and 20-12-4;
+// momentum 0.8 and 0.9; learning rate 0.05 and 0.1) with 32 seeds each, with one run at a time
+// and with one per core: wall times, the ratio and whether the two tables are identical. Then the
+// peak memory of a sweep of 10^4 runs and of 10^5 runs of a tiny workload (20-2-4, one round),
+// which must stay flat as the runs grow.
 //
-// bench_lote [cores] [repetitions]: the parallel run uses `cores` (all by default); each
-// configuration is timed `repetitions` times (1 by default) and the fastest counts.
+// bench_lote [cores] [repetitions]: the parallel run uses `cores` (by default those the process
+// may run on); each configuration is timed `repetitions` times (1 by default) and the fastest
+// counts. Pinned to one core (taskset -c 13 bench_lote), the comparison of precisions is on one
+// core.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,11 +20,11 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "apoio/PastaTemporaria.h"
 #include "bench/Argumentos.h"
+#include "plataforma/Nucleos.h"
 #include "plataforma/TextoNumero.h"
 
 extern char** environ;
@@ -87,11 +91,35 @@ std::vector<std::string> Experimento(const std::vector<std::string>& grade, int3
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto maquina = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-    const int32_t nucleos = LeContagem(argc > 1 ? argv[1] : nullptr, maquina);
+    const int32_t nucleos = LeContagem(argc > 1 ? argv[1] : nullptr, NucleosDisponiveis());
     const int32_t repeticoes = LeContagem(argc > 2 ? argv[2] : nullptr, 1);
     const PastaTemporaria pasta;
     const std::string saida = pasta / "tabela";
+
+    // The double lanes against the exact trainer, whole sweeps on one thread, the runs' tests
+    // included; the target is the trainers' own (bench_treino).
+    constexpr int32_t Sementes = 32, Rodadas = 2000;
+    const std::vector<std::string> sementes = {"--camadas", "10", "--sementes", "1-32"};
+    const Medida exata = Mede(Experimento(sementes, 1), repeticoes, saida);
+    std::vector<std::string> emDupla = Experimento(sementes, 1);
+    emDupla.insert(emDupla.begin(), {"--precisao", "dupla"});
+    const Medida dupla = Mede(emDupla, repeticoes, saida);
+    const double razaoPrecisoes = exata.Segundos / dupla.Segundos;
+    const double metaPrecisoes = 8;
+    const bool marcada = dupla.Tabela.rfind("Grade em precisão dupla:", 0) == 0;
+    const auto porRodada = [&](const Medida& medida) {
+        return FormataFixo(medida.Segundos * 1e6 / (Sementes * Rodadas), 2, '.') + " µs";
+    };
+    std::string texto =
+        "experimento W1, 32 sementes, 2000 rodadas, --paralelo 1\n"
+        "  exata: " +
+        FormataFixo(exata.Segundos, 3, '.') + " s (" + porRodada(exata) + " por rede-rodada)\n" +
+        "  dupla: " + FormataFixo(dupla.Segundos, 3, '.') + " s (" + porRodada(dupla) +
+        " por rede-rodada)\n" + "  razão exata / dupla: " + FormataFixo(razaoPrecisoes, 2, '.') +
+        " (meta: " + FormataFixo(metaPrecisoes, 1, '.') + "; " +
+        (razaoPrecisoes >= metaPrecisoes ? "atingida" : "não atingida") + ")\n" +
+        "  tabela da dupla marcada \"Grade em precisão dupla\": " + (marcada ? "sim" : "NÃO") +
+        "\n";
 
     const std::vector<std::string> grade = {
         "--camadas",     "8",        "10",         "12",  "--momento", "0.8,0.9",
@@ -102,7 +130,7 @@ int main(int argc, char** argv) {
     const double razao = sozinho.Segundos / juntos.Segundos;
     const double meta = 0.6 * nucleos;
     const bool iguais = sozinho.Tabela == juntos.Tabela && !sozinho.Tabela.empty();
-    std::string texto =
+    texto +=
         "experimento W1, 12 configurações x 32 sementes, 2000 rodadas\n"
         "  --paralelo 1:  " +
         FormataFixo(sozinho.Segundos, 3, '.') + " s\n" + "  --paralelo " + FormataInteiro(nucleos) +
@@ -127,5 +155,5 @@ int main(int argc, char** argv) {
                  FormataFixo(memoria.Segundos, 2, '.') + " s)\n";
     }
     std::fputs(texto.c_str(), stdout);
-    return iguais ? 0 : 1;
+    return iguais && marcada ? 0 : 1;
 }

@@ -266,8 +266,9 @@ int main(int argc, char** argv) {
         const char* FaixasNosso;
         const char* FaixasFann;
     };
+    // A ratio the targets leave open is printed as measured, and says so.
     const auto comMeta = [](const char* meta) {
-        return meta ? std::string(" (meta >= ") + meta + ")" : std::string();
+        return meta ? std::string(" (meta >= ") + meta + ")" : std::string(" (sem meta)");
     };
     for (const Meta& meta :
          {Meta{"1", "2,5", "0,35", "8", "3,5"}, Meta{"2", "2,5", nullptr, nullptr, nullptr}}) {
@@ -303,7 +304,7 @@ int main(int argc, char** argv) {
         if (dupla > 0 && fann > 0)
             std::printf(
                 "W%s: dupla, uma rede: %.0f rodadas/s (%.2f µs), / nosso = %.2f, "
-                "/ FANN double = %.2f\n",
+                "/ FANN double = %.2f (sem meta)\n",
                 meta.Carga, dupla, 1e6 / dupla, dupla / nosso, dupla / fann);
         std::printf("W%s: dupla, %d sementes em faixas, por rede-rodada:", meta.Carga,
                     SementesDasFaixas);

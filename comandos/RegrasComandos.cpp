@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comandos/Sessao.h"
 #include "comandos/TestePadroes.h"
 #include "formatos/FormatoPadroes.h"
 #include "formatos/FormatoRede.h"
@@ -114,6 +115,13 @@ std::optional<std::string> RecusaTestarConjunto(const Rede* rede, const Conjunto
     if (const auto recusa = RecusaSemConexao(rede)) return recusa;
     if (!conjunto) return MensagemSemConjuntoTeste;
     if (conjunto->ObtemDesenhos().empty()) return "O conjunto de teste não tem desenhos";
+    return std::nullopt;
+}
+
+std::optional<std::string> RecusaPrecisaoDoTreino(const Sessao& sessao) {
+    if (sessao.ObtemPrecisao() == Precisao::Exata) return std::nullopt;
+    if (sessao.ObtemRuido() > 0 || sessao.ObtemPaciencia())
+        return "O ruído no treinamento e a parada pelo erro de teste só valem na precisão exata";
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "tipos/TiposRede.h"
 
 class ConjuntoTeste;
+class Sessao;
 struct DescricaoPadroes;
 struct DescricaoRede;
 struct DescricaoTreino;
@@ -73,6 +74,9 @@ std::optional<std::string> RecusaGerarTeste(const Rede* rede, const ConjuntoTest
 std::optional<std::string> RecusaSalvarTeste(const ConjuntoTeste* conjunto);
 std::optional<std::string> RecusaTestarConjunto(const Rede* rede, const ConjuntoTeste* conjunto);
 std::optional<std::string> RecusaPararPeloTeste(const ConjuntoTeste* conjunto);
+// The noise and the stop on the test error are made by the exact trainer: a double run refuses
+// them.
+std::optional<std::string> RecusaPrecisaoDoTreino(const Sessao& sessao);
 
 // Hands the five values of a read parameter file to DefineTreinamento exactly as read, creating
 // the training set if needed and keeping the patterns of the slots below the new count. Refused

@@ -12,6 +12,8 @@
 #include "learning/CurvaErro.h"
 #include "learning/HistoricoCurvas.h"
 #include "learning/RuidoTreino.h"
+#include "learning/Precisao.h"
+#include "learning/TreinoDuplo.h"
 #include "model/UnitClasseRede.h"
 
 struct DescricaoRede;
@@ -60,16 +62,42 @@ class Sessao {
     FonteSemeada& ObtemFontePesos() { return FontePesos; }
     const FonteSemeada& ObtemFontePesos() const { return FontePesos; }
 
+    // The precision of the coming runs: exact (the default), or double in the lanes of `caminho`
+    // (CaminhoDoAmbiente()), whose choice changes no result.
+    void DefinePrecisao(Precisao precisao, CaminhoSimd caminho = CaminhoSimd::Escalar);
+    Precisao ObtemPrecisao() const { return PrecisaoAtual; }
+
+    // One training run of the current network in the session's precision, from its weights back
+    // into them, every round reported to `observador`; once `interrupcao` is asked it ends after
+    // its round with that round's weights. The next run then goes on from them. An exact run is
+    // a TreinoDaSessao (comandos/TreinoSessao.h), with the session's noise, test error and stop.
+    // Refused as Rede::Treina and RecusaPrecisaoDoTreino refuse, changing nothing.
+    void Treina(ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao = nullptr);
+    // Treina for the current network of each of `sessoes` (the runs of one setting of a sweep),
+    // each reported to its observer in `observadores`: exact runs one after another, double runs
+    // side by side in the lanes, each to the same bits as alone. Once `semNovas` is asked no run
+    // starts that has not; once `interrupcao` is, those under way end as in Treina and no other
+    // starts. Gives back, for each session, whether its run was made. Throws ErroPrecondicao,
+    // before any run, unless the sessions share one precision, one topology and one training set; a
+    // network that Treina refuses ends the call there, as it would end Treina.
+    static std::vector<bool> TreinaJuntas(std::span<Sessao* const> sessoes,
+                                          std::span<ObservadorTreinamento* const> observadores,
+                                          const PedidoInterrupcao* interrupcao,
+                                          const PedidoInterrupcao* semNovas);
+
     // What tells the coming run of the current network from the others: its layers, momentum
-    // and learning rate, the seed of its weights when that seed alone gave them, and whether it
-    // goes on from the weights of an earlier run. Throws ErroPrecondicao without a training set.
+    // and learning rate, the seed of its weights when that seed alone gave them, whether it goes
+    // on from the weights of an earlier run, and its precision. Throws ErroPrecondicao without a
+    // training set.
     DescricaoExecucao DescreveExecucao() const;
-    // Labels the coming run in the curves, its numbers with `separadorDecimal`; the curves then
-    // hear every round of it.
-    HistoricoCurvas& PreparaCurva(char separadorDecimal);
-    // A run of the current network has ended with its weights back in the network: the next run
-    // goes on from them.
-    void TerminaTreino() { ++TreinosDosPesos; }
+    // Describes the coming run to the curves, which then hear every round of it.
+    HistoricoCurvas& PreparaCurva();
+    // A run of `rodadas` rounds of the current network has ended with its weights back in the
+    // network: the next run goes on from them.
+    void TerminaTreino(int32_t rodadas) {
+        ++TreinosDosPesos;
+        RodadasDosPesos += rodadas;
+    }
     // The curves of the runs PreparaCurva labelled since the current network replaced the last.
     HistoricoCurvas& ObtemCurvas() { return Curvas; }
     const HistoricoCurvas& ObtemCurvas() const { return Curvas; }
@@ -87,7 +115,8 @@ class Sessao {
     void AcrescentaAoTeste(std::span<const DesenhoTeste> desenhos,
                            const std::string& identificacao);
 
-    // Cells flipped in every presentation of the coming runs, 0 to 20; 0 (the start) is no noise.
+    // Cells flipped in every presentation of the coming exact runs, 0 to 20; 0 (the start) is no
+    // noise.
     void DefineRuido(int32_t celulas);
     int32_t ObtemRuido() const { return Ruido; }
     // The noise of the coming run: the cells, and the seed of their source by SementeDoRuido from
@@ -110,10 +139,14 @@ class Sessao {
     std::unique_ptr<Rede> RedeAtual;          // the current network, absent until the first one
     std::optional<uint32_t> SementeDosPesos;  // the seed the current weights alone come from
     int32_t TreinosDosPesos = 0;              // runs since the weights were drawn or read
+    int64_t RodadasDosPesos = 0;              // rounds of those runs
     HistoricoCurvas Curvas{ColunasCurvas};    // the curves of the current network's runs
     std::shared_ptr<const ConjuntoTeste> Teste;  // the test set; replaced whole when it changes
     int32_t Ruido = 0;                           // cells flipped per presentation; 0 no noise
     std::optional<int32_t> Paciencia;            // the stop on the test error, when asked for
+    // How the coming runs compute, and the lanes of the double ones.
+    Precisao PrecisaoAtual = Precisao::Exata;
+    CaminhoSimd CaminhoDuplo = CaminhoSimd::Escalar;
 };
 
 // The seed of the noise of a run whose weights come from the seed `sementeDosPesos` after

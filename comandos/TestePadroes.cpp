@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "comandos/Variantes.h"
-#include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
+#include "plataforma/TabelaCsv.h"
 #include "plataforma/TextoNumero.h"
 
 long double ResultadoTeste::TaxaAcerto() const {
@@ -174,27 +174,18 @@ std::string Trocadas(int32_t k) {
     return FormataInteiro(k) + (k == 1 ? " célula trocada" : " células trocadas");
 }
 
-// The fields joined by `campo`; no field holds `campo`, a quote or a line break.
-std::string LinhaCsv(const std::vector<std::string>& campos, char campo) {
-    std::string linha;
-    for (std::size_t i = 0; i < campos.size(); ++i)
-        linha += (i > 0 ? std::string(1, campo) : "") + campos[i];
-    return linha;
-}
-
 }  // namespace
 
 void GravaCsvTestes(const std::string& nomeArquivo, std::span<const ResultadoTeste> testes,
                     char separador) {
-    const char campo = separador == ',' ? ';' : ',';
-    ArquivoSaida arquivo(nomeArquivo);
+    TabelaCsv arquivo(nomeArquivo, separador);
     std::vector<std::string> cabecalho = {"Padrão", "Lido", "Certo"};
     for (const ResultadoTeste& teste : testes) {
         cabecalho.push_back("Certas com " + Trocadas(teste.K));
         cabecalho.push_back("Variantes com " + Trocadas(teste.K));
         cabecalho.push_back("Acerto com " + Trocadas(teste.K) + " (%)");
     }
-    arquivo.EscreveLinha(LinhaCsv(cabecalho, campo));
+    arquivo.EscreveLinha(cabecalho);
     const std::size_t numPadroes = testes.empty() ? 0 : testes.front().Padroes.size();
     for (std::size_t p = 0; p < numPadroes; ++p) {
         const ResultadoPadrao& padrao = testes.front().Padroes[p];
@@ -210,20 +201,20 @@ void GravaCsvTestes(const std::string& nomeArquivo, std::span<const ResultadoTes
             linha.push_back(FormataInteiro(dele.Variantes));
             linha.push_back(FormataFixo(100 * taxa, 1, separador));
         }
-        arquivo.EscreveLinha(LinhaCsv(linha, campo));
+        arquivo.EscreveLinha(linha);
     }
     for (const ResultadoTeste& teste : testes) {
-        arquivo.EscreveLinha("");
-        arquivo.EscreveLinha("Matriz de confusão com " + Trocadas(teste.K) +
-                             " (linha: dígito desenhado / coluna: dígito lido)");
+        arquivo.EscreveLinha({});
+        arquivo.EscreveLinha({"Matriz de confusão com " + Trocadas(teste.K) +
+                              " (linha: dígito desenhado / coluna: dígito lido)"});
         std::vector<std::string> colunas = {"Desenhado"};
         for (int32_t l = 0; l < NumDigitos; ++l) colunas.push_back(FormataHexa(l, 1));
-        arquivo.EscreveLinha(LinhaCsv(colunas, campo));
+        arquivo.EscreveLinha(colunas);
         for (std::size_t d = 0; d < teste.Padroes.size(); ++d) {
             std::vector<std::string> linha = {FormataHexa(static_cast<int64_t>(d), 1)};
             for (const int64_t contagem : teste.Matriz[d])
                 linha.push_back(FormataInteiro(contagem));
-            arquivo.EscreveLinha(LinhaCsv(linha, campo));
+            arquivo.EscreveLinha(linha);
         }
     }
     arquivo.Salva();

@@ -121,8 +121,7 @@ std::string TextoPercentual(long double taxa, char separador);
 
 // Writes the tests `testes` (one per K) as a spreadsheet's CSV file: one row per pattern with its
 // reading and, per K, the variants read right, all variants and the share; then each K's
-// confusion matrix. Fields are separated by ";" when `separador` (the decimal separator of the
-// shares) is ",", by "," otherwise. Windows-1252 with CR LF, replacing the file only once it is
-// whole; throws ErroArquivo naming the file.
+// confusion matrix; a TabelaCsv with `separador`, the decimal separator of the shares, replacing
+// the file only once it is whole. Throws ErroArquivo naming the file.
 void GravaCsvTestes(const std::string& nomeArquivo, std::span<const ResultadoTeste> testes,
                     char separador);

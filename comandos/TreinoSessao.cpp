@@ -9,6 +9,8 @@ namespace {
 // The training set of a network RecusaTreinar allows, checked before anything is copied.
 const Treinamento& TreinamentoAceito(const Sessao& sessao) {
     if (const auto recusa = RecusaTreinar(sessao.ObtemRede())) throw ErroPrecondicao(*recusa);
+    if (sessao.ObtemPrecisao() != Precisao::Exata)
+        throw ErroPrecondicao("Um treino da sessão com ruído e erro de teste é da precisão exata.");
     if (sessao.ObtemPaciencia())
         if (const auto recusa = RecusaPararPeloTeste(sessao.ObtemConjuntoTeste()))
             throw ErroPrecondicao(*recusa);
@@ -33,20 +35,35 @@ TreinoDaSessao::TreinoDaSessao(const Sessao& sessao,
                                               sessao.ObtemPaciencia(), std::move(recebeTeste));
 }
 
+namespace {
+
+// The rounds a run made, which the session counts its weights' rounds by.
+struct ContaRodadas : ObservadorTreinamento {
+    void IniciaTreinamento(int32_t) override {}
+    void TerminaRodada(const ProgressoTreinamento& progresso) override {
+        Rodadas = progresso.Rodada;
+    }
+    int32_t Rodadas = 0;
+};
+
+}  // namespace
+
 void TreinoDaSessao::Executa(ObservadorTreinamento& observador,
                              const PedidoInterrupcao* interrupcao) {
+    ContaRodadas contagem;
     ListaObservadores observadores;
     observadores.Adiciona(observador);
+    observadores.Adiciona(contagem);
     if (Teste) observadores.Adiciona(*Teste);
-    TreinamentoDaRede.Treina(Pesos.NumCamadas, Pesos.NosPorCamada, Pesos.Pesos,
-                             Teste ? static_cast<ObservadorTreinamento&>(observadores) : observador,
+    TreinamentoDaRede.Treina(Pesos.NumCamadas, Pesos.NosPorCamada, Pesos.Pesos, observadores,
                              interrupcao, Ruido);
+    Rodadas = contagem.Rodadas;
 }
 
 void TreinoDaSessao::Conclui(Sessao& sessao) const {
     const TPesosRede* melhores = Teste ? Teste->ObtemMelhoresPesos() : nullptr;
     sessao.RedeCorrente().DevolvePesos(melhores ? *melhores : Pesos.Pesos);
-    sessao.TerminaTreino();
+    sessao.TerminaTreino(Rodadas);
 }
 
 std::string TreinoDaSessao::Dica(const ProgressoTreinamento& ultimo) const {

@@ -23,7 +23,8 @@ class TreinoDaSessao {
   public:
     // Copies the current network's weights and takes the session's test set, noise and patience.
     // `recebeTeste` is told every test error measured, on the run's thread. Throws ErroPrecondicao
-    // when RecusaTreinar refuses, or RecusaPararPeloTeste with a patience.
+    // when RecusaTreinar refuses, or RecusaPararPeloTeste with a patience, and for a session of
+    // double precision (Sessao::Treina runs those).
     explicit TreinoDaSessao(const Sessao& sessao,
                             std::function<void(const PontoTeste&)> recebeTeste = {});
 
@@ -31,7 +32,7 @@ class TreinoDaSessao {
     // `interrupcao` is asked, the run ends after the round under way.
     void Executa(ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao = nullptr);
     // The run's weights into the session's network (with a patience, those of the round of the
-    // lowest test error), and the session counts the run.
+    // lowest test error), and the session counts the run and its rounds.
     void Conclui(Sessao& sessao) const;
 
     // The progress bar's hint after the run, from the report of its last round `ultimo`:
@@ -56,4 +57,5 @@ class TreinoDaSessao {
     DescricaoExecucao Descricao;             // the run as its label names it
     RuidoTreino Ruido;                       // cells flipped per presentation and their seed
     std::unique_ptr<ObservadorTeste> Teste;  // the test error, with a test set
+    int32_t Rodadas = 0;                     // rounds the run made
 };

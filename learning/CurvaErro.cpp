@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plataforma/ArquivoTexto.h"
+#include "plataforma/TabelaCsv.h"
 #include "plataforma/TextoNumero.h"
 
 void CurvaErro::IniciaTreinamento(int32_t numRodadas) {
@@ -16,52 +16,38 @@ void CurvaErro::TerminaRodada(const ProgressoTreinamento& progresso) {
     Valores.push_back(static_cast<double>(progresso.ErroMedio));
 }
 
-namespace {
-
-std::string CampoCsv(const std::string& texto, char separadorCampos) {
-    if (texto.find(separadorCampos) == std::string::npos && texto.find('"') == std::string::npos)
-        return texto;
-    std::string campo = "\"";
-    for (const char c : texto) campo += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return campo + "\"";
-}
-
-}  // namespace
-
-void EscreveCsvCurvas(ArquivoSaida& saida, std::span<const ColunaCsv> colunas,
-                      char separadorDecimal) {
-    const char campos = separadorDecimal == ',' ? ';' : ',';
-    std::string linha = "Rodada";
+void EscreveCsvCurvas(TabelaCsv& tabela, std::span<const ColunaCsv> colunas) {
+    const char separador = tabela.ObtemSeparadorDecimal();
+    std::vector<std::string> linha = {"Rodada"};
     std::size_t rodadas = 0;
     for (const ColunaCsv& coluna : colunas) {
-        linha += campos + CampoCsv(coluna.Titulo, campos);
-        if (coluna.Teste)
-            linha += campos + CampoCsv(coluna.Titulo + " · erro de teste", campos) + campos +
-                     CampoCsv(coluna.Titulo + " · acerto de teste", campos);
+        linha.push_back(coluna.Titulo);
+        if (coluna.Teste) {
+            linha.push_back(coluna.Titulo + " · erro de teste");
+            linha.push_back(coluna.Titulo + " · acerto de teste");
+        }
         rodadas = std::max(rodadas, coluna.Valores->size());
     }
-    saida.EscreveLinha(linha);
+    tabela.EscreveLinha(linha);
     std::vector<std::size_t> proximo(colunas.size(), 0);  // each curve's next test point
     for (std::size_t r = 0; r < rodadas; ++r) {
-        linha = FormataInteiro(static_cast<int64_t>(r + 1));
+        linha = {FormataInteiro(static_cast<int64_t>(r + 1))};
         for (std::size_t c = 0; c < colunas.size(); ++c) {
             const ColunaCsv& coluna = colunas[c];
-            linha += campos;
-            if (r < coluna.Valores->size())
-                linha += FormataGeral((*coluna.Valores)[r], separadorDecimal);
+            linha.push_back(r < coluna.Valores->size()
+                                ? FormataGeral((*coluna.Valores)[r], separador)
+                                : std::string());
             if (!coluna.Teste) continue;
-            linha += campos;
             const std::vector<PontoTeste>& teste = *coluna.Teste;
-            if (proximo[c] < teste.size() &&
-                teste[proximo[c]].Rodada == static_cast<int64_t>(r + 1)) {
-                const PontoTeste& ponto = teste[proximo[c]++];
-                linha += FormataGeral(ponto.Erro, separadorDecimal) + campos +
-                         FormataGeral(ponto.Acerto, separadorDecimal);
-            } else {
-                linha += campos;
-            }
+            const bool medida = proximo[c] < teste.size() &&
+                                teste[proximo[c]].Rodada == static_cast<int64_t>(r + 1);
+            linha.push_back(medida ? FormataGeral(teste[proximo[c]].Erro, separador)
+                                   : std::string());
+            linha.push_back(medida ? FormataGeral(teste[proximo[c]].Acerto, separador)
+                                   : std::string());
+            proximo[c] += medida;
         }
-        saida.EscreveLinha(linha);
+        tabela.EscreveLinha(linha);
     }
 }
 
@@ -72,12 +58,20 @@ std::string TextoTopologia(const TNosPorCamada& nos) {
     return texto;
 }
 
+std::string TextoContinuacao(const DescricaoExecucao& descricao) {
+    if (!descricao.Continuacao) return {};
+    const int64_t rodadas = descricao.RodadaInicial;
+    if (rodadas <= 0) return "continuação";
+    return "continuação após " + FormataInteiro(rodadas) + (rodadas == 1 ? " rodada" : " rodadas");
+}
+
 std::string RotuloExecucao(const DescricaoExecucao& descricao, char separadorDecimal) {
     std::string rotulo = TextoTopologia(descricao.Nos) + " · momento " +
                          FormataGeral(descricao.Momento, separadorDecimal) + " · aprendizado " +
                          FormataGeral(descricao.Aprendizado, separadorDecimal);
     if (descricao.Semente) rotulo += " · semente " + FormataInteiro(*descricao.Semente);
-    if (descricao.Continuacao) rotulo += " · continuação";
+    if (descricao.Continuacao) rotulo += " · " + TextoContinuacao(descricao);
+    if (descricao.PrecisaoDoTreino == Precisao::Dupla) rotulo += " · precisão dupla";
     if (descricao.Ruido > 0) rotulo += " · ruído " + FormataInteiro(descricao.Ruido);
     return rotulo;
 }

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "learning/ObservadorTreinamento.h"
+#include "learning/Precisao.h"
 #include "tipos/TiposRede.h"
 
-class ArquivoSaida;
+class TabelaCsv;
 
 // The error on a test set after one round of a training run, measured with that round's weights.
 struct PontoTeste {
@@ -49,15 +50,12 @@ struct ColunaCsv {
     const std::vector<PontoTeste>* Teste{};  // its test error, when it has any; not owned
 };
 
-// Writes the curves as a table into `saida`: a heading "Rodada" and one title per curve, then one
-// row per round from 1 to the longest curve's length, the round and each curve's mean error in
-// the general format with `separadorDecimal` (empty past a shorter curve's end). A curve with a
-// test error has two more columns after its own, "<title> · erro de teste" and "<title> · acerto
-// de teste" (the share, 0 to 1), filled at the rounds measured and empty at the others. Fields are
-// separated by ';' when the decimal separator is ',', by ',' otherwise; a title holding the field
-// separator or '"' is quoted.
-void EscreveCsvCurvas(ArquivoSaida& saida, std::span<const ColunaCsv> colunas,
-                      char separadorDecimal);
+// Writes the curves into `tabela`: a heading "Rodada" and one title per curve, then one row per
+// round from 1 to the longest curve's length, the round and each curve's mean error in the
+// general format with the table's decimal separator (empty past a shorter curve's end). A curve
+// with a test error has two more columns after its own, "<title> · erro de teste" and "<title> ·
+// acerto de teste" (the share, 0 to 1), filled at the rounds measured and empty at the others.
+void EscreveCsvCurvas(TabelaCsv& tabela, std::span<const ColunaCsv> colunas);
 
 // What tells one run of a network's curve from the others.
 struct DescricaoExecucao {
@@ -66,12 +64,17 @@ struct DescricaoExecucao {
     double Aprendizado = 0;           // the run's learning rate
     std::optional<uint32_t> Semente;  // the seed the initial weights were drawn from, if known
     bool Continuacao = false;         // the run started from the weights of an earlier run
-    int32_t Ruido = 0;                // cells flipped in every presentation; 0 without noise
+    Precisao PrecisaoDoTreino = Precisao::Exata;  // how the run computes
+    int64_t RodadaInicial = 0;  // rounds its weights had been trained since drawn or read
+    int32_t Ruido = 0;          // cells flipped in every presentation; 0 without noise
 };
 
-// "20-10-4 · momento 0,9 · aprendizado 0,1 · semente 7", with " · continuação" for a run that
-// went on from earlier weights and " · ruído 2" for a run with noise; the numbers with
-// `separadorDecimal`.
+// "20-10-4 · momento 0,9 · aprendizado 0,1 · semente 7", with " · continuação após 2000 rodadas"
+// for a run that went on from weights trained that long, " · precisão dupla" for a double one and
+// " · ruído 2" for a run with noise; the numbers with `separadorDecimal`.
 std::string RotuloExecucao(const DescricaoExecucao& descricao, char separadorDecimal);
+// "continuação após 2000 rodadas" for a continuation ("continuação" when the rounds before it are
+// not known), empty otherwise.
+std::string TextoContinuacao(const DescricaoExecucao& descricao);
 // "20-10-4": the node count of every layer, input first.
 std::string TextoTopologia(const TNosPorCamada& nos);

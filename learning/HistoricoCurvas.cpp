@@ -1,15 +1,20 @@
 #include "learning/HistoricoCurvas.h"
 
+#include <iterator>
+
+#include "plataforma/TabelaCsv.h"
+
 HistoricoCurvas::HistoricoCurvas(int32_t colunas) : Colunas(colunas) {}
 
-void HistoricoCurvas::PreparaExecucao(std::string rotulo, double taxaErro) {
-    ProximoRotulo = std::move(rotulo);
+void HistoricoCurvas::PreparaExecucao(const DescricaoExecucao& descricao, double taxaErro) {
+    Proxima = descricao;
     ProximaTaxa = taxaErro;
 }
 
 void HistoricoCurvas::IniciaTreinamento(int32_t numRodadas) {
-    auto execucao =
-        std::make_unique<ExecucaoCurva>(ProximoRotulo, ProximaTaxa, numRodadas, Colunas);
+    IdentidadeExecucao identidade;
+    identidade.Descricao = Proxima;
+    auto execucao = std::make_unique<ExecucaoCurva>(identidade, ProximaTaxa, numRodadas, Colunas);
     execucao->Curva.IniciaTreinamento(numRodadas);
     execucao->Resumo.IniciaTreinamento(numRodadas);
     Execucoes.push_back(std::move(execucao));
@@ -20,6 +25,8 @@ void HistoricoCurvas::TerminaRodada(const ProgressoTreinamento& progresso) {
     ExecucaoCurva& atual = *Execucoes.back();
     atual.Curva.TerminaRodada(progresso);
     atual.Resumo.TerminaRodada(progresso);
+    atual.Identidade.Rodadas = progresso.Rodada;
+    if (progresso.Interrompido) atual.Identidade.InterrompidaEm = progresso.Rodada;
 }
 
 void HistoricoCurvas::AcrescentaTeste(const PontoTeste& ponto) {
@@ -28,14 +35,39 @@ void HistoricoCurvas::AcrescentaTeste(const PontoTeste& ponto) {
 
 void HistoricoCurvas::Limpa() {
     Execucoes.clear();
+    Apagadas.clear();
     ++Versao;
 }
 
-void HistoricoCurvas::EscreveCsv(ArquivoSaida& saida, char separadorDecimal) const {
-    std::vector<ColunaCsv> colunas;
+void HistoricoCurvas::Apaga() {
+    Apagadas = std::move(Execucoes);
+    Execucoes.clear();
+    ++Versao;
+}
+
+void HistoricoCurvas::DesfazApagar() {
+    if (Apagadas.empty()) return;
+    Execucoes.insert(Execucoes.begin(), std::make_move_iterator(Apagadas.begin()),
+                     std::make_move_iterator(Apagadas.end()));
+    Apagadas.clear();
+    ++Versao;
+}
+
+std::vector<IdentidadeExecucao> HistoricoCurvas::Identidades() const {
+    std::vector<IdentidadeExecucao> identidades;
+    for (const auto& execucao : Execucoes) identidades.push_back(execucao->Identidade);
+    return identidades;
+}
+
+void HistoricoCurvas::EscreveCsv(TabelaCsv& tabela) const {
+    std::vector<std::string> rotulos;
     for (const auto& execucao : Execucoes)
-        colunas.push_back(
-            {execucao->Rotulo, &execucao->Curva.ObtemValores(),
-             execucao->Curva.ObtemTeste().empty() ? nullptr : &execucao->Curva.ObtemTeste()});
-    EscreveCsvCurvas(saida, colunas, separadorDecimal);
+        rotulos.push_back(RotuloCompleto(execucao->Identidade, tabela.ObtemSeparadorDecimal()));
+    std::vector<ColunaCsv> colunas;
+    for (std::size_t i = 0; i < Execucoes.size(); ++i)
+        colunas.push_back({rotulos[i], &Execucoes[i]->Curva.ObtemValores(),
+                           Execucoes[i]->Curva.ObtemTeste().empty()
+                               ? nullptr
+                               : &Execucoes[i]->Curva.ObtemTeste()});
+    EscreveCsvCurvas(tabela, colunas);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "learning/ObservadorTreinamento.h"
@@ -23,6 +24,13 @@ class ResumoCurva : public ObservadorTreinamento {
     void IniciaTreinamento(int32_t numRodadas) override;
     void TerminaRodada(const ProgressoTreinamento& progresso) override;
 
+    // The points a plot `colunas` columns wide shows of the rounds `primeira` to `ultima` of a
+    // run whose mean error of round r + 1 is `valores`[r], as Pontos gives them; the columns
+    // spread evenly over the rounds or, with `logaritmica`, over their logarithms. A zoomed view
+    // draws from here, at most two points a column whatever the range.
+    static std::vector<Ponto> ResumeFaixa(std::span<const double> valores, int32_t primeira,
+                                          int32_t ultima, int32_t colunas, bool logaritmica);
+
     // The points to draw, by round: each column's lowest and highest mean error at the rounds
     // where they fell, one point when that is the same round.
     std::vector<Ponto> Pontos() const;
@@ -35,6 +43,9 @@ class ResumoCurva : public ObservadorTreinamento {
     double ObtemMenorPositivo() const { return MenorPositivo; }
 
   private:
+    // Counts `ponto` in the column `coluna`, which is the last one or after it.
+    void Acrescenta(const Ponto& ponto, int64_t coluna);
+
     struct Coluna {
         Ponto Menor, Maior;  // the lowest and the highest mean error of the column's rounds
     };

@@ -83,30 +83,43 @@ void VerificaForma(int32_t numCamadas, const TNosPorCamada& nos, const TPesosRed
 
 }  // namespace
 
-void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
-                         ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao,
-                         const RuidoTreino& ruido) const {
-    VerificaForma(numCamadas, nos, pesos);
+Treinamento::PadroesDeTreino Treinamento::PreparaPadroes() const {
     if (NumPadroes < 1)
         throw ErroPrecondicao("O treinamento não tem padrões: escolha o número de padrões.");
-
-    // Preparation: the patterns' inputs and their four target bits, from the output texts.
-    std::vector<TEntrada> entradas(NumPadroes);
-    std::vector<std::array<long double, NosSaida>> alvos(NumPadroes);
+    PadroesDeTreino padroes{std::vector<TEntrada>(NumPadroes),
+                            std::vector<std::array<long double, NosSaida>>(NumPadroes)};
     for (int32_t p = 0; p < NumPadroes; ++p) {
         if (!Padroes[p])
             throw ErroPrecondicao(
                 "O padrão " + FormataInteiro(p) +
                 " não está associado: associe todos os padrões antes de treinar.");
         std::string saida;
-        Padroes[p]->ObtemDados(entradas[p], saida);
+        Padroes[p]->ObtemDados(padroes.Entradas[p], saida);
         int32_t numero = 0;
         const auto lido = std::from_chars(saida.data(), saida.data() + saida.size(), numero, 16);
         if (saida.empty() || lido.ec != std::errc() || lido.ptr != saida.data() + saida.size())
             throw ErroConversao("'" + saida + "' não é um número hexadecimal válido.");
         const std::string bits = InteiroParaBinario(numero, 3);
-        for (int32_t j = 0; j < NosSaida; ++j) alvos[p][j] = bits[j] == '1' ? 1.0L : 0.0L;
+        for (int32_t j = 0; j < NosSaida; ++j) padroes.Alvos[p][j] = bits[j] == '1' ? 1.0L : 0.0L;
     }
-    ExecutaTreino(nos, pesos, entradas, alvos, {Momento, Aprendizado, TaxaErro, NumRodadas},
-                  observador, interrupcao, ruido);
+    return padroes;
+}
+
+void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
+                         ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao,
+                         const RuidoTreino& ruido) const {
+    VerificaForma(numCamadas, nos, pesos);
+    const PadroesDeTreino padroes = PreparaPadroes();
+    ExecutaTreino(nos, pesos, padroes.Entradas, padroes.Alvos,
+                  {Momento, Aprendizado, TaxaErro, NumRodadas}, observador, interrupcao, ruido);
+}
+
+void Treinamento::TreinaDuplo(const TNosPorCamada& nos, std::vector<ExecucaoDupla>& execucoes,
+                              CaminhoSimd caminho, const PedidoInterrupcao* interrupcao,
+                              const PedidoInterrupcao* semNovas) const {
+    // The double trainer takes slot p's targets as p in four bits: its pattern's output, which
+    // AssociaPadrao writes as p.
+    const PadroesDeTreino padroes = PreparaPadroes();
+    ::TreinaDuplo(nos, execucoes, padroes.Entradas, {Momento, Aprendizado, TaxaErro, NumRodadas},
+                  caminho, interrupcao, semNovas);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "learning/ObservadorTreinamento.h"
 #include "learning/RuidoTreino.h"
+#include "learning/TreinoDuplo.h"
 #include "learning/UnitClassePadrao.h"
 #include "tipos/TiposRede.h"
 
@@ -45,6 +47,13 @@ class Treinamento {
     void Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
                 ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao = nullptr,
                 const RuidoTreino& ruido = {}) const;
+    // The same run in IEEE double (learning/TreinoDuplo.h) from the weights of each of
+    // `execucoes`, networks of the node counts `nos` trained side by side in the lanes of
+    // `caminho`: the first request of `semNovas` starts no more of them, one of `interrupcao` also
+    // ends those under way after their round. Refused, before anything runs, as Treina refuses.
+    void TreinaDuplo(const TNosPorCamada& nos, std::vector<ExecucaoDupla>& execucoes,
+                     CaminhoSimd caminho, const PedidoInterrupcao* interrupcao = nullptr,
+                     const PedidoInterrupcao* semNovas = nullptr) const;
 
     double ObtemAprendizado() const { return Aprendizado; }
     double ObtemTaxaErro() const { return TaxaErro; }
@@ -56,6 +65,15 @@ class Treinamento {
     const Padrao* ObtemPadraoGuardado(int32_t indice) const;
 
   private:
+    // The inputs of every slot in order, with the four target bits of its output text; what
+    // either trainer refuses before it runs: no slots, an empty slot, an output that is no
+    // hexadecimal number.
+    struct PadroesDeTreino {
+        std::vector<TEntrada> Entradas;                        // (NumPadroes)
+        std::vector<std::array<long double, NosSaida>> Alvos;  // (NumPadroes)
+    };
+    PadroesDeTreino PreparaPadroes() const;
+
     double Aprendizado = 0;     // learning rate
     double TaxaErro = 0;        // stop error rate in percent; 0 never stops early
     int32_t NumRodadas = 0;     // rounds of one run

@@ -108,6 +108,13 @@ class Leitor {
             if (separador != "," && separador != ".")
                 throw ErroUso("--separador deve ser \",\" ou \".\", não \"" + separador + "\"");
             Linha.Gerais.Separador = separador[0];
+        } else if (nome == "--precisao") {
+            const std::string texto = pegaValor();
+            const std::optional<Precisao> precisao = PrecisaoDoNome(texto);
+            if (!precisao)
+                throw ErroUso("--precisao deve ser \"exata\" ou \"dupla\", não \"" + texto + "\"");
+            Linha.Gerais.PrecisaoDoTreino = *precisao;
+            PrecisaoDada = true;
         } else if (nome == "--semente") {
             Linha.Gerais.Semente =
                 static_cast<uint32_t>(LeNumero(pegaValor(), 0, INT32_MAX, "--semente"));
@@ -173,6 +180,10 @@ class Leitor {
         } else if (nome == "--sementes") {
             Linha.Experimento.Sementes = LeSementes(pegaValor());
             OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--verboso") {
+            semValor();
+            Linha.Experimento.Verboso = true;
+            OpcoesDoExperimento.push_back(nome);
         } else if (nome == "--paralelo") {
             Linha.Experimento.Paralelo = LeNumero(pegaValor(), 1, 1024, "--paralelo");
             OpcoesDoExperimento.push_back(nome);
@@ -202,12 +213,21 @@ class Leitor {
     }
 
     void VerificaModo() {
+        // The double trainer has no noise and measures no test error.
+        const bool comRuido = std::any_of(Linha.Experimento.Ruidos.begin(),
+                                          Linha.Experimento.Ruidos.end(),
+                                          [](int32_t ruido) { return ruido > 0; });
+        if (Linha.Gerais.PrecisaoDoTreino != Precisao::Exata && (comRuido || Linha.Gerais.Paciencia))
+            throw ErroUso(std::string(comRuido ? "--ruido" : "--paciencia") +
+                          " só vale com a precisão exata");
         if (Linha.ModoJuntar) {
             if (Ruido) throw ErroUso("--ruido não vale para juntar");
             if (!OpcoesDosPassos.empty())
                 throw ErroUso(OpcoesDosPassos.front() + " não vale para juntar");
             if (!OpcoesDoExperimento.empty())
                 throw ErroUso(OpcoesDoExperimento.front() + " não vale para juntar");
+            if (PrecisaoDada)
+                throw ErroUso("--precisao não vale para juntar: a precisão vem das execuções");
             if (Linha.Juntar.Arquivos.empty()) throw ErroUso("juntar precisa dos arquivos");
             return;
         }
@@ -265,6 +285,7 @@ class Leitor {
     std::vector<std::string> OpcoesDoExperimento;  // options that only experimento takes
     std::vector<std::string> OpcoesDasTabelas;     // options of experimento and juntar
     bool Ruido = false;                            // --ruido, of a sequence or of experimento
+    bool PrecisaoDada = false;                     // --precisao, of the steps and experimento
 };
 
 // The steps' part of --help: each step's name and arguments, then its description and its
@@ -456,12 +477,23 @@ Opções:
                           (padrão: o das configurações regionais).
   --semente N             fixa o gerador aleatório dos pesos de criar-rede (e as variantes de
                           gerar-teste).
+  --precisao exata|dupla  como treinar e experimento treinam (padrão: exata). exata: em reais
+                          de 80 bits, os mesmos resultados da janela. dupla: em double (IEEE),
+                          no experimento com as sementes de cada configuração lado a lado nas
+                          faixas vetoriais do processador, várias vezes mais rápido; resultados
+                          próximos dos exatos, não iguais, e os mesmos em qualquer processador.
+                          Onde o programa mostra um resultado, mostra a precisão: "precisao" no
+                          JSON, a coluna precisao do CSV, o cabeçalho da tabela, o texto de
+                          treinar e o rótulo da curva; um .Rede gravado depois de um treinar em
+                          dupla é um .Rede comum, que não a registra. LUMIVARTA_SIMD=escalar,
+                          sse2, avx2 ou avx512 força um caminho vetorial (sem mudar resultado).
   --ruido K               treinar troca K células (0 a 20) de cada padrão a cada apresentação,
                           sorteadas de uma fonte própria cuja semente vem da dos pesos; o
                           rótulo da curva diz "ruído K". O arquivo .Treino não guarda o ruído.
+                          Só na precisão exata.
   --paciencia P           com um conjunto de teste, treinar para quando o erro de teste não
                           melhora por P rodadas e a rede fica com os pesos da rodada de menor
-                          erro de teste.
+                          erro de teste. Só na precisão exata.
   --amostras N            testar A-B: variantes sorteadas de cada padrão acima de 3 células
                           trocadas (padrão: 1000).
   --help                  este texto.
@@ -484,17 +516,21 @@ acerto no conjunto de teste, quantas divergiram) e a melhor configuração por c
   --taxa-erro L           o mesmo para a taxa de erro de parada, em %.
   --rodadas L             o mesmo para o número de rodadas, em inteiros: 500,2000.
   --ruido L               os ruídos de treinamento, células trocadas em cada apresentação (0 a
-                          20): 0,1,2 (padrão: 0, sem ruído).
+                          20): 0,1,2 (padrão: 0, sem ruído); só na precisão exata.
   --teste F               um conjunto de teste (.Teste): cada execução dá o acerto nele, e a
                           tabela a mediana por configuração ("Acerto de teste").
-  --paralelo N            quantas execuções ao mesmo tempo (padrão: todos os núcleos); o
-                          resultado de cada execução não depende de N.
+  --paralelo N            quantas execuções ao mesmo tempo (padrão: os núcleos em que o
+                          programa pode rodar, os da máscara de afinidade, como a de taskset,
+                          até a cota de CPU do cgroup); o resultado de cada execução não
+                          depende de N.
   --saida F               grava a linha JSON de cada execução em F assim que ela termina.
   --retomar F             não roda de novo as execuções que já estão em F (com --saida F, as
                           novas vão para o fim de F).
   --parte I/N             só as execuções cuja posição na grade (configuração, depois semente)
                           é I módulo N, de 0 a N-1: uma parte para cada tarefa de um cluster.
   --csv F                 uma linha CSV por execução, com o separador decimal de --separador.
+  --verboso               diz na saída de erros, antes das execuções, quantas threads rodam
+                          e, em precisão dupla, o caminho vetorial e o tamanho dos grupos.
   Ctrl+C (SIGINT ou SIGTERM) para de distribuir execuções, deixa terminar as que rodam, mostra
   a tabela do que terminou e quantas não rodaram, e sai com 130; um segundo Ctrl+C abandona as
   que rodam.

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "learning/Precisao.h"
+#include "learning/TreinoDuplo.h"
 #include "tipos/TiposRede.h"
 
 // A command line that does not say what to do: the program answers with the reason, a pointer to
@@ -66,6 +68,11 @@ struct OpcoesGerais {
     int32_t Ruido = 0;                // --ruido: cells flipped per presentation by treinar
     std::optional<int32_t> Paciencia;  // --paciencia: treinar's stop on the test error
     std::optional<int64_t> Amostras;   // --amostras: testar A-B's sample per level
+    // --precisao: how treinar and experimento train.
+    Precisao PrecisaoDoTreino = Precisao::Exata;
+    // The lanes of the double runs: not an option, but LUMIVARTA_SIMD's path or the widest
+    // (CaminhoDoAmbiente), set by the program before any step when the precision is double.
+    CaminhoSimd Caminho = CaminhoSimd::Escalar;
 };
 
 // A share of a grid: the runs whose position is Indice modulo Total.
@@ -92,6 +99,7 @@ struct OpcoesExperimento {
     std::string Saida;                          // --saida: the runs' JSON lines as they finish
     std::string Retomar;                        // --retomar: the runs already made, not run again
     std::string Csv;                            // --csv: one row per run
+    bool Verboso = false;  // --verboso: how the runs are made (threads, precision) on stderr
 };
 
 // juntar: the JSON lines of the shares of one grid merged into its table.

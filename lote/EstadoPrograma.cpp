@@ -5,7 +5,10 @@
 #include "arquivos/ArquivoTreino.h"
 #include "comandos/TreinoSessao.h"
 #include "comandos/Variantes.h"
+#include "learning/RotulosExecucoes.h"
 #include "plataforma/ArquivoTexto.h"
+#include "plataforma/Erros.h"
+#include "plataforma/TabelaCsv.h"
 
 namespace {
 
@@ -91,46 +94,93 @@ ResultadoComando EstadoPrograma::SalvaPadroes(const std::string& nomeArquivo) co
     return resultado;
 }
 
+struct EstadoPrograma::TreinoEmCurso {
+    TreinoEmCurso(const PainelTreinamento& anterior, DescricaoExecucao descricao)
+        : Painel(anterior), Descricao(std::move(descricao)) {
+        Painel.Posicao = 0;
+        Painel.TaxaAlcancada = false;
+        Painel.Interrompido = false;
+        Observadores.Adiciona(Observador);
+        Observadores.Adiciona(Curva);
+    }
+
+    PainelTreinamento Painel;             // the panel during the run; a failed one leaves the old
+    ObservadorPainel Observador{Painel};  // writes Painel
+    CurvaErro Curva;                      // every round of the run
+    ListaObservadores Observadores;       // the two above, and the terminal's view when given
+    DescricaoExecucao Descricao;          // the run's, taken before it changes the weights
+};
+
+std::unique_ptr<EstadoPrograma::TreinoEmCurso> EstadoPrograma::ComecaTreino(
+    ObservadorTreinamento* mostrador) const {
+    auto treino = std::make_unique<TreinoEmCurso>(Painel, SessaoAtual.DescreveExecucao());
+    if (mostrador) treino->Observadores.Adiciona(*mostrador);
+    return treino;
+}
+
+void EstadoPrograma::ConcluiTreino(TreinoEmCurso& treino) {
+    treino.Observador.EscreveTextos(Separador);
+    Painel = std::move(treino.Painel);
+    Curva = std::move(treino.Curva);
+    IdentidadeExecucao identidade{treino.Descricao, Painel.Posicao, std::nullopt};
+    if (Painel.Interrompido) identidade.InterrompidaEm = Painel.Posicao;
+    RotuloCurva = RotuloCompleto(identidade, Separador);
+}
+
 ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador,
                                         const PedidoInterrupcao* interrupcao) {
     ResultadoComando resultado;
     resultado.Recusa = RecusaTreinar(SessaoAtual.ObtemRede());
-    if (resultado.Recusado()) return resultado;
-    // A failed run leaves the panel as it was; the network keeps its weights.
-    PainelTreinamento painel = Painel;
-    painel.Posicao = 0;
-    painel.TaxaAlcancada = false;
-    painel.Interrompido = false;
-    if (SessaoAtual.ObtemPaciencia()) {
+    if (!resultado.Recusado()) resultado.Recusa = RecusaPrecisaoDoTreino(SessaoAtual);
+    if (!resultado.Recusado() && SessaoAtual.ObtemPaciencia())
         resultado.Recusa = RecusaPararPeloTeste(SessaoAtual.ObtemConjuntoTeste());
-        if (resultado.Recusado()) return resultado;
+    if (resultado.Recusado()) return resultado;
+    const std::unique_ptr<TreinoEmCurso> treino = ComecaTreino(mostrador);
+    if (SessaoAtual.ObtemPrecisao() != Precisao::Exata) {
+        SessaoAtual.Treina(treino->Observadores, interrupcao);
+        ConcluiTreino(*treino);
+        Resumo = {};
+        return resultado;
     }
-    ObservadorPainel observadorPainel(painel);
-    CurvaErro curva;
-    ListaObservadores observadores;
-    observadores.Adiciona(observadorPainel);
-    observadores.Adiciona(curva);
-    if (mostrador) observadores.Adiciona(*mostrador);
-    TreinoDaSessao treino(SessaoAtual,
-                          [&](const PontoTeste& ponto) { curva.AcrescentaTeste(ponto); });
-    treino.Executa(observadores, interrupcao);
-    observadorPainel.EscreveTextos(Separador);
-    if (painel.Posicao > 0) painel.Dica = treino.Dica(observadorPainel.ObtemUltimoProgresso());
+    CurvaErro& curva = treino->Curva;
+    TreinoDaSessao daSessao(SessaoAtual,
+                            [&curva](const PontoTeste& ponto) { curva.AcrescentaTeste(ponto); });
+    daSessao.Executa(treino->Observadores, interrupcao);
     ResumoTreino resumo;
-    resumo.Ruido = treino.ObtemRuido();
-    if (const ObservadorTeste* teste = treino.ObtemTeste()) {
+    resumo.Ruido = daSessao.ObtemRuido();
+    if (const ObservadorTeste* teste = daSessao.ObtemTeste()) {
         resumo.Intervalo = teste->ObtemIntervalo();
         resumo.Paciencia = teste->ObtemPaciencia();
-        resumo.Teste = treino.TesteDosPesos();
+        resumo.Teste = daSessao.TesteDosPesos();
         resumo.Melhor = teste->ObtemMelhor();
         resumo.ParouSemMelhora = teste->ParouSemMelhora();
     }
-    treino.Conclui(SessaoAtual);
-    Painel = std::move(painel);
-    Curva = std::move(curva);
-    RotuloCurva = RotuloExecucao(treino.ObtemDescricao(), Separador);
+    daSessao.Conclui(SessaoAtual);
+    const ProgressoTreinamento ultimo = treino->Observador.ObtemUltimoProgresso();
+    ConcluiTreino(*treino);
+    if (ultimo.Rodada > 0) Painel.Dica = daSessao.Dica(ultimo);
     Resumo = resumo;
     return resultado;
+}
+
+std::vector<bool> EstadoPrograma::TreinaJuntos(std::span<EstadoPrograma* const> estados,
+                                               const PedidoInterrupcao* interrupcao,
+                                               const PedidoInterrupcao* semNovas) {
+    std::vector<std::unique_ptr<TreinoEmCurso>> treinos;
+    std::vector<Sessao*> sessoes;
+    std::vector<ObservadorTreinamento*> observadores;
+    for (EstadoPrograma* estado : estados) {
+        if (const auto recusa = RecusaTreinar(estado->SessaoAtual.ObtemRede()))
+            throw ErroPrecondicao(*recusa);
+        treinos.push_back(estado->ComecaTreino(nullptr));
+        sessoes.push_back(&estado->SessaoAtual);
+        observadores.push_back(&treinos.back()->Observadores);
+    }
+    const std::vector<bool> feitas =
+        Sessao::TreinaJuntas(sessoes, observadores, interrupcao, semNovas);
+    for (std::size_t i = 0; i < estados.size(); ++i)
+        if (feitas[i]) estados[i]->ConcluiTreino(*treinos[i]);
+    return feitas;
 }
 
 ResultadoComando EstadoPrograma::SalvaCurva(const std::string& nomeArquivo) const {
@@ -139,11 +189,11 @@ ResultadoComando EstadoPrograma::SalvaCurva(const std::string& nomeArquivo) cons
         resultado.Recusa = "Nenhum treinamento foi feito: não há curva de erro para gravar";
         return resultado;
     }
-    ArquivoSaida saida(nomeArquivo);
+    TabelaCsv tabela(nomeArquivo, Separador);
     const ColunaCsv coluna{*RotuloCurva, &Curva.ObtemValores(),
                            Curva.ObtemTeste().empty() ? nullptr : &Curva.ObtemTeste()};
-    EscreveCsvCurvas(saida, {&coluna, 1}, Separador);
-    saida.Salva();
+    EscreveCsvCurvas(tabela, {&coluna, 1});
+    tabela.Salva();
     return resultado;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,18 @@ class EstadoPrograma {
     // asked, the run ends after the round under way with the weights of that round.
     ResultadoComando Treina(ObservadorTreinamento* mostrador = nullptr,
                             const PedidoInterrupcao* interrupcao = nullptr);
+    // Treina for each of `estados` at once (Sessao::TreinaJuntas): the runs of one setting of a
+    // sweep, none shown on a terminal. Gives back, for each, whether its run was made; one not
+    // made is left as it was. Throws ErroPrecondicao as TreinaJuntas does, and for a state
+    // whose "Treinar" is refused.
+    static std::vector<bool> TreinaJuntos(std::span<EstadoPrograma* const> estados,
+                                          const PedidoInterrupcao* interrupcao,
+                                          const PedidoInterrupcao* semNovas);
+    // The precision of the coming runs (Sessao::DefinePrecisao).
+    void DefinePrecisao(Precisao precisao, CaminhoSimd caminho = CaminhoSimd::Escalar) {
+        SessaoAtual.DefinePrecisao(precisao, caminho);
+    }
+    Precisao ObtemPrecisao() const { return SessaoAtual.ObtemPrecisao(); }
     // Writes the error curve of the last training run as a CSV table (EscreveCsvCurvas), with its
     // test error when it had one, under exactly `nomeArquivo`; refused before any run.
     ResultadoComando SalvaCurva(const std::string& nomeArquivo) const;
@@ -101,6 +114,14 @@ class EstadoPrograma {
     char ObtemSeparador() const { return Separador; }
 
   private:
+    struct TreinoEmCurso;
+    // A run about to start: the panel as "Treinar" leaves it, the observers of the panel, the
+    // curve and `mostrador`, and the run's description.
+    std::unique_ptr<TreinoEmCurso> ComecaTreino(ObservadorTreinamento* mostrador) const;
+    // The run `treino` has ended with its weights in the network: the panel, the curve and its
+    // label become the run's.
+    void ConcluiTreino(TreinoEmCurso& treino);
+
     Sessao SessaoAtual;                      // the current network, its weights' seed, its runs
     char Separador;                          // decimal separator of files and texts
     PainelTreinamento Painel;                // the error box and the progress bar

@@ -200,11 +200,16 @@ void Treina(ContextoPasso& contexto, const Passo&, RelatorioPasso& relatorio) {
         relatorio.Json.Real("erro_medio_valor", painel.ErroMedio);
     else
         relatorio.Json.Nulo("erro_medio_valor");
+    relatorio.Json.Texto("precisao", NomeDaPrecisao(estado.ObtemPrecisao()));
+    // An exact run's line is the one it always was; a double one says so.
+    const std::string treinamento = estado.ObtemPrecisao() == Precisao::Dupla
+                                        ? "Treinamento em precisão dupla: "
+                                        : "Treinamento: ";
     if (painel.Posicao == 0)
-        relatorio.Texto = "Treinamento: nenhuma rodada (0 rodadas pedidas).\n";
+        relatorio.Texto = treinamento + "nenhuma rodada (0 rodadas pedidas).\n";
     else
         relatorio.Texto =
-            "Treinamento: " + painel.Dica + " rodadas, erro médio " + painel.TextoErroMedio + ".\n";
+            treinamento + painel.Dica + " rodadas, erro médio " + painel.TextoErroMedio + ".\n";
     AcrescentaResumoDoTreino(estado.ObtemResumo(), estado.ObtemSeparador(), relatorio);
 }
 
@@ -625,6 +630,7 @@ int ExecutaSequencia(const LinhaDeComando& linha, std::FILE* saida, std::FILE* e
     auto fonte = opcoes.Semente ? std::make_shared<FonteAleatoria>(*opcoes.Semente)
                                 : std::make_shared<FonteAleatoria>();
     EstadoPrograma estado(std::move(fonte), opcoes.Separador);
+    estado.DefinePrecisao(opcoes.PrecisaoDoTreino, opcoes.Caminho);
     estado.DefineRuido(opcoes.Ruido);
     estado.DefinePaciencia(opcoes.Paciencia);
     std::unique_ptr<BarraProgresso> barra;

@@ -103,11 +103,18 @@ std::string LeTudo(int descritor, const std::string& nomeArquivo) {
 
 }  // namespace
 
-ArquivoSaida::ArquivoSaida(std::string nomeArquivo) : NomeArquivo(std::move(nomeArquivo)) {}
+ArquivoSaida::ArquivoSaida(std::string nomeArquivo, Codificacao codificacao)
+    : NomeArquivo(std::move(nomeArquivo)), Bytes(codificacao) {}
 
 void ArquivoSaida::EscreveLinha(std::string_view textoUtf8) {
     if (textoUtf8.find_first_of("\r\n") != std::string_view::npos)
         RecusaLinha("o texto tem uma quebra de linha");
+    if (Bytes == Codificacao::Utf8ComLf) {
+        Conteudo += textoUtf8;
+        Conteudo += '\n';
+        ++NumLinhas;
+        return;
+    }
     try {
         Conteudo += ConverteParaWindows1252(textoUtf8);
     } catch (const ErroConversao& erro) {

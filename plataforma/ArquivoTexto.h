@@ -34,11 +34,16 @@ struct TipoDeArquivo {
 // as they are written, so a character the file cannot hold is refused at that line.
 class ArquivoSaida {
   public:
+    // What the file's bytes are: the program's own files are Windows-1252 with CR LF; the tables
+    // for data tools (TabelaCsv) UTF-8 with LF, without a byte-order mark.
+    enum class Codificacao { Windows1252ComCrLf, Utf8ComLf };
+
     // An empty file that Salva will write under `nomeArquivo`.
-    explicit ArquivoSaida(std::string nomeArquivo);
+    explicit ArquivoSaida(std::string nomeArquivo,
+                          Codificacao codificacao = Codificacao::Windows1252ComCrLf);
 
     // Appends one line (without its line end). Throws ErroArquivo naming the file and the line
-    // when the text holds a character Windows-1252 cannot hold, or a CR or LF of its own.
+    // when the text holds a CR or LF of its own or, in Windows-1252, a character it cannot hold.
     void EscreveLinha(std::string_view textoUtf8);
     // Appends the line that holds `valorUtf8` after its label; refused as EscreveLinha.
     void EscreveLinha(const Rotulo& rotulo, std::string_view valorUtf8);
@@ -54,12 +59,13 @@ class ArquivoSaida {
     const std::string& ObtemNomeArquivo() const { return NomeArquivo; }
     // Lines written so far; the next line written has this number plus one.
     int32_t ObtemNumLinhas() const { return NumLinhas; }
-    // The bytes Salva writes: every line in Windows-1252 followed by CR LF.
+    // The bytes Salva writes: every line in the file's encoding followed by its line end.
     const std::string& ObtemConteudo() const { return Conteudo; }
 
   private:
     std::string NomeArquivo;  // the target as the caller named it
-    std::string Conteudo;     // the file's bytes, CR LF after every line
+    Codificacao Bytes;        // the encoding and line end of Conteudo
+    std::string Conteudo;     // the file's bytes, a line end after every line
     int32_t NumLinhas = 0;    // lines in Conteudo
 };
 

@@ -90,8 +90,7 @@ void TFormPrincipal::BtnTreinarClick() {
     // nothing the window reads meanwhile is being changed.
     PesosMontados montados = rede.MontaPesos();  // refuses a network that is not connected
     const Treinamento& treinamento = rede.TreinamentoExistente();
-    ObservadorJanela observador(TxtErroMed, ProgressBar, Separador,
-                                SessaoAtual.PreparaCurva(Separador));
+    ObservadorJanela observador(TxtErroMed, ProgressBar, Separador, SessaoAtual.PreparaCurva());
     TreinaSemEntrada(
         [&](const PedidoInterrupcao& pedido) {
             treinamento.Treina(montados.NumCamadas, montados.NosPorCamada, montados.Pesos,
@@ -99,7 +98,7 @@ void TFormPrincipal::BtnTreinarClick() {
         },
         observador);
     rede.DevolvePesos(montados.Pesos);
-    SessaoAtual.TerminaTreino();
+    SessaoAtual.TerminaTreino(ProgressBar->value());
     // Only now, on this thread, do the weights change: the views follow them.
     Analises->RedeMudou();
 }

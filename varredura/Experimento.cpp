@@ -76,7 +76,8 @@ class Varredura {
           Saida(saida),
           Erros(erros),
           Tabela(static_cast<int64_t>(grade.Configuracoes.size()), grade.NumSementes),
-          Feitas(static_cast<std::size_t>(grade.NumExecucoes()), false) {}
+          Feitas(static_cast<std::size_t>(grade.NumExecucoes()), false),
+          Caminho(linha.Gerais.Caminho) {}
 
     // Opens the CSV and the JSON-lines file and takes in the runs of --retomar. Throws
     // ErroLumivarta, before any run.
@@ -102,7 +103,8 @@ class Varredura {
         }
     }
 
-    // Makes the runs still to be made, `Opcoes.Paralelo` at a time. Returns the exit status.
+    // Makes the runs still to be made, a group at a time on each of `Opcoes.Paralelo` threads.
+    // Returns the exit status.
     int Executa() {
         const ParteGrade parte = Opcoes.Parte.value_or(ParteGrade{});
         const int64_t total = GradeAtual.NumExecucoes();
@@ -110,23 +112,44 @@ class Varredura {
         DaParte = total <= parte.Indice ? 0 : (total - 1 - parte.Indice) / parte.Total + 1;
         AFazer = DaParte - Tabela.Execucoes();
         const bool terminal = isatty(fileno(Erros));
-        std::atomic<int64_t> proxima{0};
+        const bool dupla = GradeAtual.PrecisaoDoTreino == Precisao::Dupla;
+        // An exact run trains alone. Double runs fill the lanes: enough groups to keep every
+        // thread busy, each a whole number of lane widths and at most four, so that a lane whose
+        // run stopped early takes the next.
+        const int64_t faixas = LarguraDoCaminho(Caminho);
+        const int64_t porThread = (AFazer + Opcoes.Paralelo - 1) / Opcoes.Paralelo;
+        PorGrupo =
+            dupla ? std::clamp((porThread + faixas - 1) / faixas * faixas, faixas, 4 * faixas) : 1;
         const auto trabalha = [&]() {
+            std::vector<int64_t> grupo;
             for (;;) {
                 if (Interrupcao::PrimeiroPedido().FoiPedido() || Falhou.load()) return;
-                const int64_t k = proxima++;
-                if (k >= DaParte) return;
-                const int64_t posicao = parte.Indice + k * parte.Total;
-                if (Feitas[static_cast<std::size_t>(posicao)]) continue;
-                const ResultadoExecucao execucao =
-                    ExecutaExecucao(GradeAtual, Opcoes, posicao, Treino, Padroes, Separador,
-                                    &Interrupcao::SegundoPedido(), Teste);
-                if (execucao.Abandonada) return;
-                Conclui(execucao, terminal);
+                if (!ProximoGrupo(parte, grupo)) return;
+                bool abandonou = false;
+                for (const ResultadoExecucao& execucao :
+                     ExecutaGrupo(GradeAtual, Opcoes, grupo, Treino, Padroes, Separador, Caminho,
+                                  &Interrupcao::SegundoPedido(), &Interrupcao::PrimeiroPedido(),
+                                  Teste)) {
+                    if (execucao.Abandonada)
+                        abandonou = true;
+                    else
+                        Conclui(execucao, terminal);
+                }
+                if (abandonou) return;
             }
         };
-        const int64_t numThreads =
-            std::clamp<int64_t>(Opcoes.Paralelo, 1, std::max<int64_t>(AFazer, 1));
+        const int64_t numThreads = std::clamp<int64_t>(
+            Opcoes.Paralelo, 1, std::max<int64_t>((AFazer + PorGrupo - 1) / PorGrupo, 1));
+        if (Opcoes.Verboso) {
+            std::string como = "experimento: " + FormataInteiro(AFazer) + " execuções em " +
+                               FormataInteiro(numThreads) +
+                               (numThreads == 1 ? " thread" : " threads");
+            if (dupla)
+                como += ", em precisão dupla no caminho " + std::string(NomeDoCaminho(Caminho)) +
+                        " (" + FormataInteiro(faixas) + (faixas == 1 ? " faixa" : " faixas") +
+                        "), em grupos de até " + FormataInteiro(PorGrupo);
+            EscreveTexto(Erros, como + ".\n");
+        }
         std::vector<std::thread> threads;
         for (int64_t t = 1; t < numThreads; ++t) threads.emplace_back(trabalha);
         trabalha();
@@ -139,9 +162,34 @@ class Varredura {
     }
 
   private:
+    // The next runs to make into `grupo`: at most PorGrupo, consecutive in the share, of one
+    // setting and not resumed. False when none is left.
+    bool ProximoGrupo(const ParteGrade& parte, std::vector<int64_t>& grupo) {
+        const std::lock_guard<std::mutex> trava(TravaDistribuicao);
+        grupo.clear();
+        while (Proxima < DaParte && static_cast<int64_t>(grupo.size()) < PorGrupo) {
+            const int64_t posicao = parte.Indice + Proxima * parte.Total;
+            if (!grupo.empty() &&
+                GradeAtual.ConfiguracaoDa(posicao) != GradeAtual.ConfiguracaoDa(grupo.front()))
+                break;
+            ++Proxima;
+            if (!Feitas[static_cast<std::size_t>(posicao)]) grupo.push_back(posicao);
+        }
+        return !grupo.empty();
+    }
+
     void Retoma(bool continua) {
         const std::optional<int64_t> cortada =
             LeArquivoExecucoes(Opcoes.Retomar, [&](const ExecucaoLida& lida, int64_t) {
+                // Told apart from another grid: the fingerprint differs too, but the user should
+                // know why.
+                const Precisao precisao = lida.Registro.PrecisaoDoTreino;
+                if (precisao != GradeAtual.PrecisaoDoTreino)
+                    throw ErroLumivarta("a execução foi treinada em precisão " +
+                                        std::string(NomeDaPrecisao(precisao)) +
+                                        " e esta grade é em precisão " +
+                                        std::string(NomeDaPrecisao(GradeAtual.PrecisaoDoTreino)) +
+                                        "; --retomar não mistura precisões");
                 if (lida.Impressao != GradeAtual.Impressao ||
                     lida.ExecucoesGrade != GradeAtual.NumExecucoes())
                     throw ErroLumivarta(
@@ -255,54 +303,88 @@ class Varredura {
     std::mutex Trava;                  // held by the run writing its results
     std::optional<std::string> Falha;  // the refused run or the failed write that stops all
     std::atomic<bool> Falhou{false};   // Falha is set: no run is handed out any more
+    const CaminhoSimd Caminho;         // the lanes of double runs
+    int64_t PorGrupo = 1;              // the most runs handed to a thread at once
+    std::mutex TravaDistribuicao;      // held while a group is handed out
+    int64_t Proxima = 0;               // the next run of the share to hand out, from 0
 };
 
 }  // namespace
 
-ResultadoExecucao ExecutaExecucao(const Grade& grade, const OpcoesExperimento& opcoes,
-                                  int64_t posicao, const DescricaoTreino& treino,
-                                  const DescricaoPadroes& padroes, char separador,
-                                  const PedidoInterrupcao* abandono,
-                                  const ConjuntoTeste* conjunto) {
-    ResultadoExecucao execucao;
-    RegistroExecucao& registro = execucao.Registro;
-    registro.Posicao = posicao;
-    registro.Semente = opcoes.Sementes[static_cast<std::size_t>(posicao % grade.NumSementes)];
-    try {
-        EstadoPrograma estado(std::make_shared<FonteAleatoria>(registro.Semente), separador);
-        const Configuracao& configuracao = grade.Configuracoes[grade.ConfiguracaoDa(posicao)];
-        estado.DefineRuido(configuracao.Ruido);
-        ResultadoComando resultado = PreparaExecucao(estado, configuracao, treino, padroes);
-        execucao.Aviso = resultado.Aviso;
-        if (!resultado.Recusado()) resultado = estado.Treina(nullptr, abandono);
-        if (resultado.Recusado()) {
+std::vector<ResultadoExecucao> ExecutaGrupo(const Grade& grade, const OpcoesExperimento& opcoes,
+                                            std::span<const int64_t> posicoes,
+                                            const DescricaoTreino& treino,
+                                            const DescricaoPadroes& padroes, char separador,
+                                            CaminhoSimd caminho, const PedidoInterrupcao* abandono,
+                                            const PedidoInterrupcao* semNovas,
+                                            const ConjuntoTeste* conjunto) {
+    std::vector<ResultadoExecucao> execucoes(posicoes.size());
+    std::vector<std::unique_ptr<EstadoPrograma>> estados(posicoes.size());
+    std::vector<EstadoPrograma*> prontos;  // those that may train, in order
+    for (std::size_t i = 0; i < posicoes.size(); ++i) {
+        ResultadoExecucao& execucao = execucoes[i];
+        RegistroExecucao& registro = execucao.Registro;
+        registro.Posicao = posicoes[i];
+        registro.Semente =
+            opcoes.Sementes[static_cast<std::size_t>(posicoes[i] % grade.NumSementes)];
+        registro.PrecisaoDoTreino = grade.PrecisaoDoTreino;
+        try {
+            estados[i] = std::make_unique<EstadoPrograma>(
+                std::make_shared<FonteAleatoria>(registro.Semente), separador);
+            estados[i]->DefinePrecisao(grade.PrecisaoDoTreino, caminho);
+            const Configuracao& configuracao =
+                grade.Configuracoes[grade.ConfiguracaoDa(posicoes[i])];
+            estados[i]->DefineRuido(configuracao.Ruido);
+            const ResultadoComando resultado =
+                PreparaExecucao(*estados[i], configuracao, treino, padroes);
+            execucao.Aviso = resultado.Aviso;
             execucao.Recusa = resultado.Recusa;
-            return execucao;
+        } catch (const std::exception& erro) {
+            execucao.Recusa = erro.what();
         }
-        if (abandono && abandono->FoiPedido()) {
+        if (!execucao.Recusa) prontos.push_back(estados[i].get());
+    }
+
+    std::vector<bool> feitas;
+    try {
+        feitas = EstadoPrograma::TreinaJuntos(prontos, abandono, semNovas);
+    } catch (const std::exception& erro) {
+        for (ResultadoExecucao& execucao : execucoes)
+            if (!execucao.Recusa) execucao.Recusa = erro.what();
+        return execucoes;
+    }
+    for (std::size_t i = 0, j = 0; i < execucoes.size(); ++i) {
+        ResultadoExecucao& execucao = execucoes[i];
+        if (execucao.Recusa) continue;
+        const bool feita = feitas[j++];
+        const PainelTreinamento& painel = estados[i]->ObtemPainel();
+        // A run cut short by `abandono` has no results; one that ended as asked has.
+        if (!feita || painel.Interrompido) {
             execucao.Abandonada = true;
-            return execucao;
+            continue;
         }
-        const PainelTreinamento& painel = estado.ObtemPainel();
+        RegistroExecucao& registro = execucao.Registro;
         execucao.Textos = {painel.TextoErroMedio, painel.Dica};
         registro.Rodadas = painel.Posicao;
         registro.TaxaAlcancada = painel.TaxaAlcancada;
         registro.Divergiu = !std::isfinite(painel.ErroMedio);
         registro.ErroMedio = ErroComoEscrito(painel.ErroMedio);
-        const ResultadoTeste teste = TestaPadroes(*estado.ObtemRede(), 1);
-        registro.PadroesCertos = teste.PadroesCertos;
-        registro.NumPadroes = static_cast<int32_t>(teste.Padroes.size());
-        registro.Variantes = teste.Variantes;
-        registro.VariantesCertas = teste.VariantesCertas;
-        if (conjunto)
-            registro.AcertoTeste =
-                static_cast<double>(TestaConjunto(LeituraExata(estado.ObtemRede()->MontaPesos()),
-                                                  conjunto->ObtemDesenhos())
-                                        ->Acerto());
-    } catch (const std::exception& erro) {
-        execucao.Recusa = erro.what();
+        try {
+            const ResultadoTeste teste = TestaPadroes(*estados[i]->ObtemRede(), 1);
+            registro.PadroesCertos = teste.PadroesCertos;
+            registro.NumPadroes = static_cast<int32_t>(teste.Padroes.size());
+            registro.Variantes = teste.Variantes;
+            registro.VariantesCertas = teste.VariantesCertas;
+            if (conjunto)
+                registro.AcertoTeste = static_cast<double>(
+                    TestaConjunto(LeituraExata(estados[i]->ObtemRede()->MontaPesos()),
+                                  conjunto->ObtemDesenhos())
+                        ->Acerto());
+        } catch (const std::exception& erro) {
+            execucao.Recusa = erro.what();
+        }
     }
-    return execucao;
+    return execucoes;
 }
 
 int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida, std::FILE* erros) {
@@ -320,7 +402,8 @@ int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida, 
     } catch (const ErroLumivarta& erro) {
         return Recusa(erro.what(), emJson, saida, erros);
     }
-    const Grade grade = MontaGrade(opcoes, treino, padroes, teste ? &*teste : nullptr);
+    const Grade grade = MontaGrade(opcoes, treino, padroes, linha.Gerais.PrecisaoDoTreino,
+                                   teste ? &*teste : nullptr);
     const std::optional<ConjuntoTeste> conjunto =
         teste ? std::optional<ConjuntoTeste>(ConjuntoTeste(*teste)) : std::nullopt;
 

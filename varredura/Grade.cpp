@@ -49,24 +49,28 @@ std::string TextoReal(long double valor, char separador) { return FormataGeral(v
 constexpr ParametroConfiguracao Parametros[] = {
     {"momento", "Momento", "momento ", "", false,
      [](const Configuracao& c) -> long double { return c.Momento; },
-     [](Configuracao& c, long double v) { c.Momento = static_cast<double>(v); }, TextoReal},
+     [](Configuracao& c, long double v) { c.Momento = static_cast<double>(v); }, TextoReal,
+     std::nullopt},
     {"aprendizado", "Aprendizado", "aprendizado ", "", false,
      [](const Configuracao& c) -> long double { return c.Aprendizado; },
-     [](Configuracao& c, long double v) { c.Aprendizado = static_cast<double>(v); }, TextoReal},
+     [](Configuracao& c, long double v) { c.Aprendizado = static_cast<double>(v); }, TextoReal,
+     std::nullopt},
     {"taxa_erro", "Taxa de erro", "taxa de erro ", "", false,
      [](const Configuracao& c) -> long double { return c.TaxaErro; },
      [](Configuracao& c, long double v) { c.TaxaErro = static_cast<double>(v); },
      [](long double taxa, char separador) {
          return taxa == 0 ? std::string("desativada") : FormataGeral(taxa, separador) + "%";
-     }},
+     },
+     std::nullopt},
     {"num_rodadas", "Rodadas pedidas", "", " rodadas pedidas", true,
      [](const Configuracao& c) -> long double { return c.NumRodadas; },
      [](Configuracao& c, long double v) { c.NumRodadas = static_cast<int32_t>(v); },
-     [](long double rodadas, char) { return FormataInteiro(static_cast<int64_t>(rodadas)); }},
+     [](long double rodadas, char) { return FormataInteiro(static_cast<int64_t>(rodadas)); },
+     std::nullopt},
     {"ruido", "Ruído", "ruído ", "", true,
      [](const Configuracao& c) -> long double { return c.Ruido; },
      [](Configuracao& c, long double v) { c.Ruido = static_cast<int32_t>(v); },
-     [](long double ruido, char) { return FormataInteiro(static_cast<int64_t>(ruido)); }},
+     [](long double ruido, char) { return FormataInteiro(static_cast<int64_t>(ruido)); }, 0.0L},
 };
 
 }  // namespace
@@ -74,8 +78,9 @@ constexpr ParametroConfiguracao Parametros[] = {
 std::span<const ParametroConfiguracao> ParametrosConfiguracao() { return Parametros; }
 
 Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
-                 const DescricaoPadroes& padroes, const DescricaoTeste* teste) {
+                 const DescricaoPadroes& padroes, Precisao precisao, const DescricaoTeste* teste) {
     Grade grade;
+    grade.PrecisaoDoTreino = precisao;
     grade.NumSementes = static_cast<int64_t>(opcoes.Sementes.size());
     for (const std::vector<int32_t>& camadas : opcoes.Camadas)
         for (const double momento : OuDoArquivo(opcoes.Momentos, treino.Momento))
@@ -110,6 +115,9 @@ Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
     for (const TEntrada& entrada : padroes.Entradas)
         for (const int32_t valor : entrada)
             impressao.Acrescenta(static_cast<uint64_t>(static_cast<uint32_t>(valor)));
+    // An exact grid keeps the fingerprint it had before there was a choice, so the files of its
+    // runs made before go on resuming and merging.
+    if (precisao != Precisao::Exata) impressao.Acrescenta(std::string(NomeDaPrecisao(precisao)));
     if (teste) {
         impressao.Acrescenta(static_cast<uint64_t>(teste->Desenhos.size()));
         for (const DesenhoTeste& desenho : teste->Desenhos) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "learning/Precisao.h"
 #include "lote/Argumentos.h"
 
 struct DescricaoPadroes;
@@ -35,6 +37,9 @@ struct ParametroConfiguracao {
     void (*Poe)(Configuracao& configuracao, long double valor);
     // The value as the table shows it, with the decimal separator `separador`: "desativada".
     std::string (*Texto)(long double valor, char separador);
+    // The value of a setting written before the parameter could vary (the noise: 0); none for one
+    // that always could.
+    std::optional<long double> Antigo;
 };
 
 // Every parameter, in the order of a setting's keys in the JSON lines.
@@ -48,9 +53,11 @@ struct Grade {
     // the momenta, the learning rates, the error rates, the rounds and the noise.
     std::vector<Configuracao> Configuracoes;
     int64_t NumSementes = 0;  // seeds per setting
-    // 16 upper-case hexadecimal digits drawn from the settings, the seeds and the contents of the
-    // input files (the test set's too, with one): two grids with the same one make the same runs.
+    // 16 upper-case hexadecimal digits drawn from the settings, the seeds, the contents of the
+    // input files (the test set's too, with one) and the precision: two grids with the same one
+    // make the same runs.
     std::string Impressao;
+    Precisao PrecisaoDoTreino = Precisao::Exata;  // how every run of the grid trains
 
     int64_t NumExecucoes() const {
         return static_cast<int64_t>(Configuracoes.size()) * NumSementes;
@@ -59,12 +66,13 @@ struct Grade {
     int64_t ConfiguracaoDa(int64_t posicao) const { return posicao / NumSementes; }
 };
 
-// The grid of `opcoes`, a list left empty taking the value of the parameter file `treino` (no
-// noise for --ruido); `padroes` and the test set `teste`, when given, enter only the fingerprint,
-// and so does the noise only when a setting has some, so that a grid without it keeps the
-// fingerprint it had before there was noise.
+// The grid of `opcoes` in the precision `precisao`, a list left empty taking the value of the
+// parameter file `treino` (no noise for --ruido); `padroes` and the test set `teste`, when given,
+// enter only the fingerprint, and so does the noise only when a setting has some, so that a grid
+// without it keeps the fingerprint it had before there was noise.
 Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
-                 const DescricaoPadroes& padroes, const DescricaoTeste* teste = nullptr);
+                 const DescricaoPadroes& padroes, Precisao precisao,
+                 const DescricaoTeste* teste = nullptr);
 
 // The parameter file `treino` with the parameters of `configuracao` in place of its own.
 DescricaoTreino TreinoDa(const Configuracao& configuracao, const DescricaoTreino& treino);

@@ -56,6 +56,7 @@ class Juntador {
             grade.Configuracoes.push_back(*configuracao);
         grade.NumSementes = PorConfiguracao;
         grade.Impressao = Impressao;
+        grade.PrecisaoDoTreino = PrecisaoDoTreino;
         RodapeTabela rodape;
         rodape.Aviso = Aviso;
         if (emJson) {
@@ -72,12 +73,20 @@ class Juntador {
         if (!Tabela) {
             Primeiro = arquivo;
             Impressao = lida.Impressao;
+            PrecisaoDoTreino = lida.Registro.PrecisaoDoTreino;
             Total = lida.ExecucoesGrade;
             PorConfiguracao = lida.ExecucoesGrade / lida.NumConfiguracoes;
             Configuracoes.resize(static_cast<std::size_t>(lida.NumConfiguracoes));
             Vistas.assign(static_cast<std::size_t>(Total), false);
             Tabela.emplace(lida.NumConfiguracoes, PorConfiguracao);
         }
+        // Told apart from another grid: the fingerprint differs too, but the user should know why.
+        if (lida.Registro.PrecisaoDoTreino != PrecisaoDoTreino)
+            throw ErroLumivarta("a execução foi treinada em precisão " +
+                                std::string(NomeDaPrecisao(lida.Registro.PrecisaoDoTreino)) +
+                                " e as de \"" + Primeiro + "\", em precisão " +
+                                std::string(NomeDaPrecisao(PrecisaoDoTreino)) +
+                                "; juntar não mistura precisões");
         if (lida.Impressao != Impressao || lida.ExecucoesGrade != Total ||
             lida.ExecucoesGrade / lida.NumConfiguracoes != PorConfiguracao)
             throw ErroLumivarta("a execução é de outra grade que a de \"" + Primeiro +
@@ -156,7 +165,8 @@ class Juntador {
     std::optional<TabelaGrade> Tabela;                       // from the first run on
     std::optional<std::string> Aviso;                        // the pattern file's warning
     std::set<int64_t> Partes;                                // the share counts the lines name
-    std::unique_ptr<ArquivoLinhas> Csv;  // --csv, put in place only when all is well
+    std::unique_ptr<ArquivoLinhas> Csv;           // --csv, put in place only when all is well
+    Precisao PrecisaoDoTreino = Precisao::Exata;  // of every run, from the first
 };
 
 }  // namespace

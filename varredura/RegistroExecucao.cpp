@@ -12,6 +12,7 @@
 #include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
 #include "plataforma/LeituraJson.h"
+#include "plataforma/TabelaCsv.h"
 #include "plataforma/TextoNumero.h"
 #include "tipos/TiposRede.h"
 
@@ -156,7 +157,24 @@ constexpr CampoResultado Campos[] = {
      .Escreve = [](auto& json, auto chave, auto& r, auto&) { json.Real(chave, r.TaxaAcerto()); },
      .ColunaCsv = "taxa_acerto",
      .Celula = [](auto& r, char separador) { return FormataGeral(r.TaxaAcerto(), separador); }},
-    // null, and an empty cell, without a test set.
+    {.Chave = "precisao",
+     .Escreve = [](auto& json, auto chave, auto& r,
+                   auto&) { json.Texto(chave, NomeDaPrecisao(r.PrecisaoDoTreino)); },
+     .ColunaCsv = "precisao",
+     .Celula = [](auto& r, char) { return std::string(NomeDaPrecisao(r.PrecisaoDoTreino)); },
+     .Le =
+         [](auto& objeto, auto& chave, auto& r) {
+             // A line written before there was a choice is of an exact run.
+             r.PrecisaoDoTreino = Precisao::Exata;
+             if (!objeto.Tem(chave)) return;
+             const std::optional<Precisao> precisao =
+                 PrecisaoDoNome(Membro(objeto, chave, TipoJson::Texto, "um texto").Texto);
+             if (!precisao)
+                 throw ErroLumivarta("\"" + chave + "\" deve ser \"exata\" ou \"dupla\"");
+             r.PrecisaoDoTreino = *precisao;
+         }},
+    // null, and an empty cell, without a test set (and in a line written before there were test
+    // sets).
     {.Chave = "acerto_teste",
      .Escreve =
          [](auto& json, auto chave, auto& r, auto&) {
@@ -172,7 +190,7 @@ constexpr CampoResultado Campos[] = {
          },
      .Le =
          [](auto& objeto, auto& chave, auto& r) {
-             if (objeto[chave].Tipo == TipoJson::Nulo) return;
+             if (!objeto.Tem(chave) || objeto[chave].Tipo == TipoJson::Nulo) return;
              const double acerto = Real(objeto, chave);
              if (!(acerto >= 0 && acerto <= 1))
                  throw ErroLumivarta("\"" + chave + "\" deve ser null ou um número de 0 a 1");
@@ -217,7 +235,10 @@ std::optional<ExecucaoLida> LeExecucao(std::string_view linha) {
     }
     for (const ParametroConfiguracao& parametro : ParametrosConfiguracao()) {
         const std::string chave(parametro.Chave);
-        if (parametro.Inteiro)
+        // A line written before the parameter was one has its value of then.
+        if (parametro.Antigo && !objeto.Tem(chave))
+            parametro.Poe(valores, *parametro.Antigo);
+        else if (parametro.Inteiro)
             parametro.Poe(valores, Inteiro(objeto, chave, 0, INT32_MAX));
         else
             parametro.Poe(valores, Real(objeto, chave));
@@ -322,18 +343,15 @@ std::optional<int64_t> LeArquivoExecucoes(
 
 namespace {
 
-// A run's CSV line, each column written as `celula` takes it from the column's heading and cell:
-// the header and the rows are made by this one list, so they have the same columns. With "," as
-// the decimal point the columns are separated by ";", with "." by ",".
+// A run's CSV line (MontaLinhaCsv), each column written as `celula` takes it from the column's
+// heading and cell: the header and the rows are made by this one list, so they have the same
+// columns.
 template <typename Celula>
 std::string LinhaDasColunas(const Configuracao& configuracao, int64_t indice,
                             const RegistroExecucao& registro, char separador, Celula celula) {
-    std::string linha;
-    bool primeira = true;
+    std::vector<std::string> celulas;
     const auto coluna = [&](std::string_view cabecalho, const std::string& texto) {
-        if (!primeira) linha += separador == ',' ? ';' : ',';
-        linha += celula(cabecalho, texto);
-        primeira = false;
+        celulas.push_back(std::string(celula(cabecalho, texto)));
     };
     coluna("posicao", FormataInteiro(registro.Posicao));
     coluna("configuracao", FormataInteiro(indice + 1));
@@ -346,7 +364,7 @@ std::string LinhaDasColunas(const Configuracao& configuracao, int64_t indice,
     coluna("semente", FormataInteiro(registro.Semente));
     for (const CampoResultado& campo : Campos)
         if (campo.Celula) coluna(campo.ColunaCsv, campo.Celula(registro, separador));
-    return linha;
+    return MontaLinhaCsv(celulas, separador);
 }
 
 }  // namespace

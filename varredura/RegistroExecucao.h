@@ -25,6 +25,7 @@ struct RegistroExecucao {
     int64_t Variantes = 0;        // variants with one cell flipped
     int64_t VariantesCertas = 0;  // of them read right
     std::optional<double> AcertoTeste;  // with --teste: the test set's share read right, 0 to 1
+    Precisao PrecisaoDoTreino = Precisao::Exata;  // how it trained
 
     // The share right with one cell flipped.
     long double TaxaAcerto() const;
@@ -72,8 +73,8 @@ std::optional<int64_t> LeArquivoExecucoes(
     const std::string& nomeArquivo,
     const std::function<void(const ExecucaoLida& execucao, int64_t linha)>& recebe);
 
-// The CSV of the runs: the header, and the row of one run, in the separator's convention: with
-// "," as the decimal point the columns are separated by ";", with "." by ",".
+// The CSV of the runs: the header, and the row of one run, each a row of the one CSV dialect
+// (MontaLinhaCsv) with the decimal separator `separador`, written with its LF by ArquivoLinhas.
 // `indice` is the index of the run's setting `configuracao` in its grid.
 std::string CabecalhoCsv(char separador);
 std::string LinhaCsv(const Configuracao& configuracao, int64_t indice,

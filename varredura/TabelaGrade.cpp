@@ -306,8 +306,11 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
         variam.push_back(Varia(grade, parametro));
 
     // The settings' values that every row shares.
+    // An exact grid's heading is the one it always was; a double one says so.
     std::string texto =
-        "Grade: " + FormataInteiro(static_cast<int64_t>(grade.Configuracoes.size())) +
+        std::string(grade.PrecisaoDoTreino == Precisao::Dupla ? "Grade em precisão dupla: "
+                                                              : "Grade: ") +
+        FormataInteiro(static_cast<int64_t>(grade.Configuracoes.size())) +
         (grade.Configuracoes.size() == 1 ? " configuração, " : " configurações, ") +
         FormataInteiro(grade.NumSementes) +
         (grade.NumSementes == 1 ? " semente em cada" : " sementes em cada");
@@ -436,6 +439,7 @@ std::vector<ObjetoJson> TabelaGrade::Json(const Grade& grade, const RodapeTabela
         else
             resumo.Nulo(coluna.ChaveMelhor);
     }
+    resumo.Texto("precisao", NomeDaPrecisao(grade.PrecisaoDoTreino));
     if (rodape.Aviso) resumo.Texto("aviso", *rodape.Aviso);
     objetos.push_back(std::move(resumo));
     return objetos;

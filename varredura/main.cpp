@@ -1,13 +1,14 @@
 #include <cstdio>
 #include <exception>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "lote/Argumentos.h"
 #include "lote/Interrupcao.h"
 #include "lote/Passos.h"
 #include "lote/TextoSimples.h"
+#include "plataforma/Erros.h"
+#include "plataforma/Nucleos.h"
 #include "plataforma/Temporarios.h"
 #include "plataforma/TextoNumero.h"
 #include "varredura/Experimento.h"
@@ -19,12 +20,17 @@ int main(int argc, char** argv) {
     // A signal that ends the program during a save leaves no new file beside the target.
     InstalaRemocaoDeTemporariosAoSinal();
     const std::vector<std::string> argumentos(argv + 1, argv + argc);
-    const auto nucleos = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
     LinhaDeComando linha;
     try {
-        linha = LeLinhaDeComando(argumentos, SeparadorDoAmbiente(), nucleos);
+        linha = LeLinhaDeComando(argumentos, SeparadorDoAmbiente(), NucleosDisponiveis());
+        // A bad LUMIVARTA_SIMD is refused before any step, as a bad option is.
+        if (linha.Gerais.PrecisaoDoTreino == Precisao::Dupla && !linha.Ajuda && !linha.Versao)
+            linha.Gerais.Caminho = CaminhoDoAmbiente();
     } catch (const ErroUso& erro) {
         EscreveTexto(stderr, MensagemDeUso(erro));
+        return 2;
+    } catch (const ErroPrecondicao& erro) {
+        EscreveTexto(stderr, MensagemDeUso(ErroUso(erro.what())));
         return 2;
     }
     if (linha.Ajuda) {

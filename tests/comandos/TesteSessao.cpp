@@ -1,18 +1,25 @@
 // The seed and continuation rule of a session, for both ways of seeding: which seed a run's label
 // names (the seed whose draws alone give the weights, so the run can be made again), when a run
 // goes on from earlier weights, and that a fixed seed gives the window the weights that
-// lumivarta-lote --semente gives its first network; and that the test set belongs to the session.
+// lumivarta-lote --semente gives its first network; a session's precision: the runs of one
+// setting trained together give each the bits it gives alone, in the lanes or one after another;
+// and that the test set belongs to the session.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "apoio/Digitos.h"
+#include "apoio/Observadores.h"
 #include "arquivos/ArquivoRede.h"
 #include "comandos/Sessao.h"
+#include "comandos/TestePadroes.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 
@@ -56,7 +63,11 @@ struct Acao {
     std::function<void(Sessao&)> Faz;
     std::optional<uint32_t> Semente;  // the seed named; Sorteada: the one the session drew
     bool Continuacao;
+    int64_t RodadaInicial = 0;  // rounds of the runs since the weights were drawn or read
 };
+
+// A run of 50 rounds has ended.
+void Treina50(Sessao& sessao) { sessao.TerminaTreino(50); }
 
 // Runs `acoes` in order on one session seeded from 7, checking the description after each and
 // that the seed it names gives exactly the current weights to a new network of its own.
@@ -67,6 +78,7 @@ void Percorre(Semeadura semeadura, const std::vector<Acao>& acoes) {
         acao.Faz(sessao);
         const DescricaoExecucao descricao = sessao.DescreveExecucao();
         EXPECT_EQ(descricao.Continuacao, acao.Continuacao);
+        EXPECT_EQ(descricao.RodadaInicial, acao.RodadaInicial);
         EXPECT_EQ(descricao.Momento, 0.9);
         EXPECT_EQ(descricao.Aprendizado, 0.1);
         EXPECT_EQ(descricao.Nos, sessao.RedeCorrente().ObtemNosPorCamada());
@@ -94,14 +106,14 @@ TEST(Sessao, SemeadaUmaVezSoOsPrimeirosPesosSaoDaSemente) {
                       CriaComoLote(s, {5});
                   },
                   7, false},
-                 {"treinar", [](Sessao& s) { s.TerminaTreino(); }, 7, true},
-                 {"treinar de novo", [](Sessao& s) { s.TerminaTreino(); }, 7, true},
+                 {"treinar", Treina50, 7, true, 50},
+                 {"treinar de novo", Treina50, 7, true, 100},
                  {"outra rede segue a sequência",
                   [](Sessao& s) {
                       CriaComoLote(s, {5, 3});
                   },
                   std::nullopt, false},
-                 {"treinar a outra", [](Sessao& s) { s.TerminaTreino(); }, std::nullopt, true},
+                 {"treinar a outra", Treina50, std::nullopt, true, 50},
                  {"rede lida",
                   [](Sessao& s) {
                       s.CarregaRede(ArquivoPesos());
@@ -116,7 +128,7 @@ TEST(Sessao, SemeadaACadaSorteioTodosOsPesosTemSementePropria) {
              {
                  {"primeiros pesos, da fonte como veio", [](Sessao& s) { MontaComoJanela(s, {5}); },
                   7, false},
-                 {"treinar", [](Sessao& s) { s.TerminaTreino(); }, 7, true},
+                 {"treinar", Treina50, 7, true, 50},
                  {"novos pesos, semente nova",
                   [](Sessao& s) {
                       s.SorteiaPesos();
@@ -129,7 +141,7 @@ TEST(Sessao, SemeadaACadaSorteioTodosOsPesosTemSementePropria) {
                       s.SorteiaPesos();
                   },
                   42, false},
-                 {"treinar", [](Sessao& s) { s.TerminaTreino(); }, 42, true},
+                 {"treinar", Treina50, 42, true, 50},
                  {"outra rede, a mesma semente",
                   [](Sessao& s) {
                       MontaComoJanela(s, {3, 2});
@@ -142,7 +154,7 @@ TEST(Sessao, SemeadaACadaSorteioTodosOsPesosTemSementePropria) {
                       EXPECT_EQ(s.ObtemFontePesos().ObtemUltimaSemente(), 42u);
                   },
                   std::nullopt, false},
-                 {"treinar os lidos", [](Sessao& s) { s.TerminaTreino(); }, std::nullopt, true},
+                 {"treinar os lidos", Treina50, std::nullopt, true, 50},
                  {"aleatória de novo",
                   [](Sessao& s) {
                       s.ObtemFontePesos().DefineSementeFixa(std::nullopt);
@@ -163,11 +175,122 @@ TEST(Sessao, SementeFixaDaJanelaDaOsPesosDoLoteERotulaComoEle) {
         CriaComoLote(lote, {10, 6});
         EXPECT_EQ(Pesos(janela), Pesos(lote)) << semente;
 
-        janela.TerminaTreino();
-        janela.PreparaCurva(',').IniciaTreinamento(5);
-        EXPECT_EQ(janela.ObtemCurvas().ObtemExecucoes().back()->Rotulo,
+        janela.TerminaTreino(30);
+        janela.PreparaCurva().IniciaTreinamento(5);
+        EXPECT_EQ(RotuloCompleto(janela.ObtemCurvas().ObtemExecucoes().back()->Identidade, ','),
                   "20-10-6-4 · momento 0,9 · aprendizado 0,1 · semente " + FormataInteiro(semente) +
-                      " · continuação");
+                      " · continuação após 30 rodadas");
+    }
+}
+
+// A session of a sweep's run: the network of `semente` with 6 hidden nodes, 150 rounds that stop
+// at 3 % (some runs stop early, so lanes take new runs mid-way) and the 16 square digits.
+std::unique_ptr<Sessao> SessaoDaSemente(uint32_t semente, Precisao precisao, double momento = 0.9) {
+    auto sessao =
+        std::make_unique<Sessao>(std::make_shared<FonteAleatoria>(semente), Semeadura::UmaVez);
+    sessao->DefinePrecisao(precisao, CaminhoMaisLargo());
+    sessao->CriaRedeConectada("R", {6});
+    Rede& rede = sessao->RedeCorrente();
+    rede.DefineTreinamento(NumDigitos, 150, momento, 0.3, 3);
+    for (int32_t p = 0; p < NumDigitos; ++p) rede.AssociaPadrao(p, DigitoQuadrado(p));
+    return sessao;
+}
+
+// Trains `sessoes` together; gives back, per session, the rounds its observer heard.
+std::vector<std::vector<ProgressoTreinamento>> TreinaJuntas(
+    const std::vector<std::unique_ptr<Sessao>>& sessoes, const PedidoInterrupcao* semNovas,
+    std::vector<bool>& feitas) {
+    std::vector<RegistroTreino> registros(sessoes.size());
+    std::vector<Sessao*> ponteiros;
+    std::vector<ObservadorTreinamento*> observadores;
+    for (std::size_t i = 0; i < sessoes.size(); ++i) {
+        ponteiros.push_back(sessoes[i].get());
+        observadores.push_back(&registros[i]);
+    }
+    feitas = Sessao::TreinaJuntas(ponteiros, observadores, nullptr, semNovas);
+    std::vector<std::vector<ProgressoTreinamento>> rodadas;
+    for (const RegistroTreino& registro : registros) rodadas.push_back(registro.Rodadas);
+    return rodadas;
+}
+
+TEST(Sessao, JuntasCadaExecucaoDaOsBitsQueDaSozinha) {
+    // 11 runs: no multiple of any lane width.
+    for (const Precisao precisao : {Precisao::Dupla, Precisao::Exata}) {
+        SCOPED_TRACE(std::string(NomeDaPrecisao(precisao)));
+        std::vector<std::unique_ptr<Sessao>> juntas;
+        for (uint32_t semente = 1; semente <= 11; ++semente)
+            juntas.push_back(SessaoDaSemente(semente, precisao));
+        std::vector<bool> feitas;
+        const auto rodadas = TreinaJuntas(juntas, nullptr, feitas);
+        EXPECT_EQ(feitas, std::vector<bool>(11, true));
+        std::set<int32_t> fins;
+        for (uint32_t semente = 1; semente <= 11; ++semente) {
+            SCOPED_TRACE(semente);
+            const std::unique_ptr<Sessao> sozinha = SessaoDaSemente(semente, precisao);
+            RegistroTreino registro;
+            sozinha->Treina(registro);
+            const Sessao& junta = *juntas[semente - 1];
+            EXPECT_EQ(Pesos(junta), Pesos(*sozinha));
+            ASSERT_EQ(rodadas[semente - 1].size(), registro.Rodadas.size());
+            EXPECT_EQ(rodadas[semente - 1].back().ErroMedio, registro.Rodadas.back().ErroMedio);
+            fins.insert(registro.Rodadas.back().Rodada);
+            // Both go on from the trained weights.
+            EXPECT_TRUE(junta.DescreveExecucao().Continuacao);
+            EXPECT_EQ(junta.DescreveExecucao().PrecisaoDoTreino, precisao);
+        }
+        EXPECT_GE(fins.size(), 3u);  // runs ended on the rate at different rounds
+    }
+    // The precision is what changed: the same seed ends elsewhere in double.
+    const std::unique_ptr<Sessao> exata = SessaoDaSemente(1, Precisao::Exata);
+    const std::unique_ptr<Sessao> dupla = SessaoDaSemente(1, Precisao::Dupla);
+    SemProgresso nada;
+    exata->Treina(nada);
+    dupla->Treina(nada);
+    EXPECT_NE(Pesos(*exata), Pesos(*dupla));
+    EXPECT_EQ(RotuloExecucao(dupla->DescreveExecucao(), ','),
+              "20-6-4 · momento 0,9 · aprendizado 0,3 · semente 1 · continuação após 150 rodadas · "
+              "precisão dupla");
+}
+
+TEST(Sessao, JuntasRecusaGruposDesiguaisSemTreinarNenhuma) {
+    struct Caso {
+        const char* Nome;
+        std::function<void(std::vector<std::unique_ptr<Sessao>>&)> Muda;
+    };
+    const Caso casos[] = {
+        {"outra precisão", [](auto& s) { s[1]->DefinePrecisao(Precisao::Exata); }},
+        {"outra topologia", [](auto& s) { s[1]->CriaRedeConectada("R", {7}); }},
+        {"outro momento", [](auto& s) { s[1] = SessaoDaSemente(2, Precisao::Dupla, 0.5); }},
+        {"outro padrão", [](auto& s) { s[1]->RedeCorrente().AssociaPadrao(3, DigitoQuadrado(8)); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        std::vector<std::unique_ptr<Sessao>> sessoes;
+        sessoes.push_back(SessaoDaSemente(1, Precisao::Dupla));
+        sessoes.push_back(SessaoDaSemente(2, Precisao::Dupla));
+        caso.Muda(sessoes);
+        const TPesosRede antes = Pesos(*sessoes[0]);
+        std::vector<bool> feitas;
+        EXPECT_THROW(TreinaJuntas(sessoes, nullptr, feitas), ErroPrecondicao);
+        EXPECT_EQ(Pesos(*sessoes[0]), antes);
+        EXPECT_FALSE(sessoes[0]->DescreveExecucao().Continuacao);
+    }
+}
+
+// A request not to start more, already made: no run of either precision starts.
+TEST(Sessao, JuntasNaoComecaDepoisDoPedido) {
+    PedidoInterrupcao semNovas;
+    semNovas.Pede();
+    for (const Precisao precisao : {Precisao::Dupla, Precisao::Exata}) {
+        SCOPED_TRACE(std::string(NomeDaPrecisao(precisao)));
+        std::vector<std::unique_ptr<Sessao>> sessoes;
+        for (uint32_t semente = 1; semente <= 3; ++semente)
+            sessoes.push_back(SessaoDaSemente(semente, precisao));
+        const TPesosRede antes = Pesos(*sessoes[2]);
+        std::vector<bool> feitas;
+        TreinaJuntas(sessoes, &semNovas, feitas);
+        EXPECT_EQ(feitas, std::vector<bool>(3, false));
+        EXPECT_EQ(Pesos(*sessoes[2]), antes);
     }
 }
 

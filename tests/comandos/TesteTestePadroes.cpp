@@ -116,7 +116,7 @@ TEST(TestePadroes, RecusaKForaDe0A20ERedeSemTreinamento) {
     EXPECT_THROW(CopiaAmostra(CriaRedeDeTeste({3}, 1)), ErroPrecondicao);
 }
 
-TEST(TestePadroes, CsvComPontoEVirgulaSobVirgulaDecimalEmWindows1252) {
+TEST(TestePadroes, CsvComPontoEVirgulaSobVirgulaDecimalEmUtf8) {
     const Rede rede = RedeTreinada(3);
     const int32_t ks[] = {1, 2};
     const std::vector<ResultadoTeste> testes = *TestaPadroes(CopiaAmostra(rede), ks);
@@ -127,27 +127,27 @@ TEST(TestePadroes, CsvComPontoEVirgulaSobVirgulaDecimalEmWindows1252) {
     const std::string ponto = LeBytes(pasta / "ponto.csv");
 
     const std::string cabecalho =
-        "Padr\xe3o;Lido;Certo;Certas com 1 c\xe9lula trocada;Variantes com 1 c\xe9lula trocada;"
-        "Acerto com 1 c\xe9lula trocada (%);Certas com 2 c\xe9lulas trocadas;Variantes com 2 "
-        "c\xe9lulas trocadas;Acerto com 2 c\xe9lulas trocadas (%)\r\n";
+        "Padrão;Lido;Certo;Certas com 1 célula trocada;Variantes com 1 célula trocada;"
+        "Acerto com 1 célula trocada (%);Certas com 2 células trocadas;Variantes com 2 "
+        "células trocadas;Acerto com 2 células trocadas (%)\n";
     EXPECT_EQ(virgula.substr(0, cabecalho.size()), cabecalho);
     const ResultadoPadrao& um = testes[0].Padroes[1];
     const ResultadoPadrao& umCom2 = testes[1].Padroes[1];
     const std::string taxa = FormataFixo(100.0L * um.VariantesCertas / 20, 1, ',');
     const std::string taxa2 = FormataFixo(100.0L * umCom2.VariantesCertas / 190, 1, ',');
-    const std::string linha = "1;" + um.Hexa + ";" + (um.Certo ? "sim" : "n\xe3o") + ";" +
+    const std::string linha = "1;" + um.Hexa + ";" + (um.Certo ? "sim" : "não") + ";" +
                               FormataInteiro(um.VariantesCertas) + ";20;" + taxa + ";" +
-                              FormataInteiro(umCom2.VariantesCertas) + ";190;" + taxa2 + "\r\n";
-    EXPECT_NE(virgula.find("\r\n" + linha), std::string::npos) << virgula;
+                              FormataInteiro(umCom2.VariantesCertas) + ";190;" + taxa2 + "\n";
+    EXPECT_NE(virgula.find("\n" + linha), std::string::npos) << virgula;
 
     std::string matriz =
-        "\r\nMatriz de confus\xe3o com 2 c\xe9lulas trocadas (linha: d\xedgito "
-        "desenhado / coluna: d\xedgito lido)\r\nDesenhado;0;1;2;3;4;5;6;7;8;9;A;B;"
-        "C;D;E;F\r\n";
+        "\nMatriz de confusão com 2 células trocadas (linha: dígito "
+        "desenhado / coluna: dígito lido)\nDesenhado;0;1;2;3;4;5;6;7;8;9;A;B;"
+        "C;D;E;F\n";
     for (int d = 0; d < 3; ++d) {
         matriz += FormataInteiro(d);
         for (const int64_t contagem : testes[1].Matriz[d]) matriz += ";" + FormataInteiro(contagem);
-        matriz += "\r\n";
+        matriz += "\n";
     }
     EXPECT_EQ(virgula.substr(virgula.size() - matriz.size()), matriz) << virgula;
 

@@ -122,16 +122,17 @@ TEST(LoteCurva, SalvarCurvaGravaOErroDeCadaRodadaDoUltimoTreino) {
     Prepara(estado,
             LeTreino(ArquivoEntrada::Abre(LUMIVARTA_FIXTURES "/lote/Curto.Treino")).NumRodadas);
     ASSERT_FALSE(estado.Treina().Recusado());
+    const int32_t primeira = estado.ObtemPainel().Posicao;
     Registro segunda;
     ASSERT_FALSE(estado.Treina(&segunda).Recusado());
     EXPECT_EQ(passos[5]["comprimento_curva"].Numero, static_cast<double>(segunda.Erros.size()));
     const std::string csv = LeBytes(pasta / "Curva.csv");
     std::string esperado =
-        "Rodada;20-6-4 \xB7 momento 0,9 \xB7 aprendizado 0,3 \xB7 semente 5 \xB7 "
-        "continua\xE7\xE3o\r\n";
+        "Rodada;20-6-4 · momento 0,9 · aprendizado 0,3 · semente 5 · continuação após " +
+        FormataInteiro(primeira) + " rodadas\n";
     for (std::size_t r = 0; r < segunda.Erros.size(); ++r)
         esperado += FormataInteiro(static_cast<int64_t>(r + 1)) + ";" +
-                    FormataGeral(static_cast<double>(segunda.Erros[r]), ',') + "\r\n";
+                    FormataGeral(static_cast<double>(segunda.Erros[r]), ',') + "\n";
     EXPECT_EQ(csv, esperado);
 }
 

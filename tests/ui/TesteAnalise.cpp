@@ -313,7 +313,7 @@ TEST_F(Analise, CancelarNaoDeixaNadaPelaMetade) {
     Responde("robustez");
     Clica(Controle<QPushButton>("BtnExportarRobustez"));
     EXPECT_EQ(Dialogos.Chamadas.back().Texto, "Planilha CSV (*.csv)");
-    EXPECT_EQ(LeBytes(Pasta / "robustez.csv").substr(0, 18), "Padr\xe3o;Lido;Certo;");
+    EXPECT_EQ(LeBytes(Pasta / "robustez.csv").substr(0, 19), "Padrão;Lido;Certo;");
 }
 
 TEST_F(Analise, F1NasJanelasMostraOSeuTopico) {

@@ -152,6 +152,7 @@ TEST(ColunasGrade, CadaColunaEstaNoTextoNoJsonENaListaDoReadme) {
         daLinha.emplace_back(coluna.Chave);
         if (coluna.Melhor != MelhorColuna::Nenhuma) doResumo.emplace_back(coluna.ChaveMelhor);
     }
+    doResumo.emplace_back("precisao");
     const std::vector<ObjetoJson> objetos = tabela.Json(grade, rodape);
     ASSERT_EQ(objetos.size(), 3u);
     EXPECT_EQ(SemPassoERecusado(Chaves(objetos[0].Escreve())), daLinha);

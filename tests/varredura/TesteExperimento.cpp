@@ -1,15 +1,19 @@
-// experimento: one run per seed of every setting, in parallel, with results that do not depend
-// on how many run at once and that match a single run of the same seed.
+// experimento: one run per seed of every setting, in parallel (by default on the processors the
+// process may run on), with results that do not depend on how many run at once and that match a
+// single run of the same seed.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "apoio/PastaTemporaria.h"
 #include "plataforma/Erros.h"
+#include "plataforma/Nucleos.h"
 #include "plataforma/TextoNumero.h"
 #include "tests/lote/ApoioLote.h"
 #include "varredura/RegistroExecucao.h"
@@ -252,4 +256,44 @@ TEST_F(LoteExperimento, RuidoComoDimensaoEAcertoNoConjuntoDeTeste) {
             std::string::npos)
             << erro.what();
     }
+}
+
+TEST_F(LoteExperimento, SemParaleloRodaNosProcessadoresDaMascara) {
+    cpu_set_t mascara;
+    CPU_ZERO(&mascara);
+    ASSERT_EQ(sched_getaffinity(0, sizeof mascara, &mascara), 0);
+    // As under taskset -c 0-3: the first four processors of this test's mask, or all it has.
+    cpu_set_t quatro;
+    CPU_ZERO(&quatro);
+    int escolhidos = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && escolhidos < 4; ++cpu)
+        if (CPU_ISSET(cpu, &mascara)) {
+            CPU_SET(cpu, &quatro);
+            ++escolhidos;
+        }
+    const std::optional<double> cota = CotaDoCgroup();
+    const int esperados =
+        cota ? std::max(1, std::min(escolhidos, static_cast<int>(std::floor(*cota)))) : escolhidos;
+    // The child inherits the mask of the thread that starts it: a thread of its own.
+    Execucao execucao;
+    std::thread([&] {
+        if (sched_setaffinity(0, sizeof quatro, &quatro) == 0)
+            execucao = ExecutaLote(Pasta.Caminho, {"experimento", "--camadas", "6", "--treino",
+                                                   "Curto.Treino", "--padroes", "Digitos.Padrao",
+                                                   "--sementes", "1-9,20", "--verboso"});
+    }).join();
+    ASSERT_EQ(execucao.Status, 0) << execucao.Erros;
+    EXPECT_EQ(execucao.Erros, "experimento: 10 execuções em " + FormataInteiro(esperados) +
+                                  (esperados == 1 ? " thread.\n" : " threads.\n"));
+
+    // In double precision it also names the path and the groups a thread takes.
+    const Execucao dupla = ExecutaLote(
+        Pasta.Caminho,
+        {"--precisao", "dupla", "experimento", "--camadas", "6", "--treino", "Curto.Treino",
+         "--padroes", "Digitos.Padrao", "--sementes", "1-9,20", "--paralelo", "1", "--verboso"},
+        {"LC_ALL=C", "LUMIVARTA_SIMD=sse2"});
+    ASSERT_EQ(dupla.Status, 0) << dupla.Erros;
+    EXPECT_EQ(dupla.Erros,
+              "experimento: 10 execuções em 1 thread, em precisão dupla no caminho sse2 (2 "
+              "faixas), em grupos de até 8.\n");
 }

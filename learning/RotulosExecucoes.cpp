@@ -1,0 +1,105 @@
+#include "learning/RotulosExecucoes.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "plataforma/TextoNumero.h"
+
+namespace {
+
+constexpr const char* Juncao = " · ";
+
+std::string Junta(const std::vector<std::string>& partes) {
+    std::string texto;
+    for (const std::string& parte : partes) texto += (texto.empty() ? "" : Juncao) + parte;
+    return texto;
+}
+
+std::string TextoInterrupcao(int32_t rodada) { return "interrompida em " + FormataInteiro(rodada); }
+
+std::string TextoRodadas(const IdentidadeExecucao& execucao) {
+    const int64_t primeira = execucao.Descricao.RodadaInicial + 1;
+    const int64_t ultima = execucao.Descricao.RodadaInicial + execucao.Rodadas;
+    if (ultima <= primeira) return "rodada " + FormataInteiro(primeira);
+    return "rodadas " + FormataInteiro(primeira) + " a " + FormataInteiro(ultima);
+}
+
+// The indices of the runs whose key is empty or the key of another run.
+std::vector<bool> SemRotuloProprio(const std::vector<std::string>& chaves) {
+    std::map<std::string, int> contagem;
+    for (const std::string& chave : chaves) ++contagem[chave];
+    std::vector<bool> iguais(chaves.size());
+    for (std::size_t i = 0; i < chaves.size(); ++i)
+        iguais[i] = chaves[i].empty() || contagem[chaves[i]] > 1;
+    return iguais;
+}
+
+}  // namespace
+
+std::string RotuloCompleto(const IdentidadeExecucao& execucao, char separadorDecimal) {
+    std::string rotulo = RotuloExecucao(execucao.Descricao, separadorDecimal);
+    if (execucao.InterrompidaEm) rotulo += Juncao + TextoInterrupcao(*execucao.InterrompidaEm);
+    return rotulo;
+}
+
+std::vector<std::string> RotulosCurtos(std::span<const IdentidadeExecucao> execucoes,
+                                       char separadorDecimal) {
+    std::vector<std::string> rotulos;
+    if (execucoes.empty()) return rotulos;
+    if (execucoes.size() == 1) {
+        rotulos.push_back(RotuloCompleto(execucoes.front(), separadorDecimal));
+        return rotulos;
+    }
+    // The fields that may tell runs apart, in the order of the whole label.
+    const std::function<std::string(const DescricaoExecucao&)> campos[] = {
+        [](const DescricaoExecucao& d) { return TextoTopologia(d.Nos); },
+        [separadorDecimal](const DescricaoExecucao& d) {
+            return "momento " + FormataGeral(d.Momento, separadorDecimal);
+        },
+        [separadorDecimal](const DescricaoExecucao& d) {
+            return "aprendizado " + FormataGeral(d.Aprendizado, separadorDecimal);
+        },
+        [](const DescricaoExecucao& d) {
+            return d.Semente ? "semente " + FormataInteiro(*d.Semente)
+                             : std::string("pesos do arquivo");
+        },
+        [](const DescricaoExecucao& d) { return TextoContinuacao(d); },
+        [](const DescricaoExecucao& d) {
+            return d.Ruido > 0 ? "ruído " + FormataInteiro(d.Ruido) : std::string("sem ruído");
+        },
+    };
+    std::vector<std::vector<std::string>> partes(execucoes.size());
+    for (const auto& campo : campos) {
+        const std::string primeiro = campo(execucoes.front().Descricao);
+        const bool difere = std::any_of(execucoes.begin(), execucoes.end(), [&](const auto& e) {
+            return campo(e.Descricao) != primeiro;
+        });
+        if (!difere) continue;
+        for (std::size_t i = 0; i < execucoes.size(); ++i)
+            if (std::string texto = campo(execucoes[i].Descricao); !texto.empty())
+                partes[i].push_back(std::move(texto));
+    }
+    // What the label will say, the interruption included.
+    const auto chaves = [&] {
+        std::vector<std::string> chaves;
+        for (std::size_t i = 0; i < execucoes.size(); ++i) {
+            const auto& parada = execucoes[i].InterrompidaEm;
+            chaves.push_back(Junta(partes[i]) + (parada ? "|" + TextoInterrupcao(*parada) : ""));
+        }
+        return chaves;
+    };
+    std::vector<bool> iguais = SemRotuloProprio(chaves());
+    for (std::size_t i = 0; i < execucoes.size(); ++i)
+        if (iguais[i]) partes[i].push_back(TextoRodadas(execucoes[i]));
+    iguais = SemRotuloProprio(chaves());
+    for (std::size_t i = 0; i < execucoes.size(); ++i)
+        if (iguais[i])
+            partes[i].push_back("execução " + FormataInteiro(static_cast<int64_t>(i + 1)));
+    for (std::size_t i = 0; i < execucoes.size(); ++i) {
+        if (execucoes[i].InterrompidaEm)
+            partes[i].push_back(TextoInterrupcao(*execucoes[i].InterrompidaEm));
+        rotulos.push_back(Junta(partes[i]));
+    }
+    return rotulos;
+}
