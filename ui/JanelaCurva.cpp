@@ -245,9 +245,7 @@ void JanelaCurva::ExportarPngClick() {
     Executa([this] {
         const QString nome =
             EscolheArquivo(QStringLiteral("Imagem PNG (*.png)"), QStringLiteral(".png"));
-        if (!nome.isEmpty() && !GravaPng(nome))
-            Dialogo.MostraErro(
-                this, QStringLiteral("Não foi possível gravar a imagem \"%1\".").arg(nome));
+        if (!nome.isEmpty()) GravaPng(*Vista, nome);
     });
 }
 
@@ -257,4 +255,3 @@ void JanelaCurva::GravaCsv(const QString& nome) const {
     saida.Salva();
 }
 
-bool JanelaCurva::GravaPng(const QString& nome) const { return Vista->grab().save(nome, "PNG"); }

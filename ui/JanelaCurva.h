@@ -39,8 +39,6 @@ class JanelaCurva : public JanelaDaRede {
 
     // Writes the curves as a CSV table to `nome`; throws ErroArquivo as the file writers do.
     void GravaCsv(const QString& nome) const;
-    // Writes the plot as a PNG picture to `nome`; false when it could not be written.
-    bool GravaPng(const QString& nome) const;
 
     QChart* ObtemGrafico() const { return Grafico; }
 
