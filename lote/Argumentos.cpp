@@ -29,9 +29,6 @@ std::vector<std::string> Divide(const std::string& texto, std::string_view separ
     return partes;
 }
 
-// The runs of one lumivarta-lote: enough for a sweep of days; a typo is refused.
-constexpr int64_t MaximoExecucoes = 10000000;
-
 bool EhOpcao(const std::string& texto) { return texto.size() > 2 && texto.rfind("--", 0) == 0; }
 
 // "de" and `oQue` as Portuguese joins them with an article: "do nome", "da identificação".
@@ -138,13 +135,13 @@ class Leitor {
             Linha.Experimento.Parte = LeParte(pegaValor());
             OpcoesDoExperimento.push_back(nome);
         } else if (nome == "--saida") {
-            Linha.Experimento.Saida = pegaValor();
+            Linha.Experimento.Saida = NomeDeArquivo(nome, pegaValor());
             OpcoesDoExperimento.push_back(nome);
         } else if (nome == "--retomar") {
-            Linha.Experimento.Retomar = pegaValor();
+            Linha.Experimento.Retomar = NomeDeArquivo(nome, pegaValor());
             OpcoesDoExperimento.push_back(nome);
         } else if (nome == "--csv") {
-            Linha.Experimento.Csv = Linha.Juntar.Csv = pegaValor();
+            Linha.Experimento.Csv = Linha.Juntar.Csv = NomeDeArquivo(nome, pegaValor());
             OpcoesDasTabelas.push_back(nome);
         } else if (nome == "--treino") {
             Linha.Experimento.Treino = pegaValor();
@@ -173,12 +170,20 @@ class Leitor {
         Linha.Passos.push_back(std::move(passo));
     }
 
+    // The file an option names, refused as a save refuses its name: an empty one would read as
+    // the option not given.
+    static std::string NomeDeArquivo(const std::string& opcao, const std::string& nome) {
+        if (const std::optional<std::string> recusa = RecusaNomeArquivo(nome))
+            throw ErroUso(opcao + ": " + *recusa);
+        return nome;
+    }
+
     static ParteGrade LeParte(const std::string& texto) {
         const std::size_t barra = texto.find('/');
         if (barra == std::string::npos)
             throw ErroUso("--parte deve ser I/N (como 0/4), não \"" + texto + "\"");
         ParteGrade parte;
-        parte.Total = LeNumero(texto.substr(barra + 1), 1, 1000000, "o N de --parte I/N");
+        parte.Total = LeNumero(texto.substr(barra + 1), 1, MaximoPartes, "o N de --parte I/N");
         parte.Indice = LeNumero(texto.substr(0, barra), 0, parte.Total - 1, "o I de --parte I/N");
         return parte;
     }
@@ -190,6 +195,9 @@ class Leitor {
             if (!OpcoesDoExperimento.empty())
                 throw ErroUso(OpcoesDoExperimento.front() + " não vale para juntar");
             if (Linha.Juntar.Arquivos.empty()) throw ErroUso("juntar precisa dos arquivos");
+            // Standard input is read to its end once.
+            if (std::count(Linha.Juntar.Arquivos.begin(), Linha.Juntar.Arquivos.end(), "-") > 1)
+                throw ErroUso("só um dos arquivos de juntar pode ser a entrada padrão (\"-\")");
             return;
         }
         if (Linha.ModoExperimento) {
@@ -342,7 +350,6 @@ std::vector<int32_t> LeCamadas(const std::string& texto) {
 
 std::vector<uint32_t> LeSementes(const std::string& texto) {
     // Enough for any experiment a person waits for; a typo such as 1-2000000000 is refused.
-    constexpr std::size_t MaximoSementes = 1000000;
     std::vector<uint32_t> sementes;
     for (const std::string& parte : Divide(texto, ",;")) {
         const std::size_t traco = parte.find('-');
@@ -355,7 +362,8 @@ std::vector<uint32_t> LeSementes(const std::string& texto) {
             throw ErroUso("o intervalo de sementes \"" + parte +
                           "\" está invertido: o primeiro "
                           "número deve ser o menor");
-        if (static_cast<std::size_t>(ultima - primeira) >= MaximoSementes - sementes.size())
+        if (static_cast<int64_t>(ultima - primeira) >=
+            MaximoSementes - static_cast<int64_t>(sementes.size()))
             throw ErroUso("--sementes pede mais de 1000000 execuções");
         for (int64_t s = primeira; s <= ultima; ++s) sementes.push_back(static_cast<uint32_t>(s));
     }
