@@ -304,11 +304,14 @@ class Varredura {
         rodape.Parte = Opcoes.Parte;
         rodape.Aviso = Aviso;
         if (EmJson) {
-            for (const ObjetoJson& json : Tabela.Json(GradeAtual, rodape))
+            Tabela.EscreveJson(GradeAtual, rodape, [&](const ObjetoJson& json) {
                 std::fputs((json.Escreve() + "\n").c_str(), Saida);
+            });
         } else {
             if (Aviso) EscreveTexto(Erros, "Aviso: " + *Aviso + "\n");
-            std::fputs(Tabela.Texto(GradeAtual, rodape, Separador).c_str(), Saida);
+            Tabela.EscreveTexto(GradeAtual, rodape, Separador, [&](std::string_view texto) {
+                std::fwrite(texto.data(), 1, texto.size(), Saida);
+            });
         }
         std::fflush(Saida);
         return interrompido ? StatusInterrompido : 0;

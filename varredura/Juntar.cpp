@@ -65,11 +65,14 @@ class Juntador {
         RodapeTabela rodape;
         rodape.Aviso = Aviso;
         if (emJson) {
-            for (const ObjetoJson& json : Tabela->Json(grade, rodape))
+            Tabela->EscreveJson(grade, rodape, [&](const ObjetoJson& json) {
                 std::fputs((json.Escreve() + "\n").c_str(), saida);
+            });
         } else {
             if (Aviso) EscreveTexto(erros, "Aviso: " + *Aviso + "\n");
-            std::fputs(Tabela->Texto(grade, rodape, Separador).c_str(), saida);
+            Tabela->EscreveTexto(grade, rodape, Separador, [&](std::string_view texto) {
+                std::fwrite(texto.data(), 1, texto.size(), saida);
+            });
         }
     }
 
