@@ -410,7 +410,8 @@ Passos:
 )" + TextoPassos() +
            R"(
 Arquivos: carregar-rede R1 lê R1 ou, quando R1 não existe, R1.Rede, o arquivo que salvar-rede R1
-grava (e assim com .Treino e .Padrao). F igual a - lê o arquivo da entrada padrão, num só passo.
+grava (e assim com .Treino e .Padrao). F igual a - lê a entrada padrão: num só passo carregar-*,
+em --retomar e em um dos arquivos de juntar; nenhuma outra opção a lê.
 
 Opções:
   --json                  um objeto JSON por passo, um por linha, na saída padrão.
@@ -440,9 +441,10 @@ melhor configuração por coluna. Uma execução que diverge (erro NaN) só cont
   --rodadas L             o mesmo para o número de rodadas, em inteiros: 500,2000.
   --paralelo N            quantas execuções ao mesmo tempo (padrão: todos os núcleos); o
                           resultado de cada execução não depende de N.
-  --saida F               grava a linha JSON de cada execução em F assim que ela termina.
+  --saida F               grava a linha JSON de cada execução em F assim que ela termina; F
+                          fica travado até o fim, e outro experimento com o mesmo F é recusado.
   --retomar F             não roda de novo as execuções que já estão em F (com --saida F, as
-                          novas vão para o fim de F).
+                          novas vão para o fim de F); cada linha é conferida com a grade.
   --parte I/N             só as execuções cuja posição na grade (configuração, depois semente)
                           é I módulo N, de 0 a N-1: uma parte para cada tarefa de um cluster.
   --csv F                 uma linha CSV por execução, com o separador decimal de --separador.
@@ -454,7 +456,8 @@ melhor configuração por coluna. Uma execução que diverge (erro NaN) só cont
 
 juntar: junta as linhas JSON (de --saida ou de --json) das partes de uma grade e mostra
 exatamente a tabela de um experimento da grade inteira. Recusa execuções faltando, repetidas ou
-de grades diferentes. Aceita --csv, --json e --separador.
+de grades diferentes, e toda linha que não seja de uma execução da grade. Aceita --csv, --json
+e --separador; um dos arquivos pode ser -, a entrada padrão.
   ex.: lumivarta-lote juntar parte-0.jsonl parte-1.jsonl parte-2.jsonl
 
 Saída: 0 quando todos os passos rodaram, 1 quando um passo foi recusado ou um arquivo estava

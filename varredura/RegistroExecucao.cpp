@@ -379,6 +379,11 @@ class Leitura {
   public:
     explicit Leitura(const std::string& nomeArquivo) {
         if (nomeArquivo == "-") {
+            // Reading a terminal would wait with no sign of why.
+            if (::isatty(STDIN_FILENO))
+                throw ErroArquivo("-", 0,
+                                  "A entrada padrão é um terminal; passe o arquivo por ela, como "
+                                  "em \"lumivarta-lote juntar parte-0.jsonl - < parte-1.jsonl\".");
             Descritor = STDIN_FILENO;
             return;
         }
