@@ -49,9 +49,12 @@ template <typename Iterador>
 std::optional<long double> MedianaDistinta(Iterador inicio, Iterador fim) {
     const auto quantos = static_cast<std::size_t>(fim - inicio);
     if (quantos == 0) return std::nullopt;
+    // Read by value: the values are packed, and a reference to one would be misaligned.
     const std::size_t meio = quantos / 2;
-    if (quantos % 2 == 1) return inicio[meio].Valor;
-    return (static_cast<long double>(inicio[meio - 1].Valor) + inicio[meio].Valor) / 2;
+    const double alto = inicio[meio].Valor;
+    if (quantos % 2 == 1) return alto;
+    const double baixo = inicio[meio - 1].Valor;
+    return (static_cast<long double>(baixo) + alto) / 2;
 }
 
 std::string De(int64_t parte, int64_t todo) {
