@@ -288,6 +288,33 @@ TEST_F(LinhasExecucao, FaltaDeMemoriaViraAMensagemDoPrograma) {
     }
 }
 
+// What a setting's row keeps is its counts and its medians' values, not an object of its own: the
+// table of 30000 settings of one run each is made within 40 MB of address space (it took over
+// 1.3 KB a setting, 47 MB of memory in use).
+TEST_F(LinhasExecucao, TabelaDeMuitasConfiguracoesCabeEmPoucaMemoria) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "o AddressSanitizer reserva mais memória do que o limite deixa";
+#endif
+    constexpr int64_t Configuracoes = 30000;
+    std::string texto;
+    for (int64_t i = 0; i < Configuracoes; ++i) {
+        std::string linha = (*Linhas_)[0];
+        for (const auto& [chave, valor] :
+             {std::pair<std::string, int64_t>{"execucoes_grade", Configuracoes},
+              {"configuracoes", Configuracoes}, {"posicao", i}, {"configuracao", i + 1},
+              {"momento", i}})
+            linha = TrocaValor(linha, chave, FormataInteiro(valor));
+        texto += linha + "\n";
+    }
+    GravaBytes(*Pasta / "muitas.jsonl", texto);
+    const Execucao juntas = ExecutaPrograma(
+        Pasta->Caminho,
+        {"sh", "-c", "ulimit -v 40000; exec \"$0\" juntar muitas.jsonl", LUMIVARTA_LOTE},
+        {"LC_ALL=C", "PATH=/usr/bin:/bin"});
+    EXPECT_EQ(juntas.Status, 0) << juntas.Erros;
+    EXPECT_NE(juntas.Saida.find("\nExecuções: 30000\n"), std::string::npos);
+}
+
 TEST_F(LinhasExecucao, JuntarLeUmaDasPartesDaEntradaPadrao) {
     std::string primeira, segunda;
     for (std::size_t i = 0; i < Linhas_->size(); ++i)
