@@ -232,8 +232,8 @@ class Varredura {
             if (!MesmaExecucao(primeira->second.second, lida))
                 throw ErroLumivarta("a execução da posição " + FormataInteiro(posicao) +
                                     " já veio na linha " + FormataInteiro(primeira->second.first) +
-                                    " com outros resultados: uma das duas linhas não é desta "
-                                    "grade; tire-a do arquivo");
+                                    " com outros resultados; as duas não podem estar certas: "
+                                    "tire a errada do arquivo");
             tiradas.push_back(linha);
         });
         std::string aviso = "Aviso: " + FormataInteiro(static_cast<int64_t>(tiradas.size())) +
