@@ -31,21 +31,19 @@ std::string NomeSemPasta(const std::string& caminho) {
     return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
 }
 
-// Writes everything, going on after short writes and interruptions; 0 or the error.
+}  // namespace
+
 int EscreveTudo(int descritor, std::string_view bytes) {
-    std::size_t escritos = 0;
-    while (escritos < bytes.size()) {
-        const ssize_t n = ::write(descritor, bytes.data() + escritos, bytes.size() - escritos);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(descritor, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
         }
-        escritos += static_cast<std::size_t>(n);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return 0;
 }
-
-}  // namespace
 
 std::string TipoDoArquivo(mode_t modo) {
     if (S_ISDIR(modo)) return "uma pasta";

@@ -54,6 +54,10 @@ class GravacaoAtomica {
     std::unique_ptr<ArquivoTemporario> Temporario;   // the new file, until it is in place
 };
 
+// Writes all of `bytes` to `descritor`, going on after short writes and interruptions. Gives 0, or
+// the system's error.
+int EscreveTudo(int descritor, std::string_view bytes);
+
 // Writes `bytes` as the whole file `nomeArquivo`, as GravacaoAtomica does.
 void GravaArquivo(const std::string& nomeArquivo, std::string_view bytes);
 

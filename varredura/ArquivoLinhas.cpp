@@ -10,23 +10,6 @@
 #include "plataforma/Erros.h"
 #include "plataforma/GravacaoAtomica.h"
 
-namespace {
-
-// Writes everything, going on after short writes and interruptions; 0 or the error.
-int EscreveTudo(int descritor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(descritor, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
-}  // namespace
-
 ArquivoLinhas::ArquivoLinhas(std::string nome, Modo modo) : Nome(std::move(nome)) {
     if (modo == Modo::SubstituiAoFim) {
         Gravacao = std::make_unique<GravacaoAtomica>(Nome);

@@ -285,14 +285,20 @@ void TabelaGrade::PercorreLinhas(
     // Where each list's values of the next row begin.
     std::vector<std::size_t> inicioContadas(Contadas.size(), 0),
         inicioDistintas(Distintas.size(), 0);
-    // The end of the values of the row `i` in `valores`, which begin at `inicio`.
-    const auto fimDaLinha = [](const auto& valores, std::size_t inicio, std::size_t i) {
-        while (inicio < valores.size() && static_cast<std::size_t>(valores[inicio].Configuracao) == i)
-            ++inicio;
-        return inicio;
-    };
     Linha linha(std::size(Tabela));
     for (std::size_t i = 0; i < static_cast<std::size_t>(NumConfiguracoes); ++i) {
+        // The median of the row's values in `valores`, which begin at `inicio`; moves `inicio`
+        // past them.
+        const auto mediana = [i](const auto& valores, std::size_t& inicio, auto calcula) {
+            std::size_t fim = inicio;
+            while (fim < valores.size() && static_cast<std::size_t>(valores[fim].Configuracao) == i)
+                ++fim;
+            const auto resultado =
+                calcula(valores.begin() + static_cast<std::ptrdiff_t>(inicio),
+                        valores.begin() + static_cast<std::ptrdiff_t>(fim));
+            inicio = fim;
+            return resultado;
+        };
         const int32_t* contagens = &Contagens[i * PorLinha];
         std::size_t conta = 1, contada = 0, distinta = 0;
         for (std::size_t j = 0; j < std::size(Tabela); ++j) {
@@ -306,26 +312,16 @@ void TabelaGrade::PercorreLinhas(
                 case ResumoColuna::Conta:
                     valor.Contagem = contagens[conta++];
                     break;
-                case ResumoColuna::Mediana: {
-                    const std::vector<ValorContado>& valores = Contadas[contada];
-                    std::size_t& inicio = inicioContadas[contada++];
-                    const std::size_t fim = fimDaLinha(valores, inicio, i);
-                    valor.Mediana =
-                        MedianaContada(valores.begin() + static_cast<std::ptrdiff_t>(inicio),
-                                       valores.begin() + static_cast<std::ptrdiff_t>(fim));
-                    inicio = fim;
+                case ResumoColuna::Mediana:
+                    valor.Mediana = mediana(Contadas[contada], inicioContadas[contada],
+                                            [](auto a, auto b) { return MedianaContada(a, b); });
+                    ++contada;
                     break;
-                }
-                case ResumoColuna::MedianaDeDistintos: {
-                    const std::vector<ValorDistinto>& valores = Distintas[distinta];
-                    std::size_t& inicio = inicioDistintas[distinta++];
-                    const std::size_t fim = fimDaLinha(valores, inicio, i);
-                    valor.Mediana =
-                        MedianaDistinta(valores.begin() + static_cast<std::ptrdiff_t>(inicio),
-                                        valores.begin() + static_cast<std::ptrdiff_t>(fim));
-                    inicio = fim;
+                case ResumoColuna::MedianaDeDistintos:
+                    valor.Mediana = mediana(Distintas[distinta], inicioDistintas[distinta],
+                                            [](auto a, auto b) { return MedianaDistinta(a, b); });
+                    ++distinta;
                     break;
-                }
             }
             linha[j] = valor;
         }
