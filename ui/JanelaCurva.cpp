@@ -498,9 +498,7 @@ void JanelaCurva::ExportarPngClick() {
     Executa([this] {
         const QString nome =
             EscolheArquivo(QStringLiteral("Imagem PNG (*.png)"), QStringLiteral(".png"));
-        if (!nome.isEmpty() && !GravaPng(nome))
-            Dialogo.MostraErro(
-                this, QStringLiteral("Não foi possível gravar a imagem \"%1\".").arg(nome));
+        if (!nome.isEmpty()) GravaPng(nome);
     });
 }
 
@@ -510,7 +508,7 @@ void JanelaCurva::GravaCsv(const QString& nome) const {
     tabela.Salva();
 }
 
-bool JanelaCurva::GravaPng(const QString& nome) {
+void JanelaCurva::GravaPng(const QString& nome) {
     // The plot without its legend of short labels, and below it a legend of whole ones.
     Grafico->legend()->hide();
     Grafico->layout()->activate();
@@ -546,5 +544,5 @@ bool JanelaCurva::GravaPng(const QString& nome) {
         y += altura;
     }
     pintor.end();
-    return imagem.save(nome, "PNG");
+    JanelaDaRede::GravaPng(imagem, nome);
 }

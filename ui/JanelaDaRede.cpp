@@ -2,8 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 
+#include "plataforma/Erros.h"
+#include "plataforma/GravacaoAtomica.h"
 #include "ui/Ajuda.h"
 #include "ui/Aparencia.h"
 #include "ui/ConstrucaoJanela.h"
@@ -56,4 +61,16 @@ void JanelaDaRede::MostraAjuda() {
     if (!controle || controle->window() != this) controle = this;
     const QWidget* canto = Feitio == FeicaoJanela::Aspecto::Grafico ? this : controle;
     AjudaJanela.MostraTopico(ContextoAjudaDe(controle), canto->mapToGlobal(QPoint(0, 0)));
+}
+
+void JanelaDaRede::GravaPng(QWidget& desenho, const QString& nome) {
+    GravaPng(desenho.grab().toImage(), nome);
+}
+
+void JanelaDaRede::GravaPng(const QImage& imagem, const QString& nome) {
+    QByteArray bytes;
+    QBuffer memoria(&bytes);
+    if (!memoria.open(QIODevice::WriteOnly) || !imagem.save(&memoria, "PNG"))
+        throw ErroLumivarta("Não foi possível gravar a imagem \"" + nome.toStdString() + "\".");
+    GravaArquivo(nome.toStdString(), std::string_view(bytes.constData(), bytes.size()));
 }

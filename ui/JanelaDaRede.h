@@ -64,6 +64,11 @@ class JanelaDaRede : public QWidget {
     // Runs `tratador` as the handler of a user event in this window: an exception ends it and is
     // reported in an error box.
     void Executa(const std::function<void()>& tratador);
+    // Writes what `desenho` shows as the PNG file `nome` through the programs' one atomic save (a link is
+    // written through, a target that is not a regular file refused). Throws ErroLumivarta.
+    static void GravaPng(QWidget& desenho, const QString& nome);
+    // Writes `imagem` as the PNG file `nome` the same way.
+    static void GravaPng(const QImage& imagem, const QString& nome);
     // Connects the button's click to `tratador`, run through Executa.
     template <typename Janela>
     void Liga(QPushButton* botao, void (Janela::*tratador)()) {

@@ -5,13 +5,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "comandos/Sessao.h"
-#include "plataforma/Erros.h"
 #include "ui/Dialogos.h"
 
 namespace {
@@ -287,10 +285,5 @@ void JanelaPesos::BtnExportarClick() {
         EscolheArquivoParaGravar(Dialogo, this, QStringLiteral("Imagem PNG (*.png)"),
                                  QStringLiteral(".png"), Desenho->ObtemMapa()->Identificacao);
     if (nome.isEmpty()) return;
-    // Written beside the target and renamed over it, so a failed write leaves the old file.
-    QSaveFile arquivo(nome);
-    if (!arquivo.open(QIODevice::WriteOnly) || !Desenho->grab().save(&arquivo, "PNG") ||
-        !arquivo.commit())
-        throw ErroLumivarta("Não foi possível gravar o arquivo \"" + nome.toStdString() +
-                            "\": " + arquivo.errorString().toStdString() + ".");
+    GravaPng(*Desenho, nome);
 }
