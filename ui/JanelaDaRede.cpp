@@ -2,12 +2,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 #include "ui/Ajuda.h"
 #include "ui/Aparencia.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/Dialogos.h"
+#include "ui/Preferencias.h"
 
 JanelaDaRede::JanelaDaRede(const ArgumentosJanela& argumentos, const FeicaoJanela& feicao)
     : QWidget(argumentos.Principal, Qt::Window),
@@ -25,17 +31,31 @@ JanelaDaRede::JanelaDaRede(const ArgumentosJanela& argumentos, const FeicaoJanel
     f1->setShortcut(Qt::Key_F1);
     addAction(f1);
     connect(f1, &QAction::triggered, this, &JanelaDaRede::MostraAjuda);
+    // A drag moves the window many times a second: its place is kept once it rests.
+    AdiaGuarda.setSingleShot(true);
+    AdiaGuarda.setInterval(300);
+    connect(&AdiaGuarda, &QTimer::timeout, this, &JanelaDaRede::GuardaLugar);
+}
+
+JanelaDaRede::~JanelaDaRede() {
+    if (AdiaGuarda.isActive()) GuardaLugar();
+}
+
+NecessidadeJanela JanelaDaRede::Necessidade() {
+    if (layout()) layout()->activate();
+    const QSize dado = testAttribute(Qt::WA_Resized) ? size() : sizeHint();
+    return {dado, minimumSizeHint().expandedTo(minimumSize()), {}};
 }
 
 QPushButton* JanelaDaRede::CriaBotaoFechar(const char* nome) {
-    auto* botao = new QPushButton(QStringLiteral("Fechar"), this);
+    auto* botao = new QPushButton(QStringLiteral("&Fechar"), this);
     botao->setObjectName(QString::fromLatin1(nome));
     connect(botao, &QPushButton::clicked, this, &QWidget::hide);
     return botao;
 }
 
 void JanelaDaRede::MostraAoLado() {
-    if (!Posicionada) PoeAoLado(this, parentWidget());
+    if (!Posicionada) Posiciona();
     Posicionada = true;
     show();
     raise();
@@ -56,4 +76,56 @@ void JanelaDaRede::MostraAjuda() {
     if (!controle || controle->window() != this) controle = this;
     const QWidget* canto = Feitio == FeicaoJanela::Aspecto::Grafico ? this : controle;
     AjudaJanela.MostraTopico(ContextoAjudaDe(controle), canto->mapToGlobal(QPoint(0, 0)));
+}
+
+void JanelaDaRede::Posiciona() {
+    const QWidget* principal = parentWidget();
+    const std::optional<QRect> guardado = LugarDaJanela(objectName());
+    if (!guardado) {
+        PoeNoLugar(this, principal, Necessidade());
+    } else {
+        // Where the user left it, on a screen that is still there, whole on it.
+        QScreen* tela = QGuiApplication::screenAt(guardado->topLeft());
+        if (!tela)
+            tela = principal->screen() ? principal->screen() : QGuiApplication::primaryScreen();
+        const QRect area = tela->availableGeometry();
+        const QSize margens = principal->frameGeometry().size() - principal->size();
+        if (layout()) layout()->activate();
+        resize(guardado->size().boundedTo(area.size() - margens).expandedTo(minimumSizeHint()));
+        const QSize ocupa = size() + margens;
+        move(std::clamp(guardado->left(), area.left(),
+                        std::max(area.left(), area.right() + 1 - ocupa.width())),
+             std::clamp(guardado->top(), area.top(),
+                        std::max(area.top(), area.bottom() + 1 - ocupa.height())));
+    }
+    LugarDado = LugarAtual();
+}
+
+QRect JanelaDaRede::LugarAtual() const { return {frameGeometry().topLeft(), size()}; }
+
+void JanelaDaRede::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+void JanelaDaRede::moveEvent(QMoveEvent* evento) {
+    QWidget::moveEvent(evento);
+    NotaLugar();
+}
+
+void JanelaDaRede::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    NotaLugar();
+}
+
+void JanelaDaRede::NotaLugar() {
+    if (Posicionada && isVisible() && LugarAtual() != LugarDado) AdiaGuarda.start();
+}
+
+void JanelaDaRede::GuardaLugar() {
+    LugarDado = LugarAtual();
+    GuardaLugarDaJanela(objectName(), LugarDado);
 }
