@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <algorithm>
 
 #include "ui/Dialogos.h"
 #include "ui/JanelaCurva.h"
@@ -52,6 +53,26 @@ void JanelasAnalise::RedeMudou() {
 void JanelasAnalise::CurvasMudaram() {
     for (const QPointer<JanelaDaRede>& janela : Janelas)
         if (janela) janela->CurvasMudaram();
+}
+
+ObservadorTreinamento& JanelasAnalise::ObservadorDaExecucao() {
+    Seguidor.Segue(AlgumaSegue());
+    return Seguidor;
+}
+
+void JanelasAnalise::AcompanhaExecucao() {
+    if (const std::optional<AmostraExecucao> amostra = Seguidor.Toma())
+        for (const QPointer<JanelaDaRede>& janela : Janelas)
+            if (janela && janela->SegueExecucao()) janela->MostraExecucao(*amostra);
+    const bool segue = AlgumaSegue();
+    Seguidor.Segue(segue);
+    if (segue) Seguidor.Pede();
+}
+
+bool JanelasAnalise::AlgumaSegue() const {
+    return std::any_of(Janelas.begin(), Janelas.end(), [](const QPointer<JanelaDaRede>& janela) {
+        return janela && janela->SegueExecucao();
+    });
 }
 
 void JanelasAnalise::Abre(std::size_t linha) {

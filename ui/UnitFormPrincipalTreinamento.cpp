@@ -92,10 +92,14 @@ void TFormPrincipal::BtnTreinarClick() {
     const Treinamento& treinamento = rede.TreinamentoExistente();
     ObservadorJanela observador(TxtErroMed, ProgressBar, Separador,
                                 SessaoAtual.PreparaCurva(Separador));
+    // The views that follow the run live are handed copies of its weights.
+    ListaObservadores observadores;
+    observadores.Adiciona(observador);
+    observadores.Adiciona(Analises->ObservadorDaExecucao());
     TreinaSemEntrada(
         [&](const PedidoInterrupcao& pedido) {
             treinamento.Treina(montados.NumCamadas, montados.NosPorCamada, montados.Pesos,
-                               observador, &pedido);
+                               observadores, &pedido);
         },
         observador);
     rede.DevolvePesos(montados.Pesos);
