@@ -8,6 +8,7 @@
 #include "ui/JanelaCurva.h"
 #include "ui/JanelaPesos.h"
 #include "ui/JanelaRobustez.h"
+#include "ui/JanelaSaidas.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ JanelaDaRede* Cria(const ArgumentosJanela& argumentos) {
 // Every view, one row each. A new view is a row here, its window's files and its test.
 constexpr ItemAnalise Tabela[] = {
     {"MnuTreinamento", false, "MnuCurvaErro", "C&urva de Erro", Cria<JanelaCurva>},
-    {"MnuRede", true, "MnuVerPesos", "Ver Pesos", Cria<JanelaPesos>},
-    {"MnuPadrao", true, "MnuTesteRobustez", "Teste de Robustez", Cria<JanelaRobustez>},
+    {"MnuRede", true, "MnuVerPesos", "&Ver Pesos", Cria<JanelaPesos>},
+    {"MnuRede", false, "MnuSaidasDigitos", "Saídas por &Dígito", Cria<JanelaSaidas>},
+    {"MnuPadrao", true, "MnuTesteRobustez", "Teste de &Robustez", Cria<JanelaRobustez>},
 };
 
 }  // namespace
