@@ -5,15 +5,28 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/GradeCelulas.h"
+
 CelulaGrade::CelulaGrade(QWidget* pai) : QWidget(pai), Cor(CorRealceBotao) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CelulaGrade::DefineAspecto(Bevel bevel, const QColor& cor) {
+    const bool antes = Preenchida();
     BevelExterno = bevel;
     Cor = cor;
     update();
+    if (Preenchida() != antes) AvisaLeitorDeTela(this);
+}
+
+void CelulaGrade::Aciona() {
+    if (isEnabled()) emit Clicada();
+}
+
+void CelulaGrade::PoeNaGrade(GradeCelulas* grade, int indice) {
+    Grade = grade;
+    Indice = indice;
 }
 
 void CelulaGrade::paintEvent(QPaintEvent*) {

@@ -14,6 +14,7 @@ class Ajuda;
 class CelulaGrade;
 class Dialogos;
 class FonteAleatoria;
+class GradeCelulas;
 class JanelaCurva;
 class JanelasAnalise;
 class ObservadorJanela;
@@ -115,7 +116,7 @@ class TFormPrincipal : public QMainWindow {
         connect(emissor, sinal, this, [this, tratador] { Executa(tratador); });
     }
     // The 20 cells of a grid from `primeira` (0 for the pattern grid, 20 for the input grid),
-    // with their top-left cell at (`esquerda`, 32).
+    // with their top-left cell at (`esquerda`, 32), and the grid's keyboard control over them.
     void CriaGrade(int primeira, int esquerda, int contexto);
 
     // Topology panel.
@@ -295,6 +296,7 @@ class TFormPrincipal : public QMainWindow {
 
     // Pattern panel and the two grids.
     std::array<CelulaGrade*, 40> Celulas{};  // Panel1 to Panel40: pattern grid, then input grid
+    std::array<GradeCelulas*, 2> Grades{};   // the keyboard's way into each grid, in that order
     QComboBox* CBPadrao = nullptr;
     QPushButton* BtnAssociar = nullptr;
 
