@@ -56,8 +56,9 @@ QRect LugarLivre(const QRect& tela, std::span<const QRect> ocupados,
     const QPoint ancora = ocupados.empty()
                               ? tela.topLeft()
                               : QPoint(principal.right() + 1 + EspacoEntreJanelas, principal.top());
+    // Beside the main window rather than under it: a step down counts double.
     const auto longeDaAncora = [&](const QRect& lugar) {
-        return std::abs(lugar.left() - ancora.x()) + std::abs(lugar.top() - ancora.y());
+        return std::abs(lugar.left() - ancora.x()) + 2 * std::abs(lugar.top() - ancora.y());
     };
 
     std::vector<QRect> cercas;
