@@ -5,9 +5,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/Acessibilidade.h"
 #include "ui/GradeCelulas.h"
 
 CelulaGrade::CelulaGrade(QWidget* pai) : QWidget(pai), Cor(CorRealceBotao) {
+    // Before any interface of the cell is made, so that its own is.
+    InstalaAcessibilidade();
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

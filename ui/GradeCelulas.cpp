@@ -1,10 +1,10 @@
 #include "ui/GradeCelulas.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "ui/Acessibilidade.h"
 #include "ui/CelulaGrade.h"
 
 namespace {
@@ -14,122 +14,12 @@ constexpr int Linhas = NosEntrada / Colunas;
 // The cursor's outline: orange shows on the white of a blank cell and on the black of a marked one.
 const QColor CorCursor{255, 140, 0};
 
-// A cell as screen readers see it: a check box named by its place and state, checked when marked,
-// focused when it is the cursor of the grid that has the focus; its grid is its parent.
-class AcessivelCelula : public QAccessibleWidget {
-  public:
-    explicit AcessivelCelula(CelulaGrade* celula)
-        : QAccessibleWidget(celula, QAccessible::CheckBox) {}
-
-    CelulaGrade* Celula() const { return static_cast<CelulaGrade*>(widget()); }
-
-    QString text(QAccessible::Text tipo) const override {
-        if (tipo != QAccessible::Name) return QAccessibleWidget::text(tipo);
-        const int indice = Celula()->ObtemIndice();
-        return QStringLiteral("linha %1, coluna %2, %3")
-            .arg(indice / Colunas + 1)
-            .arg(indice % Colunas + 1)
-            .arg(Celula()->Preenchida() ? QStringLiteral("preenchida") : QStringLiteral("vazia"));
-    }
-    QAccessible::State state() const override {
-        QAccessible::State estado = QAccessibleWidget::state();
-        estado.checkable = true;
-        estado.checked = Celula()->Preenchida();
-        const GradeCelulas* grade = Celula()->ObtemGrade();
-        estado.focusable = grade != nullptr;
-        estado.focused =
-            grade && grade->hasFocus() && grade->ObtemCursor() == Celula()->ObtemIndice();
-        return estado;
-    }
-    QAccessibleInterface* parent() const override {
-        if (GradeCelulas* grade = Celula()->ObtemGrade())
-            return QAccessible::queryAccessibleInterface(grade);
-        return QAccessibleWidget::parent();
-    }
-    QStringList actionNames() const override {
-        return {QAccessibleActionInterface::toggleAction()};
-    }
-    void doAction(const QString& acao) override {
-        if (acao == QAccessibleActionInterface::toggleAction() ||
-            acao == QAccessibleActionInterface::pressAction())
-            Celula()->Aciona();
-    }
-};
-
-// The grid: a group of its 20 cells, the focus on the cursor cell.
-class AcessivelGrade : public QAccessibleWidget {
-  public:
-    explicit AcessivelGrade(GradeCelulas* grade)
-        : QAccessibleWidget(grade, QAccessible::Grouping) {}
-
-    GradeCelulas* Grade() const { return static_cast<GradeCelulas*>(widget()); }
-
-    int childCount() const override { return NosEntrada; }
-    QAccessibleInterface* child(int indice) const override {
-        if (indice < 0 || indice >= NosEntrada) return nullptr;
-        return QAccessible::queryAccessibleInterface(Grade()->ObtemCelula(indice));
-    }
-    int indexOfChild(const QAccessibleInterface* filho) const override {
-        for (int i = 0; i < NosEntrada; ++i)
-            if (filho && filho->object() == Grade()->ObtemCelula(i)) return i;
-        return -1;
-    }
-    QAccessibleInterface* focusChild() const override {
-        return Grade()->hasFocus() ? child(Grade()->ObtemCursor()) : nullptr;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        for (int i = 0; i < NosEntrada; ++i)
-            if (child(i)->rect().contains(x, y)) return child(i);
-        return nullptr;
-    }
-};
-
-// A widget that holds a grid: its cells are listed under their grid, not under it as well.
-class AcessivelComGrade : public QAccessibleWidget {
-  public:
-    explicit AcessivelComGrade(QWidget* widget) : QAccessibleWidget(widget) {}
-
-    int childCount() const override { return static_cast<int>(Filhos().size()); }
-    QAccessibleInterface* child(int indice) const override {
-        const QList<QWidget*> filhos = Filhos();
-        if (indice < 0 || indice >= filhos.size()) return nullptr;
-        return QAccessible::queryAccessibleInterface(filhos[indice]);
-    }
-    int indexOfChild(const QAccessibleInterface* filho) const override {
-        return filho ? static_cast<int>(Filhos().indexOf(filho->object())) : -1;
-    }
-
-  private:
-    QList<QWidget*> Filhos() const {
-        QList<QWidget*> filhos;
-        for (QObject* objeto : widget()->children()) {
-            auto* filho = qobject_cast<QWidget*>(objeto);
-            if (!filho || filho->isWindow()) continue;
-            if (const auto* celula = qobject_cast<CelulaGrade*>(filho);
-                celula && celula->ObtemGrade())
-                continue;
-            filhos << filho;
-        }
-        return filhos;
-    }
-};
-
-QAccessibleInterface* Fabrica(const QString&, QObject* objeto) {
-    if (auto* celula = qobject_cast<CelulaGrade*>(objeto)) return new AcessivelCelula(celula);
-    if (auto* grade = qobject_cast<GradeCelulas*>(objeto)) return new AcessivelGrade(grade);
-    auto* widget = qobject_cast<QWidget*>(objeto);
-    if (widget && widget->findChild<GradeCelulas*>(QString(), Qt::FindDirectChildrenOnly))
-        return new AcessivelComGrade(widget);
-    return nullptr;
-}
-
 }  // namespace
 
 GradeCelulas::GradeCelulas(const std::array<CelulaGrade*, NosEntrada>& celulas, const QString& nome,
                            QWidget* pai)
     : QWidget(pai), Celulas(celulas) {
-    static const bool fabricaInstalada = (QAccessible::installFactory(&Fabrica), true);
-    (void)fabricaInstalada;
+    InstalaAcessibilidade();
     setAccessibleName(nome);
     setAccessibleDescription(
         QStringLiteral("As setas movem o cursor de célula; a barra de espaço inverte a célula."));

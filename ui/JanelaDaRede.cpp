@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "ui/Acessibilidade.h"
 #include "ui/Ajuda.h"
 #include "ui/Aparencia.h"
 #include "ui/ConstrucaoJanela.h"
@@ -22,6 +23,7 @@ JanelaDaRede::JanelaDaRede(const ArgumentosJanela& argumentos, const FeicaoJanel
       Separador(argumentos.Separador),
       SessaoAtual(argumentos.SessaoAtual),
       Feitio(feicao.Feitio) {
+    InstalaAcessibilidade();
     setObjectName(QString::fromLatin1(feicao.Nome));
     setWindowTitle(feicao.Titulo);
     if (Feitio == FeicaoJanela::Aspecto::Painel) setFont(FonteJanela());

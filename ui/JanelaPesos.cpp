@@ -121,9 +121,9 @@ long double DesenhoPesos::EscalaDoNo(int32_t t, int32_t j) const {
     return EscalaPorNo ? Mapa->EscalasNos[t][j] : Mapa->Escalas[t];
 }
 
-QString DesenhoPesos::TextoNota() const { return EscalaPorNo ? NotaPorNo : NotaCamada; }
+QString DesenhoPesos::LegendaDasGrades() const { return EscalaPorNo ? NotaPorNo : NotaCamada; }
 
-QString DesenhoPesos::TextoLegendaHinton(int32_t t) const {
+QString DesenhoPesos::LegendaDoDiagrama(int32_t t) const {
     return EscalaPorNo ? LegendaHintonPorNo
                        : LegendaHinton(Texto(TextoEscala(Mapa->Escalas[t], Separador)));
 }
@@ -135,7 +135,7 @@ int DesenhoPesos::LarguraNatural() const {
     const QFontMetrics metricas(font());
     int largura =
         2 * Margem + std::max({metricas.horizontalAdvance(TituloGrades),
-                               LarguraBarra + 12 + metricas.horizontalAdvance(TextoNota()),
+                               LarguraBarra + 12 + metricas.horizontalAdvance(LegendaDasGrades()),
                                metricas.horizontalAdvance(LegendaHinton("0,000000"))});
     largura = std::max(
         largura, 2 * Margem + std::min(n[1], MaximoGradesPorLinha) * PassoGrade - EspacoGrades);
@@ -175,11 +175,11 @@ DesenhoPesos::Disposicao DesenhoPesos::Dispoe(int larguraPedida) const {
     const int aoLado = util - LarguraBarra - 12;
     if (aoLado >= LarguraNotaAoLado) {
         d.Legendas.emplace_back(Margem + LarguraBarra + 12, y, aoLado,
-                                AlturaDoTexto(metricas, TextoNota(), aoLado));
+                                AlturaDoTexto(metricas, LegendaDasGrades(), aoLado));
         y += std::max(AlturaLegenda, d.Legendas.back().height()) + 8;
     } else {
         d.Legendas.emplace_back(Margem, y + AlturaLegenda, util,
-                                AlturaDoTexto(metricas, TextoNota(), util));
+                                AlturaDoTexto(metricas, LegendaDasGrades(), util));
         y += AlturaLegenda + d.Legendas.back().height() + 8;
     }
     // Matrices 1 to H: the diagrams.
@@ -189,7 +189,7 @@ DesenhoPesos::Disposicao DesenhoPesos::Dispoe(int larguraPedida) const {
         y += AlturaNumeros;
         d.Origens.emplace_back(Margem + LarguraNomes, y);
         y += n[t + 1] * LadoHinton + 6;
-        const QString legenda = TextoLegendaHinton(t);
+        const QString legenda = LegendaDoDiagrama(t);
         d.Legendas.emplace_back(Margem, y, util, AlturaDoTexto(metricas, legenda, util));
         y += std::max(AlturaLegenda, d.Legendas.back().height() + 8);
     }
@@ -273,7 +273,7 @@ void DesenhoPesos::paintEvent(QPaintEvent*) {
                     QStringLiteral("0"));
     pintor.drawText(barra.x() + LarguraBarra - metricas.horizontalAdvance(escala), linhaTexto,
                     escala);
-    escreve(Atual.Legendas[0], TextoNota());
+    escreve(Atual.Legendas[0], LegendaDasGrades());
 
     // The diagrams: target nodes down the left, source nodes across the top.
     for (int32_t t = 1; t <= H; ++t) {
@@ -307,7 +307,7 @@ void DesenhoPesos::paintEvent(QPaintEvent*) {
                 }
             }
         }
-        escreve(Atual.Legendas[t], TextoLegendaHinton(t));
+        escreve(Atual.Legendas[t], LegendaDoDiagrama(t));
     }
 }
 

@@ -56,6 +56,9 @@ class DesenhoPesos : public DesenhoComDicas {
     QString DicaEm(QPoint ponto) const override;
     // The scale the weights into node j of layer t+1 are drawn on.
     long double EscalaDoNo(int32_t t, int32_t j) const;
+    // The legend of the grids' colours and of matrix t's diagram, which say the scale in force.
+    QString LegendaDasGrades() const;
+    QString LegendaDoDiagrama(int32_t t) const;
 
     // The fill of a grid cell for a weight `valor` on the scale `escala`: white for 0, towards
     // full blue (positive) or full red (negative) at the scale.
@@ -79,8 +82,6 @@ class DesenhoPesos : public DesenhoComDicas {
         QSize Tamanho{420, 80};       // the size the drawing needs
     };
     Disposicao Dispoe(int largura) const;
-    QString TextoNota() const;
-    QString TextoLegendaHinton(int32_t t) const;
 
     char Separador;                 // decimal separator of the hints and legends
     std::optional<MapaPesos> Mapa;  // the weights drawn; absent draws nothing

@@ -22,8 +22,8 @@ void ObservadorPesos::TerminaRodada(const ProgressoTreinamento& progresso) {
 }
 
 bool ObservadorPesos::QuerPesos(int32_t) {
-    if (Pedido.load(std::memory_order_relaxed) && Pedido.exchange(false)) return true;
-    return Ultima && Seguindo.load(std::memory_order_relaxed);
+    if (!Seguindo.load(std::memory_order_relaxed)) return false;
+    return Ultima || (Pedido.load(std::memory_order_relaxed) && Pedido.exchange(false));
 }
 
 void ObservadorPesos::RecebePesos(int32_t rodada, const TPesosRede& pesos) {

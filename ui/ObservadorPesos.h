@@ -20,7 +20,7 @@ struct AmostraExecucao {
 // windows that follow it live. While views follow it (Segue), the window's thread asks for the
 // weights at each repaint (Pede); the run copies those of the next round it finishes, and always
 // those of its last round; the window's thread takes the latest copy (Toma). A round nobody asked
-// for costs the run one atomic load; the run itself changes in nothing.
+// for costs the run an atomic load or two; the run itself changes in nothing.
 class ObservadorPesos : public ObservadorTreinamento {
   public:
     // On the window's thread: whether views follow the run, so that its last round is copied and
