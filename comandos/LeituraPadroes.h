@@ -21,6 +21,7 @@ struct LeituraPadrao {
     std::optional<int32_t> CertoDesde;
 
     bool Certo() const { return Lido == Digito; }
+    bool operator==(const LeituraPadrao&) const = default;
 };
 
 // Reads every stored pattern of `amostra` with its weights, as "Classificar" would; a slot whose

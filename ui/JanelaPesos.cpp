@@ -352,12 +352,16 @@ void JanelaPesos::MostraRedeAtual() {
         BtnExportar->setEnabled(false);
         return;
     }
-    MapaPesos mapa = MapeiaPesos(*rede);
-    LblRede->setText(
-        QStringLiteral("Rede \"%1\": %2")
-            .arg(Texto(mapa.Identificacao), Texto(TextoNosPorCamada(mapa.NosPorCamada))));
-    Desenho->MostraMapa(std::move(mapa));
+    LblRede->setText(QStringLiteral("Rede \"%1\": %2")
+                         .arg(Texto(rede->ObtemIdentificacao()),
+                              Texto(TextoNosPorCamada(rede->MontaPesos().NosPorCamada))));
     BtnExportar->setEnabled(true);
+    // At the end of a run the drawing holds the run's last weights already.
+    const std::optional<MapaPesos>& desenhado = Desenho->ObtemMapa();
+    if (desenhado && desenhado->Identificacao == rede->ObtemIdentificacao() &&
+        desenhado->Pesos.Pesos == rede->MontaPesos().Pesos)
+        return;
+    Desenho->MostraMapa(MapeiaPesos(*rede));
 }
 
 void JanelaPesos::MostraExecucao(const AmostraExecucao& amostra) {

@@ -105,7 +105,10 @@ class JanelaPesos : public JanelaDaRede {
     void MostraRedeAtual();
     // Shows the window with the current network, or brings it forward.
     void Mostra() override;
-    void RedeMudou() override { MostraRedeAtual(); }
+    // Draws the current network again while the window is shown.
+    void RedeMudou() override {
+        if (isVisible()) MostraRedeAtual();
+    }
     bool SegueExecucao() const override { return isVisible(); }
     // Draws the weights of the run under way.
     void MostraExecucao(const AmostraExecucao& amostra) override;

@@ -27,12 +27,6 @@ constexpr int NumColunas = ColunaCertoHa + 1;
 constexpr int LarguraColunas[NumColunas] = {52, 44, 64, 64, 64, 64, 72};
 constexpr int AlturaLinha = 20;
 
-QTableWidgetItem* Item(const QString& texto) {
-    auto* item = new QTableWidgetItem(texto);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
 }  // namespace
 
 void BarraSaida::paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
@@ -78,8 +72,6 @@ JanelaSaidas::JanelaSaidas(const ArgumentosJanela& argumentos)
     TabelaSaidas->verticalHeader()->setDefaultSectionSize(AlturaLinha);
     TabelaSaidas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TabelaSaidas->setSelectionMode(QAbstractItemView::NoSelection);
-    // Its size hint is the size of its rows and columns: the window opens with none of them cut.
-    TabelaSaidas->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     for (int no = 0; no < NosSaida; ++no)
         TabelaSaidas->setItemDelegateForColumn(ColunaNo1 + no, new BarraSaida(TabelaSaidas));
     BtnFechar = CriaBotaoFechar("BtnFecharSaidas");
@@ -138,40 +130,18 @@ void JanelaSaidas::MostraExecucao(const AmostraExecucao& amostra) {
 
 void JanelaSaidas::MostraLeituras(std::vector<LeituraPadrao> leituras,
                                   std::optional<int32_t> rodada, const QString& andamento) {
+    // Shown already, as at the end of a run that was followed.
+    const bool iguais = leituras == Leituras && rodada == RodadaMostrada;
     Leituras = std::move(leituras);
-    TabelaSaidas->setRowCount(static_cast<int>(Leituras.size()));
-    int certos = 0;
-    for (int linha = 0; linha < static_cast<int>(Leituras.size()); ++linha) {
-        const LeituraPadrao& leitura = Leituras[linha];
-        certos += leitura.Certo();
-        TabelaSaidas->setItem(linha, ColunaDigito, Item(Texto(FormataHexa(leitura.Digito, 1))));
-        QTableWidgetItem* lido = Item(Texto(FormataHexa(leitura.Lido, 1)));
-        lido->setBackground(leitura.Certo() ? Certo : Errado);
-        lido->setToolTip(leitura.Certo() ? QStringLiteral("lido certo")
-                                         : QStringLiteral("lido errado"));
-        TabelaSaidas->setItem(linha, ColunaLido, lido);
-        for (int no = 0; no < NosSaida; ++no) {
-            const long double saida = leitura.Saidas[no];
-            QTableWidgetItem* barra = Item(Texto(FormataFixo(saida, 2, Separador)));
-            barra->setData(BarraSaida::PapelValor, static_cast<double>(saida));
-            barra->setData(BarraSaida::PapelBit,
-                           ((leitura.Digito >> (NosSaida - 1 - no)) & 1) != 0);
-            barra->setToolTip(Texto(FormataFixo(saida, 14, Separador)));
-            TabelaSaidas->setItem(linha, ColunaNo1 + no, barra);
-        }
-        const std::optional<int32_t> rodadas =
-            rodada ? RodadasCerto(leitura, *rodada) : std::nullopt;
-        QTableWidgetItem* certoHa = Item(rodadas ? Texto(FormataInteiro(*rodadas)) : QString());
-        if (rodadas)
-            certoHa->setToolTip(QStringLiteral("certo desde a rodada %1")
-                                    .arg(Texto(FormataInteiro(*leitura.CertoDesde))));
-        TabelaSaidas->setItem(linha, ColunaCertoHa, certoHa);
-    }
+    RodadaMostrada = rodada;
+    if (!iguais) MostraTabela();
     if (Leituras.empty()) {
         LblSituacao->setText(QStringLiteral(
             "Nenhum padrão guardado: escolha os parâmetros e associe os padrões (Padrão)."));
         return;
     }
+    const auto certos = std::count_if(Leituras.begin(), Leituras.end(),
+                                      [](const LeituraPadrao& leitura) { return leitura.Certo(); });
     LblSituacao->setText(QStringLiteral("Rede \"%1\": %2 de %3 dígitos lidos certos%4")
                              .arg(Texto(SessaoAtual.ObtemRede()->ObtemIdentificacao()))
                              .arg(certos)
@@ -179,8 +149,51 @@ void JanelaSaidas::MostraLeituras(std::vector<LeituraPadrao> leituras,
                              .arg(andamento));
 }
 
+void JanelaSaidas::MostraTabela() {
+    TabelaSaidas->setRowCount(static_cast<int>(Leituras.size()));
+    // The items stay from one reading to the next; only what changed is drawn again.
+    const auto item = [this](int linha, int coluna) {
+        QTableWidgetItem* celula = TabelaSaidas->item(linha, coluna);
+        if (!celula) {
+            celula = new QTableWidgetItem;
+            celula->setTextAlignment(Qt::AlignCenter);
+            TabelaSaidas->setItem(linha, coluna, celula);
+        }
+        return celula;
+    };
+    for (int linha = 0; linha < static_cast<int>(Leituras.size()); ++linha) {
+        const LeituraPadrao& leitura = Leituras[linha];
+        item(linha, ColunaDigito)->setText(Texto(FormataHexa(leitura.Digito, 1)));
+        QTableWidgetItem* lido = item(linha, ColunaLido);
+        lido->setText(Texto(FormataHexa(leitura.Lido, 1)));
+        lido->setBackground(leitura.Certo() ? Certo : Errado);
+        lido->setToolTip(leitura.Certo() ? QStringLiteral("lido certo")
+                                         : QStringLiteral("lido errado"));
+        for (int no = 0; no < NosSaida; ++no) {
+            const long double saida = leitura.Saidas[no];
+            QTableWidgetItem* barra = item(linha, ColunaNo1 + no);
+            barra->setText(Texto(FormataFixo(saida, 2, Separador)));
+            barra->setData(BarraSaida::PapelValor, static_cast<double>(saida));
+            barra->setData(BarraSaida::PapelBit,
+                           ((leitura.Digito >> (NosSaida - 1 - no)) & 1) != 0);
+            barra->setToolTip(Texto(FormataFixo(saida, 14, Separador)));
+        }
+        const std::optional<int32_t> rodadas =
+            RodadaMostrada ? RodadasCerto(leitura, *RodadaMostrada) : std::nullopt;
+        QTableWidgetItem* certoHa = item(linha, ColunaCertoHa);
+        certoHa->setText(rodadas ? Texto(FormataInteiro(*rodadas)) : QString());
+        certoHa->setToolTip(rodadas ? QStringLiteral("certo desde a rodada %1")
+                                          .arg(Texto(FormataInteiro(*leitura.CertoDesde)))
+                                    : QString());
+    }
+}
+
 NecessidadeJanela JanelaSaidas::Necessidade() {
+    // The table's size hint is that of its rows and columns only while it is asked for here: a
+    // table that follows its content would lay the window out again at every reading.
+    TabelaSaidas->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     NecessidadeJanela necessidade = JanelaDaRede::Necessidade();
+    TabelaSaidas->setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
     // Shorter, the table scrolls; four rows are still worth a window.
     const int linhas = std::max(TabelaSaidas->rowCount() - 4, 0);
     necessidade.Minimo =

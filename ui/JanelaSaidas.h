@@ -58,11 +58,14 @@ class JanelaSaidas : public JanelaDaRede {
                         const QString& andamento = QString());
     // Reads the current network, or says why there is nothing to read.
     void Le();
+    // Writes Leituras into the table.
+    void MostraTabela();
 
-    AcompanhamentoLeitura Acompanhamento;  // the run followed, reading by reading
-    std::optional<int64_t> Execucao;       // which run Acompanhamento follows, if any
-    AmostraTeste Seguida;                  // the weights and patterns of its last reading
-    std::vector<LeituraPadrao> Leituras;   // shown
+    AcompanhamentoLeitura Acompanhamento;   // the run followed, reading by reading
+    std::optional<int64_t> Execucao;        // which run Acompanhamento follows, if any
+    AmostraTeste Seguida;                   // the weights and patterns of its last reading
+    std::vector<LeituraPadrao> Leituras;    // shown
+    std::optional<int32_t> RodadaMostrada;  // the round of the run they are of, if one is followed
 
     QLabel* LblSituacao = nullptr;         // the network, how many digits it reads right, the run
     QTableWidget* TabelaSaidas = nullptr;  // one row per stored digit
