@@ -142,11 +142,16 @@ void JanelaSaidas::MostraLeituras(std::vector<LeituraPadrao> leituras,
     }
     const auto certos = std::count_if(Leituras.begin(), Leituras.end(),
                                       [](const LeituraPadrao& leitura) { return leitura.Certo(); });
+    // After the run followed, the round its last reading is of.
+    const QString quando =
+        !andamento.isEmpty() || !RodadaMostrada
+            ? andamento
+            : QStringLiteral(", ao fim da rodada %1").arg(Texto(FormataInteiro(*RodadaMostrada)));
     LblSituacao->setText(QStringLiteral("Rede \"%1\": %2 de %3 dígitos lidos certos%4")
                              .arg(Texto(SessaoAtual.ObtemRede()->ObtemIdentificacao()))
                              .arg(certos)
                              .arg(Leituras.size())
-                             .arg(andamento));
+                             .arg(quando));
 }
 
 void JanelaSaidas::MostraTabela() {
