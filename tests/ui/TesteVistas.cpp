@@ -31,23 +31,6 @@ namespace {
 
 class Vistas : public Arquivos {
   protected:
-    // The 16 digits on a 20-10-4 network, as the reference network of the core: a run of
-    // `rodadas` rounds takes far longer than any step of a test.
-    void PreparaRede(const QString& rodadas) {
-        CriaRede("Digitos", {10});
-        DefineParametros(16, "0,9", "0,1", "Desativado", rodadas);
-        AssociaDigitos(16);
-    }
-    // Clicks "Treinar" and, once the run has started, runs `durante` inside it.
-    void TreinaEDuranteFaz(const std::function<void()>& durante) {
-        bool feito = false;
-        QTimer::singleShot(0, Janela.get(), [&] {
-            durante();
-            feito = true;
-        });
-        Clica("BtnTreinar");
-        EXPECT_TRUE(feito);
-    }
     // The round r of the progress bar's hint "Interrompido em r de N"; -1 without one.
     int RodadaInterrompida() const {
         static const QRegularExpression dica(QStringLiteral("^Interrompido em (\\d+) de "));
@@ -104,7 +87,7 @@ int RodadaDoRotulo(const QLabel* rotulo) {
 }
 
 TEST_F(Vistas, PesosESaidasSeguemOTreinoAoVivoSemMudarOTreino) {
-    PreparaRede("1000000");
+    PreparaDigitos("1000000");
     auto* pesos = Abre<JanelaPesos>("MnuVerPesos");
     auto* saidas = Abre<JanelaSaidas>("MnuSaidasDigitos");
     ASSERT_TRUE(pesos && saidas);
