@@ -2,12 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
-#include <QScreen>
-#include <algorithm>
 
 #include "ui/Acessibilidade.h"
 #include "ui/Ajuda.h"
@@ -81,25 +78,10 @@ void JanelaDaRede::MostraAjuda() {
 }
 
 void JanelaDaRede::Posiciona() {
-    const QWidget* principal = parentWidget();
-    const std::optional<QRect> guardado = LugarDaJanela(objectName());
-    if (!guardado) {
-        PoeNoLugar(this, principal, Necessidade());
-    } else {
-        // Where the user left it, on a screen that is still there, whole on it.
-        QScreen* tela = QGuiApplication::screenAt(guardado->topLeft());
-        if (!tela)
-            tela = principal->screen() ? principal->screen() : QGuiApplication::primaryScreen();
-        const QRect area = tela->availableGeometry();
-        const QSize margens = principal->frameGeometry().size() - principal->size();
-        if (layout()) layout()->activate();
-        resize(guardado->size().boundedTo(area.size() - margens).expandedTo(minimumSizeHint()));
-        const QSize ocupa = size() + margens;
-        move(std::clamp(guardado->left(), area.left(),
-                        std::max(area.left(), area.right() + 1 - ocupa.width())),
-             std::clamp(guardado->top(), area.top(),
-                        std::max(area.top(), area.bottom() + 1 - ocupa.height())));
-    }
+    if (const std::optional<QRect> guardado = LugarDaJanela(objectName()))
+        PoeEm(this, parentWidget(), *guardado);  // where the user left it
+    else
+        PoeNoLugar(this, parentWidget(), Necessidade());
     LugarDado = LugarAtual();
 }
 

@@ -161,19 +161,30 @@ std::vector<QRect> JanelasOcupadas(const QWidget* principal, const QWidget* nova
 void PoeNoLugar(QWidget* janela, const QWidget* principal, const NecessidadeJanela& necessidade) {
     const QSize margens = principal->frameGeometry().size() - principal->size();
     QScreen* tela = principal->screen() ? principal->screen() : QGuiApplication::primaryScreen();
-    const QRect area = tela->availableGeometry();
     NecessidadeJanela quadro{necessidade.Desejado + margens, necessidade.Minimo + margens, {}};
     if (necessidade.AlturaPara)
         quadro.AlturaPara = [&](int largura) {
             return necessidade.AlturaPara(largura - margens.width()) + margens.height();
         };
-    const QRect lugar = LugarLivre(area, JanelasOcupadas(principal, janela), quadro);
+    const QRect lugar =
+        LugarLivre(tela->availableGeometry(), JanelasOcupadas(principal, janela), quadro);
+    PoeEm(janela, principal, QRect(lugar.topLeft(), lugar.size() - margens));
+}
+
+void PoeEm(QWidget* janela, const QWidget* principal, const QRect& lugar) {
+    QScreen* tela = QGuiApplication::screenAt(lugar.topLeft());
+    if (!tela) tela = principal->screen() ? principal->screen() : QGuiApplication::primaryScreen();
+    const QRect area = tela->availableGeometry();
+    const QSize margens = principal->frameGeometry().size() - principal->size();
     // The least size a layout allows is known once it has been activated, as showing would.
     if (janela->layout()) janela->layout()->activate();
-    janela->resize((lugar.size() - margens).expandedTo(janela->minimumSizeHint()));
-    // A window whose least size is wider or taller than that place keeps its top left corner on
+    janela->resize(
+        lugar.size().boundedTo(area.size() - margens).expandedTo(janela->minimumSizeHint()));
+    // A window whose least size is wider or taller than the screen keeps its top left corner on
     // the screen, and as much of the rest as the screen holds.
     const QSize ocupa = janela->size() + margens;
-    janela->move(std::max(area.left(), std::min(lugar.left(), area.right() + 1 - ocupa.width())),
-                 std::max(area.top(), std::min(lugar.top(), area.bottom() + 1 - ocupa.height())));
+    janela->move(std::clamp(lugar.left(), area.left(),
+                            std::max(area.left(), area.right() + 1 - ocupa.width())),
+                 std::clamp(lugar.top(), area.top(),
+                            std::max(area.top(), area.bottom() + 1 - ocupa.height())));
 }

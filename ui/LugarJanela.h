@@ -43,3 +43,7 @@ std::vector<QRect> JanelasOcupadas(const QWidget* principal, const QWidget* nova
 // it. `necessidade` is of its client area, without the frame: the frame's margins are known only
 // once a window is on screen, so the main window's stand in for them.
 void PoeNoLugar(QWidget* janela, const QWidget* principal, const NecessidadeJanela& necessidade);
+// Moves the window `janela` of `principal` to `lugar`, its frame's top left corner and its size
+// without the frame, on the screen that holds that corner (else the main window's), wholly on it
+// where its least size allows, else from its top left corner.
+void PoeEm(QWidget* janela, const QWidget* principal, const QRect& lugar);
