@@ -133,3 +133,12 @@ void InstalaAcessibilidade() {
     static const bool instalada = (QAccessible::installFactory(&Fabrica), true);
     (void)instalada;
 }
+
+void AvisaLeitorDeTela(CelulaGrade* celula) {
+    QAccessible::State mudou;
+    mudou.checked = true;
+    QAccessibleStateChangeEvent estado(celula, mudou);
+    QAccessible::updateAccessibility(&estado);
+    QAccessibleEvent nome(celula, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nome);
+}

@@ -7,3 +7,8 @@
 
 // Makes the interfaces above the ones Qt gives; once is enough, and more calls change nothing.
 void InstalaAcessibilidade();
+
+class CelulaGrade;
+
+// Tells screen readers that `celula` turned from blank to marked or back: its state and its name.
+void AvisaLeitorDeTela(CelulaGrade* celula);

@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include "ui/Acessibilidade.h"
-#include "ui/GradeCelulas.h"
 
 CelulaGrade::CelulaGrade(QWidget* pai) : QWidget(pai), Cor(CorRealceBotao) {
     // Before any interface of the cell is made, so that its own is.

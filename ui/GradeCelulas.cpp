@@ -105,12 +105,3 @@ void GradeCelulas::focusOutEvent(QFocusEvent* evento) {
     QWidget::focusOutEvent(evento);
     update();
 }
-
-void AvisaLeitorDeTela(CelulaGrade* celula) {
-    QAccessible::State mudou;
-    mudou.checked = true;
-    QAccessibleStateChangeEvent estado(celula, mudou);
-    QAccessible::updateAccessibility(&estado);
-    QAccessibleEvent nome(celula, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&nome);
-}

@@ -43,6 +43,3 @@ class GradeCelulas : public QWidget {
     std::array<CelulaGrade*, NosEntrada> Celulas;  // the grid's cells, owned by the window
     int Cursor = 0;                                // the cursor cell
 };
-
-// Tells screen readers that `celula` turned from blank to marked or back: its state and its name.
-void AvisaLeitorDeTela(CelulaGrade* celula);
