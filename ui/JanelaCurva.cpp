@@ -502,6 +502,14 @@ void JanelaCurva::ExportarPngClick() {
     });
 }
 
+NecessidadeJanela JanelaCurva::Necessidade() {
+    // Lower or narrower than this, a plot shows two ticks of each axis and runs too close together
+    // to tell apart: it is then better opened over the other windows than squeezed beside them.
+    NecessidadeJanela necessidade = JanelaDaRede::Necessidade();
+    necessidade.Minimo = necessidade.Minimo.expandedTo(QSize(400, 240));
+    return necessidade;
+}
+
 void JanelaCurva::GravaCsv(const QString& nome) const {
     TabelaCsv tabela(nome.toStdString(), Separador);
     Historico.EscreveCsv(tabela);

@@ -57,6 +57,9 @@ class JanelaCurva : public JanelaDaRede {
 
     QChart* ObtemGrafico() const { return Grafico; }
 
+  protected:
+    NecessidadeJanela Necessidade() override;
+
   private:
     void LimparClick();
     void DesfazerClick();

@@ -34,16 +34,21 @@ QRgb CorNoCentro(QWidget* widget, const QRect& retangulo) {
 }
 
 TEST_F(Analise, ItensNoFimDosMenusRedeEPadraoDepoisDeUmSeparador) {
-    for (const auto& [menu, item] :
-         {std::pair{"MnuRede", "MnuVerPesos"}, std::pair{"MnuPadrao", "MnuTesteRobustez"}}) {
+    for (const auto& [menu, itens] :
+         {std::pair{"MnuRede", QStringList{"MnuVerPesos", "MnuSaidasDigitos"}},
+          std::pair{"MnuPadrao", QStringList{"MnuTesteRobustez"}}}) {
         const QList<QAction*> acoes =
             Janela->menuBar()->findChild<QMenu*>(QString::fromLatin1(menu))->actions();
-        ASSERT_GE(acoes.size(), 3) << menu;
-        EXPECT_EQ(acoes.back()->objectName(), item);
-        EXPECT_TRUE(acoes[acoes.size() - 2]->isSeparator()) << menu;
+        ASSERT_GE(acoes.size(), itens.size() + 2) << menu;
+        QStringList fim;
+        for (qsizetype i = acoes.size() - itens.size(); i < acoes.size(); ++i)
+            fim << acoes[i]->objectName();
+        EXPECT_EQ(fim, itens) << menu;
+        EXPECT_TRUE(acoes[acoes.size() - itens.size() - 1]->isSeparator()) << menu;
     }
-    EXPECT_EQ(Menu("MnuVerPesos")->text(), "Ver Pesos");
-    EXPECT_EQ(Menu("MnuTesteRobustez")->text(), "Teste de Robustez");
+    EXPECT_EQ(Menu("MnuVerPesos")->text(), "&Ver Pesos");
+    EXPECT_EQ(Menu("MnuSaidasDigitos")->text(), QString::fromUtf8("Saídas por &Dígito"));
+    EXPECT_EQ(Menu("MnuTesteRobustez")->text(), "Teste de &Robustez");
 }
 
 TEST_F(Analise, VerPesosMostraOsPesosDoArquivoNasCelulasCertas) {
