@@ -4,11 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The last line: making the Debian package (dpkg-dev, file) and Debian's and AppStream's checkers.
+# The last lines: making the Debian package (dpkg-dev, file) and Debian's and AppStream's checkers;
+# GNU parallel and unshare (util-linux) for the README's cluster recipes.
 pacotes=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev libfann-dev
          qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev fonts-liberation
          clang-14 libclang-rt-14-dev
-         dpkg-dev file lintian appstream desktop-file-utils)
+         dpkg-dev file lintian appstream desktop-file-utils
+         parallel util-linux)
 
 . ferramentas/instala-pacotes.sh
 InstalaPacotes "${pacotes[@]}"

@@ -1,7 +1,8 @@
 // One training run of W1 started by "Treinar" in the main window (offscreen, shown, with its
-// error box and progress bar kept up to date), also with the error curve window open, against the
-// same run of the core alone, in one process; prints how much each window run costs over the
-// core's.
+// error box and progress bar kept up to date), also with the error curve window open, and with
+// every view open (the curve, the weights and the outputs following the run live, the robustness
+// test after it), against the same run of the core alone, in one process; prints how much each
+// window run costs over the core's.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
@@ -23,6 +24,8 @@
 #include "ui/CelulaGrade.h"
 #include "ui/Dialogos.h"
 #include "ui/JanelaCurva.h"
+#include "ui/JanelaRobustez.h"
+#include "ui/JanelasAnalise.h"
 #include "ui/UnitFormPrincipal.h"
 
 namespace {
@@ -98,9 +101,14 @@ void Nucleo(benchmark::State& estado) {
     }
 }
 
-// "Treinar" clicked in the window set up for W1; with `comCurva`, "Curva de Erro" open and drawing
-// the run as it goes, its curves cleared before each run so that every run draws the same.
-void TreinaNaJanela(benchmark::State& estado, bool comCurva) {
+// Which views are open during the runs.
+enum class Vistas { Nenhuma, Curva, Todas };
+
+// "Treinar" clicked in the window set up for W1, with the views `vistas` open: the curve drawing
+// the run as it goes, its curves cleared before each run so that every run draws the same; with
+// all of them, also the weights and the outputs following the run live and the robustness test of
+// each run's network, which runs after the run and is waited for outside the clock.
+void TreinaNaJanela(benchmark::State& estado, Vistas vistas) {
     SemDialogos dialogos;
     const std::unique_ptr<TFormPrincipal> janela = JanelaDaCarga(dialogos);
     Rede& rede = *janela->ObtemRedeAtual();
@@ -110,13 +118,21 @@ void TreinaNaJanela(benchmark::State& estado, bool comCurva) {
         return;
     }
     QPushButton* limpar = nullptr;
-    if (comCurva) {
+    if (vistas != Vistas::Nenhuma) {
         Controle<QAction>(janela.get(), "MnuCurvaErro")->trigger();
         limpar = Controle<QPushButton>(janela.get(), "BtnLimparCurva");
     }
+    if (vistas == Vistas::Todas)
+        for (const ItemAnalise& item : TabelaAnalises())
+            Controle<QAction>(janela.get(), item.Nome)->trigger();
+    auto* robustez = janela->findChild<JanelaRobustez*>();
     auto* treinar = Controle<QPushButton>(janela.get(), "BtnTreinar");
     for (auto _ : estado) {
         estado.PauseTiming();
+        // The robustness test of the last run starts once its handler has ended, and ends here.
+        QCoreApplication::processEvents();
+        while (robustez && (robustez->Testando() || robustez->FiosEmCurso() > 0))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         rede.DevolvePesos(inicio.Pesos);
         if (limpar) {
             limpar->click();
@@ -125,14 +141,21 @@ void TreinaNaJanela(benchmark::State& estado, bool comCurva) {
         estado.ResumeTiming();
         treinar->click();
     }
-    if (comCurva && !janela->ObtemJanelaCurva()->isVisible())
-        estado.SkipWithError("a janela da curva não estava aberta");
+    int abertas = 0;
+    for (QWidget* topo : QApplication::topLevelWidgets())
+        abertas += topo != janela.get() && topo->isVisible();
+    const int esperadas = vistas == Vistas::Todas   ? static_cast<int>(TabelaAnalises().size())
+                          : vistas == Vistas::Curva ? 1
+                                                    : 0;
+    if (abertas != esperadas) estado.SkipWithError("as vistas pedidas não estavam abertas");
     if (dialogos.Mostrados != 0) estado.SkipWithError("a janela mostrou um diálogo");
 }
 
-void Janela(benchmark::State& estado) { TreinaNaJanela(estado, false); }
+void Janela(benchmark::State& estado) { TreinaNaJanela(estado, Vistas::Nenhuma); }
 
-void JanelaComCurva(benchmark::State& estado) { TreinaNaJanela(estado, true); }
+void JanelaComCurva(benchmark::State& estado) { TreinaNaJanela(estado, Vistas::Curva); }
+
+void JanelaComTodasAsVistas(benchmark::State& estado) { TreinaNaJanela(estado, Vistas::Todas); }
 
 // Keeps each benchmark's real time per iteration for the ratio printed at the end.
 class Relator : public benchmark::ConsoleReporter {
@@ -154,6 +177,7 @@ class Relator : public benchmark::ConsoleReporter {
 BENCHMARK(Nucleo)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(Janela)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 BENCHMARK(JanelaComCurva)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(JanelaComTodasAsVistas)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 namespace {
 
@@ -171,7 +195,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     AvisoPadrao = qInstallMessageHandler(FiltraAvisos);
     QApplication aplicacao(argc, argv);
-    // The two runs alternate, repeated, so a change of the machine's load falls on both; the
+    // The runs alternate, repeated, so a change of the machine's load falls on both; the
     // command line may still say otherwise.
     std::vector<char*> argumentos(argv, argv + argc);
     char intercala[] = "--benchmark_enable_random_interleaving=true";
@@ -182,7 +206,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&numArgumentos, argumentos.data());
     Relator relator;
     benchmark::RunSpecifiedBenchmarks(&relator);
-    for (const char* caso : {"Janela", "JanelaComCurva"})
+    for (const char* caso : {"Janela", "JanelaComCurva", "JanelaComTodasAsVistas"})
         if (relator.Tempos.count("Nucleo") && relator.Tempos.count(caso))
             std::printf("W1, %s / núcleo: %.3f (meta: até 1,1)\n", caso,
                         relator.Tempos[caso] / relator.Tempos["Nucleo"]);

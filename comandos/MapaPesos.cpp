@@ -1,5 +1,6 @@
 #include "comandos/MapaPesos.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "plataforma/Erros.h"
@@ -7,21 +8,36 @@
 
 MapaPesos MapeiaPesos(const Rede& rede) {
     if (!rede.EstaConectada()) throw ErroPrecondicao("A rede não está conectada.");
-    MapaPesos mapa;
-    mapa.Identificacao = rede.ObtemIdentificacao();
-    mapa.Pesos = rede.MontaPesos();
-    mapa.NosPorCamada = mapa.Pesos.NosPorCamada;
-    const TPesosRede& W = mapa.Pesos.Pesos;
-    mapa.Grades.resize(mapa.NosPorCamada[1]);
-    for (int32_t k = 0; k < NosEntrada; ++k)
-        for (int32_t j = 0; j < mapa.NosPorCamada[1]; ++j)
-            mapa.Grades[j][k / ColunasGrade][k % ColunasGrade] = W[0][k][j];
-    for (const TMatrizDouble& matriz : W) {
-        long double escala = 0;
-        for (const TArrayDouble& linha : matriz)
-            for (const long double peso : linha) escala = std::max(escala, std::fabs(peso));
-        mapa.Escalas.push_back(escala);
+    return MapeiaPesos(rede.ObtemIdentificacao(), rede.MontaPesos());
+}
+
+MapaPesos MapeiaPesos(std::string identificacao, PesosMontados pesos) {
+    const TNosPorCamada& n = pesos.NosPorCamada;
+    const TPesosRede& W = pesos.Pesos;
+    bool forma = n.size() >= 3 && n.front() == NosEntrada && n.back() == NosSaida &&
+                 W.size() + 1 == n.size();
+    for (std::size_t t = 0; forma && t < W.size(); ++t) {
+        forma = n[t + 1] >= 1 && W[t].size() == static_cast<std::size_t>(n[t]);
+        for (const TArrayDouble& linha : W[t])
+            forma = forma && linha.size() == static_cast<std::size_t>(n[t + 1]);
     }
+    if (!forma) throw ErroPrecondicao("Os pesos não são de uma rede de 20 entradas e 4 saídas.");
+    MapaPesos mapa;
+    mapa.Identificacao = std::move(identificacao);
+    mapa.NosPorCamada = n;
+    mapa.Grades.resize(n[1]);
+    for (int32_t k = 0; k < NosEntrada; ++k)
+        for (int32_t j = 0; j < n[1]; ++j)
+            mapa.Grades[j][k / ColunasGrade][k % ColunasGrade] = W[0][k][j];
+    for (std::size_t t = 0; t < W.size(); ++t) {
+        std::vector<long double> nos(n[t + 1], 0.0L);
+        for (const TArrayDouble& linha : W[t])
+            for (std::size_t j = 0; j < linha.size(); ++j)
+                nos[j] = std::max(nos[j], std::fabs(linha[j]));
+        mapa.Escalas.push_back(*std::max_element(nos.begin(), nos.end()));
+        mapa.EscalasNos.push_back(std::move(nos));
+    }
+    mapa.Pesos = std::move(pesos);
     return mapa;
 }
 

@@ -25,10 +25,16 @@ struct MapaPesos {
     // (H+1): the largest magnitude of matrix t, the one scale of the grids (t = 0) or of that
     // matrix's diagram; 0 for a matrix of zeros.
     std::vector<long double> Escalas;
+    // (H+1, n[t+1]): the largest magnitude among the weights into node j of layer t+1, the scale
+    // of its grid (t = 0) or of its row of matrix t's diagram when each node has its own.
+    std::vector<std::vector<long double>> EscalasNos;
 };
 
 // The weights of `rede`, which must be connected; throws ErroPrecondicao otherwise.
 MapaPesos MapeiaPesos(const Rede& rede);
+// The weights `pesos` of the network named `identificacao`, as MontaPesos gives them (a run's
+// copy of them too); throws ErroPrecondicao unless they are of 20 inputs and 4 outputs.
+MapaPesos MapeiaPesos(std::string identificacao, PesosMontados pesos);
 
 // |valor| / escala, from 0 to 1: how strongly a weight is drawn on its matrix's scale.
 long double Intensidade(long double valor, long double escala);

@@ -30,9 +30,6 @@ std::vector<std::string> Divide(const std::string& texto, std::string_view separ
     return partes;
 }
 
-// The runs of one lumivarta-lote: enough for a sweep of days; a typo is refused.
-constexpr int64_t MaximoExecucoes = 10000000;
-
 bool EhOpcao(const std::string& texto) { return texto.size() > 2 && texto.rfind("--", 0) == 0; }
 
 // "de" and `oQue` as Portuguese joins them with an article: "do nome", "da identificação".
@@ -163,13 +160,13 @@ class Leitor {
             Linha.Experimento.Parte = LeParte(pegaValor());
             OpcoesDoExperimento.push_back(nome);
         } else if (nome == "--saida") {
-            Linha.Experimento.Saida = pegaValor();
+            Linha.Experimento.Saida = NomeDeArquivo(nome, pegaValor());
             OpcoesDoExperimento.push_back(nome);
         } else if (nome == "--retomar") {
-            Linha.Experimento.Retomar = pegaValor();
+            Linha.Experimento.Retomar = NomeDeArquivo(nome, pegaValor());
             OpcoesDoExperimento.push_back(nome);
         } else if (nome == "--csv") {
-            Linha.Experimento.Csv = Linha.Juntar.Csv = pegaValor();
+            Linha.Experimento.Csv = Linha.Juntar.Csv = NomeDeArquivo(nome, pegaValor());
             OpcoesDasTabelas.push_back(nome);
         } else if (nome == "--treino") {
             Linha.Experimento.Treino = pegaValor();
@@ -202,12 +199,20 @@ class Leitor {
         Linha.Passos.push_back(std::move(passo));
     }
 
+    // The file an option names, refused as a save refuses its name: an empty one would read as
+    // the option not given.
+    static std::string NomeDeArquivo(const std::string& opcao, const std::string& nome) {
+        if (const std::optional<std::string> recusa = RecusaNomeArquivo(nome))
+            throw ErroUso(opcao + ": " + *recusa);
+        return nome;
+    }
+
     static ParteGrade LeParte(const std::string& texto) {
         const std::size_t barra = texto.find('/');
         if (barra == std::string::npos)
             throw ErroUso("--parte deve ser I/N (como 0/4), não \"" + texto + "\"");
         ParteGrade parte;
-        parte.Total = LeNumero(texto.substr(barra + 1), 1, 1000000, "o N de --parte I/N");
+        parte.Total = LeNumero(texto.substr(barra + 1), 1, MaximoPartes, "o N de --parte I/N");
         parte.Indice = LeNumero(texto.substr(0, barra), 0, parte.Total - 1, "o I de --parte I/N");
         return parte;
     }
@@ -229,6 +234,9 @@ class Leitor {
             if (PrecisaoDada)
                 throw ErroUso("--precisao não vale para juntar: a precisão vem das execuções");
             if (Linha.Juntar.Arquivos.empty()) throw ErroUso("juntar precisa dos arquivos");
+            // Standard input is read to its end once.
+            if (std::count(Linha.Juntar.Arquivos.begin(), Linha.Juntar.Arquivos.end(), "-") > 1)
+                throw ErroUso("só um dos arquivos de juntar pode ser a entrada padrão (\"-\")");
             return;
         }
         if (Linha.ModoExperimento) {
@@ -404,7 +412,6 @@ std::vector<int32_t> LeCamadas(const std::string& texto) {
 
 std::vector<uint32_t> LeSementes(const std::string& texto) {
     // Enough for any experiment a person waits for; a typo such as 1-2000000000 is refused.
-    constexpr std::size_t MaximoSementes = 1000000;
     std::vector<uint32_t> sementes;
     for (const std::string& parte : Divide(texto, ",;")) {
         const std::size_t traco = parte.find('-');
@@ -417,7 +424,8 @@ std::vector<uint32_t> LeSementes(const std::string& texto) {
             throw ErroUso("o intervalo de sementes \"" + parte +
                           "\" está invertido: o primeiro "
                           "número deve ser o menor");
-        if (static_cast<std::size_t>(ultima - primeira) >= MaximoSementes - sementes.size())
+        if (static_cast<int64_t>(ultima - primeira) >=
+            MaximoSementes - static_cast<int64_t>(sementes.size()))
             throw ErroUso("--sementes pede mais de 1000000 execuções");
         for (int64_t s = primeira; s <= ultima; ++s) sementes.push_back(static_cast<uint32_t>(s));
     }
@@ -464,10 +472,11 @@ Passos:
 )" + TextoPassos() +
            R"(
 Arquivos: carregar-rede R1 lê R1 ou, quando R1 não existe, R1.Rede, o arquivo que salvar-rede R1
-grava (e assim com .Treino, .Padrao e .Teste). F igual a - lê o arquivo da entrada padrão, num só
-passo. Com um conjunto de teste (carregar-teste, gerar-teste), treinar mede o erro e o acerto de
-teste com os pesos de uma rodada a cada n e da última, sem mudar os pesos; n é o menor que faz
-as medidas custarem no máximo um décimo do treino.
+grava (e assim com .Treino, .Padrao e .Teste). F igual a - lê a entrada padrão: num só passo
+carregar-*, em --retomar e em um dos arquivos de juntar; nenhuma outra opção a lê. Com um
+conjunto de teste (carregar-teste, gerar-teste), treinar mede o erro e o acerto de teste com os
+pesos de uma rodada a cada n e da última, sem mudar os pesos; n é o menor que faz as medidas
+custarem no máximo um décimo do treino.
 
 Opções:
   --json                  um objeto JSON por passo, um por linha, na saída padrão.
@@ -523,9 +532,10 @@ acerto no conjunto de teste, quantas divergiram) e a melhor configuração por c
                           programa pode rodar, os da máscara de afinidade, como a de taskset,
                           até a cota de CPU do cgroup); o resultado de cada execução não
                           depende de N.
-  --saida F               grava a linha JSON de cada execução em F assim que ela termina.
+  --saida F               grava a linha JSON de cada execução em F assim que ela termina; F
+                          fica travado até o fim, e outro experimento com o mesmo F é recusado.
   --retomar F             não roda de novo as execuções que já estão em F (com --saida F, as
-                          novas vão para o fim de F).
+                          novas vão para o fim de F); cada linha é conferida com a grade.
   --parte I/N             só as execuções cuja posição na grade (configuração, depois semente)
                           é I módulo N, de 0 a N-1: uma parte para cada tarefa de um cluster.
   --csv F                 uma linha CSV por execução, com o separador decimal de --separador.
@@ -539,7 +549,8 @@ acerto no conjunto de teste, quantas divergiram) e a melhor configuração por c
 
 juntar: junta as linhas JSON (de --saida ou de --json) das partes de uma grade e mostra
 exatamente a tabela de um experimento da grade inteira. Recusa execuções faltando, repetidas ou
-de grades diferentes. Aceita --csv, --json e --separador.
+de grades diferentes, e toda linha que não seja de uma execução da grade. Aceita --csv, --json
+e --separador; um dos arquivos pode ser -, a entrada padrão.
   ex.: lumivarta-lote juntar parte-0.jsonl parte-1.jsonl parte-2.jsonl
 
 Saída: 0 quando todos os passos rodaram, 1 quando um passo foi recusado ou um arquivo estava

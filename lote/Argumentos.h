@@ -75,6 +75,13 @@ struct OpcoesGerais {
     CaminhoSimd Caminho = CaminhoSimd::Escalar;
 };
 
+// The runs of one lumivarta-lote: enough for a sweep of days; a typo is refused. Every line read
+// back is held to the same bounds before anything is made for what it claims.
+constexpr int64_t MaximoExecucoes = 10000000;
+// Seeds of one experiment, and shares a grid may be cut into.
+constexpr int64_t MaximoSementes = 1000000;
+constexpr int32_t MaximoPartes = 1000000;
+
 // A share of a grid: the runs whose position is Indice modulo Total.
 struct ParteGrade {
     int32_t Indice = 0;  // from 0 to Total - 1, as a job array numbers its tasks

@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 
 #include "plataforma/ErroSistema.h"
 #include "plataforma/Erros.h"
-#include "plataforma/Temporarios.h"
+#include "plataforma/GravacaoAtomica.h"
 #include "plataforma/TextoNumero.h"
 #include "plataforma/Utf8.h"
 #include "plataforma/Windows1252.h"
@@ -21,40 +20,9 @@ namespace {
 // a megabyte); it is refused before it is read into memory.
 constexpr off_t TamanhoMaximo = 16 * 1024 * 1024;
 
-[[noreturn]] void RecusaGravacao(const std::string& nomeArquivo, int codigo) {
-    throw ErroArquivo(nomeArquivo, 0,
-                      "Não foi possível gravar o arquivo \"" + nomeArquivo +
-                          "\": " + TextoDoErroDoSistema(codigo) + ".");
-}
-
 [[noreturn]] void RecusaLeitura(const std::string& nomeArquivo, const std::string& motivo) {
     throw ErroArquivo(nomeArquivo, 0,
                       "Não foi possível ler o arquivo \"" + nomeArquivo + "\": " + motivo + ".");
-}
-
-// Writes everything, going on after short writes and interruptions; 0 or the error.
-int EscreveTudo(int descritor, const std::string& bytes) {
-    std::size_t escritos = 0;
-    while (escritos < bytes.size()) {
-        const ssize_t n = ::write(descritor, bytes.data() + escritos, bytes.size() - escritos);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        escritos += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-std::string Pasta(const std::string& caminho) {
-    const auto barra = caminho.rfind('/');
-    if (barra == std::string::npos) return ".";
-    return barra == 0 ? "/" : caminho.substr(0, barra);
-}
-
-std::string NomeSemPasta(const std::string& caminho) {
-    const auto barra = caminho.rfind('/');
-    return barra == std::string::npos ? caminho : caminho.substr(barra + 1);
 }
 
 // At most `maximo` bytes of a UTF-8 text, cut between characters, with "…" when cut.
@@ -138,43 +106,7 @@ void ArquivoSaida::RecusaLinha(std::string_view mensagem) const {
                           FormataInteiro(linha) + ": " + std::string(mensagem) + ".");
 }
 
-void ArquivoSaida::Salva() const {
-    // A link is followed, so the file it points to is replaced and the link stays.
-    std::string destino = NomeArquivo;
-    struct stat estado {};
-    if (::lstat(destino.c_str(), &estado) == 0 && S_ISLNK(estado.st_mode)) {
-        if (char* real = ::realpath(destino.c_str(), nullptr)) {
-            destino = real;
-            std::free(real);
-        }
-    }
-    bool existe = false;
-    if (::stat(destino.c_str(), &estado) == 0) {
-        if (S_ISDIR(estado.st_mode)) RecusaGravacao(NomeArquivo, EISDIR);
-        existe = true;
-    }
-
-    // The new file is a hidden one in the target's folder, so the rename stays on one disk.
-    ArquivoTemporario temporario(Pasta(destino), NomeSemPasta(destino));
-    if (temporario.ObtemErro()) RecusaGravacao(NomeArquivo, temporario.ObtemErro());
-    const int descritor = temporario.ObtemDescritor();
-    // A replaced file keeps its permissions; a new one gets those of the user's umask.
-    if (existe) ::fchmod(descritor, estado.st_mode & 07777);
-
-    if (const int erro = EscreveTudo(descritor, Conteudo)) RecusaGravacao(NomeArquivo, erro);
-    if (::fsync(descritor) != 0) RecusaGravacao(NomeArquivo, errno);
-    if (const int erro = temporario.Fecha()) RecusaGravacao(NomeArquivo, erro);
-    if (::rename(temporario.ObtemNome().c_str(), destino.c_str()) != 0)
-        RecusaGravacao(NomeArquivo, errno);
-    temporario.Conserva();
-
-    // The rename itself reaches the disk with the folder.
-    const int pasta = ::open(Pasta(destino).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (pasta >= 0) {
-        ::fsync(pasta);
-        ::close(pasta);
-    }
-}
+void ArquivoSaida::Salva() const { GravaArquivo(NomeArquivo, Conteudo); }
 
 ArquivoEntrada ArquivoEntrada::Abre(const std::string& nomeArquivo) {
     const int descritor = ::open(nomeArquivo.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

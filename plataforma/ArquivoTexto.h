@@ -52,8 +52,9 @@ class ArquivoSaida {
     [[noreturn]] void RecusaLinha(std::string_view mensagem) const;
 
     // Writes every line into a new file beside the target, forces it to the disk and renames it
-    // over the target. On any failure the target is left as it was, the new file is removed and
-    // ErroArquivo carries the file's name and the system's error text.
+    // over the target, as GravaArquivo does (a link is written through; a target that is not a
+    // regular file is refused). On any failure the target is left as it was, the new file is
+    // removed and ErroArquivo carries the file's name and the system's error text.
     void Salva() const;
 
     const std::string& ObtemNomeArquivo() const { return NomeArquivo; }

@@ -3,8 +3,8 @@
 #include <string>
 
 // The new file a save writes before renaming it over its target: a hidden file in the target's
-// folder, ".<name>.tmp-<process id>-<n>", so the rename stays on one disk and a file left behind
-// says which process made it.
+// folder, ".<name>.tmp-<host>-<process id>-<n>", so the rename stays on one disk and a file left
+// behind says which process of which machine made it (the folder may be shared between machines).
 
 // The new file of one save. From just before it exists until it is renamed over its target or
 // removed, RemoveTemporariosPendentes removes it too, so a signal that ends the program leaves
@@ -12,8 +12,8 @@
 class ArquivoTemporario {
   public:
     // Creates a new empty file for `base` (the target's name without its folder) in `pasta`,
-    // open for writing, after removing the ones of the same target that processes no longer
-    // running left there. On failure ObtemErro gives the system's error and nothing is created.
+    // open for writing, after removing the ones of the same target that processes of this machine
+    // no longer running left there. On failure ObtemErro gives the system's error and nothing is created.
     ArquivoTemporario(const std::string& pasta, const std::string& base);
     // Closes the file and, unless it was kept, removes it.
     ~ArquivoTemporario();
@@ -24,6 +24,9 @@ class ArquivoTemporario {
     int Fecha();
     // The file has been renamed over its target and is no longer to be removed.
     void Conserva();
+    // Hands the open descriptor to the caller, who closes it; the file is then closed by no one
+    // here. Gives -1 once closed.
+    int Solta();
 
     int ObtemDescritor() const { return Descritor; }
     // The system's error (errno) when the file could not be created, 0 otherwise.

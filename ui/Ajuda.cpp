@@ -6,15 +6,13 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
-#include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <algorithm>
 
+#include "ui/LugarJanela.h"
 #include "ui/Preferencias.h"
 #include "ui/TituloAplicacao.h"
 
@@ -22,10 +20,8 @@ namespace {
 
 const QString PaginaConteudo = QStringLiteral("indice.html");
 
-// The gap between the main window and the manual beside it.
-constexpr int Espaco = 8;
-// The narrowest manual worth putting beside the main window rather than over it.
-constexpr int LarguraLegivel = 360;
+// The least manual worth putting beside the main window rather than over it.
+constexpr QSize TamanhoLegivel{360, 240};
 
 QString ArquivoTopico(int contexto) {
     return QDir(PastaAjuda()).filePath(QStringLiteral("topico%1.html").arg(contexto));
@@ -123,25 +119,6 @@ JanelaManual::JanelaManual(const QString& pagina, QWidget* pai)
 
 JanelaManual::~JanelaManual() { GuardaTamanhoManual(size()); }
 
-QRect LugarAoLado(const QRect& janela, const QRect& tela, QSize tamanho) {
-    QSize t = tamanho.boundedTo(tela.size());
-    const int direita = tela.right() - janela.right() - Espaco;
-    const int esquerda = janela.left() - Espaco - tela.left();
-    int x;
-    if (direita >= t.width()) {
-        x = janela.right() + 1 + Espaco;
-    } else if (esquerda >= t.width()) {
-        x = janela.left() - Espaco - t.width();
-    } else if (std::max(direita, esquerda) >= LarguraLegivel) {
-        t.setWidth(std::max(direita, esquerda));
-        x = direita >= esquerda ? janela.right() + 1 + Espaco : tela.left();
-    } else {
-        x = direita >= esquerda ? tela.right() + 1 - t.width() : tela.left();
-    }
-    const int y = std::clamp(janela.top(), tela.top(), tela.bottom() + 1 - t.height());
-    return QRect(QPoint(x, y), t);
-}
-
 Ajuda::Ajuda(QWidget* janela) : Janela(janela) {}
 
 void Ajuda::MostraTopico(int contexto, QPoint canto) {
@@ -159,26 +136,10 @@ void Ajuda::MostraTopico(int contexto, QPoint canto) {
     Popup->show();
 }
 
-void PoeAoLado(QWidget* janela, const QWidget* principal) {
-    const QSize margens = principal->frameGeometry().size() - principal->size();
-    QScreen* tela = principal->screen() ? principal->screen() : QGuiApplication::primaryScreen();
-    const QRect lugar = LugarAoLado(principal->frameGeometry(), tela->availableGeometry(),
-                                    janela->size() + margens);
-    // The least size a layout allows is known once it has been activated, as showing would.
-    if (janela->layout()) janela->layout()->activate();
-    janela->resize((lugar.size() - margens).expandedTo(janela->minimumSizeHint()));
-    // A window whose least size is wider or taller than that place keeps its top left corner on
-    // the screen, and as much of the rest as the screen holds.
-    const QRect area = tela->availableGeometry();
-    const QSize quadro = janela->size() + margens;
-    janela->move(std::max(area.left(), std::min(lugar.left(), area.right() + 1 - quadro.width())),
-                 std::max(area.top(), std::min(lugar.top(), area.bottom() + 1 - quadro.height())));
-}
-
 void Ajuda::MostraConteudo() {
     if (!Manual) {
         Manual = new JanelaManual(PaginaManual(), Janela);
-        PoeAoLado(Manual, Janela);
+        PoeNoLugar(Manual, Janela, {Manual->size(), TamanhoLegivel, {}});
     }
     Manual->show();
     Manual->raise();

@@ -57,17 +57,6 @@ class JanelaManual : public QWidget {
     QAction* Conteudo;    // the contents page
 };
 
-// Where a window of the frame size `tamanho` opens beside the main window's frame `janela`, on
-// the screen area `tela`: to its right, else to its left, when it fits there whole; else on the
-// side with more room, narrowed to it down to a readable width; else over the main window. Always
-// wholly on the screen area, as high as the main window where that fits.
-QRect LugarAoLado(const QRect& janela, const QRect& tela, QSize tamanho);
-
-// Moves the not yet shown window `janela` where LugarAoLado puts it beside `principal`, resizing
-// it when it must be narrowed. The frame's margins are known only once a window is on screen: the
-// main window's stand in for the new window's.
-void PoeAoLado(QWidget* janela, const QWidget* principal);
-
 // The help of the main window: context topics 2 to 7 as pop-ups, the contents page with its
 // links in a help window of its own.
 class Ajuda {

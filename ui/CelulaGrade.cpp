@@ -5,15 +5,30 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/Acessibilidade.h"
+
 CelulaGrade::CelulaGrade(QWidget* pai) : QWidget(pai), Cor(CorRealceBotao) {
+    // Before any interface of the cell is made, so that its own is.
+    InstalaAcessibilidade();
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CelulaGrade::DefineAspecto(Bevel bevel, const QColor& cor) {
+    const bool antes = Preenchida();
     BevelExterno = bevel;
     Cor = cor;
     update();
+    if (Preenchida() != antes) AvisaLeitorDeTela(this);
+}
+
+void CelulaGrade::Aciona() {
+    if (isEnabled()) emit Clicada();
+}
+
+void CelulaGrade::PoeNaGrade(GradeCelulas* grade, int indice) {
+    Grade = grade;
+    Indice = indice;
 }
 
 void CelulaGrade::paintEvent(QPaintEvent*) {

@@ -2,7 +2,7 @@
 
 // Every help context number the program uses, each the topic page ui/ajuda/topicoN.html of that
 // number. The main window's six panels take 2 to 7; the view windows take the numbers after them.
-// 9 and 10 are free; a new topic takes a free number and its page.
+// 10 is free; a new topic takes a free number and its page.
 enum ContextoAjuda : int {
     ContextoTopologia = 2,
     ContextoParametros = 3,
@@ -11,6 +11,7 @@ enum ContextoAjuda : int {
     ContextoResultado = 6,
     ContextoEntrada = 7,
     ContextoCurva = 8,      // "Curva de Erro"
+    ContextoSaidas = 9,     // "Saídas por Dígito"
     ContextoPesos = 11,     // "Pesos da Rede"
     ContextoRobustez = 12,  // "Teste de Robustez"
 };

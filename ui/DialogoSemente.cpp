@@ -1,6 +1,7 @@
 #include "ui/DialogoSemente.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +45,14 @@ DialogoSemente::DialogoSemente(QWidget* pai, std::optional<uint32_t> fixa,
     grade->addWidget(Numero, 1, 1);
     grade->addWidget(ultimaSemente, 2, 0, 1, 2);
     grade->addWidget(botoes, 3, 0, 1, 2);
+    // The window manager draws the title in its own font beside its buttons, none of which Qt
+    // knows: room for the title in the window's font and for the buttons, so it is not cut.
+    setMinimumWidth(LarguraParaOTitulo(windowTitle(), font()));
+}
+
+int DialogoSemente::LarguraParaOTitulo(const QString& titulo, const QFont& fonte) {
+    constexpr int BotoesDoTitulo = 160;
+    return QFontMetrics(fonte).horizontalAdvance(titulo) * 5 / 4 + BotoesDoTitulo;
 }
 
 std::optional<uint32_t> DialogoSemente::SementeEscolhida() const {

@@ -20,6 +20,10 @@ class DialogoSemente : public QDialog {
     // The fixed seed chosen, or none for "Aleatória".
     std::optional<uint32_t> SementeEscolhida() const;
 
+    // The least width at which a title bar shows `titulo` whole, in a font like `fonte` (a title
+    // bar's is often bold and larger, hence the margin) beside the window manager's buttons.
+    static int LarguraParaOTitulo(const QString& titulo, const QFont& fonte);
+
   private:
     QRadioButton* Aleatoria;  // "Aleatória"
     QRadioButton* Fixa;       // "Fixa:", with the number beside it

@@ -498,10 +498,16 @@ void JanelaCurva::ExportarPngClick() {
     Executa([this] {
         const QString nome =
             EscolheArquivo(QStringLiteral("Imagem PNG (*.png)"), QStringLiteral(".png"));
-        if (!nome.isEmpty() && !GravaPng(nome))
-            Dialogo.MostraErro(
-                this, QStringLiteral("Não foi possível gravar a imagem \"%1\".").arg(nome));
+        if (!nome.isEmpty()) GravaPng(nome);
     });
+}
+
+NecessidadeJanela JanelaCurva::Necessidade() {
+    // Lower or narrower than this, a plot shows two ticks of each axis and runs too close together
+    // to tell apart: it is then better opened over the other windows than squeezed beside them.
+    NecessidadeJanela necessidade = JanelaDaRede::Necessidade();
+    necessidade.Minimo = necessidade.Minimo.expandedTo(QSize(400, 240));
+    return necessidade;
 }
 
 void JanelaCurva::GravaCsv(const QString& nome) const {
@@ -510,7 +516,7 @@ void JanelaCurva::GravaCsv(const QString& nome) const {
     tabela.Salva();
 }
 
-bool JanelaCurva::GravaPng(const QString& nome) {
+void JanelaCurva::GravaPng(const QString& nome) {
     // The plot without its legend of short labels, and below it a legend of whole ones.
     Grafico->legend()->hide();
     Grafico->layout()->activate();
@@ -546,5 +552,5 @@ bool JanelaCurva::GravaPng(const QString& nome) {
         y += altura;
     }
     pintor.end();
-    return imagem.save(nome, "PNG");
+    JanelaDaRede::GravaPng(imagem, nome);
 }

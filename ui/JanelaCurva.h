@@ -46,9 +46,9 @@ class JanelaCurva : public JanelaDaRede {
 
     // Writes the curves as a CSV table to `nome`; throws ErroArquivo as the file writers do.
     void GravaCsv(const QString& nome) const;
-    // Writes the plot as a PNG picture to `nome`, its legend holding every run's whole label;
-    // false when it could not be written.
-    bool GravaPng(const QString& nome);
+    // Writes the plot as a PNG picture to `nome`, its legend holding every run's whole label,
+    // through the programs' one atomic save; throws ErroLumivarta.
+    void GravaPng(const QString& nome);
     // Zooms into the rectangle of rounds `rodadas` (first, last) and errors `erros` (lowest,
     // highest), as a rectangle dragged over them does.
     void Aproxima(std::pair<double, double> rodadas, std::pair<double, double> erros);
@@ -56,6 +56,9 @@ class JanelaCurva : public JanelaDaRede {
     QString LeituraEm(QPointF posicao) const;
 
     QChart* ObtemGrafico() const { return Grafico; }
+
+  protected:
+    NecessidadeJanela Necessidade() override;
 
   private:
     void LimparClick();

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
 #include "ui/ContextosAjuda.h"
+#include "ui/LugarJanela.h"
 
 class Ajuda;
 class Dialogos;
 class QPushButton;
 class Sessao;
+struct AmostraExecucao;
 
 // What every view window is given by the main window.
 struct ArgumentosJanela {
@@ -38,9 +42,11 @@ struct FeicaoJanela {
 };
 
 // The frame of every view window of the main window: a window of its own over the main window,
-// not modal, named and titled, its help topic on F1. It opens beside the main window the first
-// time, and where the user left it afterwards. JanelasAnalise makes each view at its first opening
-// and tells it what changed.
+// not modal, named and titled, its help topic on F1, closed by Esc. The first time it opens at the
+// size its content needs, where it covers neither the main window nor the other windows while the
+// screen has room (LugarLivre); once the user moves or resizes it, its place and size are kept in
+// the settings, and it opens there again, also at the next start of the program. JanelasAnalise
+// makes each view at its first opening and tells it what changed.
 class JanelaDaRede : public QWidget {
     Q_OBJECT
 
@@ -52,18 +58,35 @@ class JanelaDaRede : public QWidget {
     virtual void RedeMudou() {}
     // The curves of the runs gained rounds, or were forgotten for a new network.
     virtual void CurvasMudaram() {}
+    // Whether the window, as it is now, follows a run under way: it is then handed the run's
+    // weights at each repaint of the window (MostraExecucao).
+    virtual bool SegueExecucao() const { return false; }
+    // The weights of the run under way after one of its rounds, copied by the run.
+    virtual void MostraExecucao(const AmostraExecucao& amostra) { (void)amostra; }
 
   protected:
     JanelaDaRede(const ArgumentosJanela& argumentos, const FeicaoJanela& feicao);
+    // Keeps a place the user gave the window that is not kept yet.
+    ~JanelaDaRede() override;
+
+    // The sizes the window's client area asks for the first time it opens: by default the size it
+    // was given or, if none, its layout's, and the layout's least.
+    virtual NecessidadeJanela Necessidade();
 
     // A "Fechar" button named `nome` that hides the window; what it shows stays for the next
     // opening.
     QPushButton* CriaBotaoFechar(const char* nome);
-    // Puts the window beside the main window the first time, then shows it and brings it forward.
+    // Puts the window in its place the first time (its remembered one, else a free one beside the
+    // main window), then shows it and brings it forward.
     void MostraAoLado();
     // Runs `tratador` as the handler of a user event in this window: an exception ends it and is
     // reported in an error box.
     void Executa(const std::function<void()>& tratador);
+    // Writes what `desenho` shows as the PNG file `nome` through the programs' one atomic save (a link is
+    // written through, a target that is not a regular file refused). Throws ErroLumivarta.
+    static void GravaPng(QWidget& desenho, const QString& nome);
+    // Writes `imagem` as the PNG file `nome` the same way.
+    static void GravaPng(const QImage& imagem, const QString& nome);
     // Connects the button's click to `tratador`, run through Executa.
     template <typename Janela>
     void Liga(QPushButton* botao, void (Janela::*tratador)()) {
@@ -75,11 +98,26 @@ class JanelaDaRede : public QWidget {
     const char Separador;       // decimal separator of the numbers shown and exported
     const Sessao& SessaoAtual;  // the current network and the curves of its runs, as shown
 
+    // Esc closes the window; while a run is under way the run's own filter takes Esc first, to
+    // stop the run.
+    void keyPressEvent(QKeyEvent* evento) override;
+    void moveEvent(QMoveEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
   private:
     void LigaClique(QPushButton* botao, std::function<void()> tratador);
     // F1: the topic of the focused control or, when it has none, of the window.
     void MostraAjuda();
+    // Moves and sizes the window, not yet shown, to its remembered place or to a free one.
+    void Posiciona();
+    // The window's frame top left corner and its size, as the settings keep them.
+    QRect LugarAtual() const;
+    // The window was moved or resized: when not by Posiciona, the place is kept soon after.
+    void NotaLugar();
+    void GuardaLugar();
 
     FeicaoJanela::Aspecto Feitio;  // where F1's topic opens
-    bool Posicionada = false;      // placed beside the main window at its first showing
+    bool Posicionada = false;      // placed at its first showing
+    QRect LugarDado;               // where Posiciona put it, as LugarAtual gives it
+    QTimer AdiaGuarda;             // keeps the place once a move or a resize has settled
 };

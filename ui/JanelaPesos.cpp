@@ -1,29 +1,33 @@
 #include "ui/JanelaPesos.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "comandos/Sessao.h"
 #include "plataforma/Erros.h"
+#include "plataforma/TextoNumero.h"
 #include "ui/Dialogos.h"
+#include "ui/ObservadorPesos.h"
 
 namespace {
 
 constexpr int Margem = 12;
 constexpr int AlturaTitulo = 20;
-// The grids of the first hidden layer, ten to a row.
+// The grids of the first hidden layer, ten to a row at most.
 constexpr int LadoCelula = 16;
 constexpr int LarguraGrade = ColunasGrade * LadoCelula;
 constexpr int AlturaGrade = LinhasGrade * LadoCelula;
-constexpr int PassoGrade = LarguraGrade + 16;
-constexpr int GradesPorLinha = 10;
+constexpr int EspacoGrades = 16;
+constexpr int PassoGrade = LarguraGrade + EspacoGrades;
+constexpr int MaximoGradesPorLinha = 10;
 constexpr int AlturaNomeGrade = 14;
 constexpr int PassoLinhaGrades = AlturaNomeGrade + AlturaGrade + 10;
 // The Hinton diagrams: a row per target node, labelled on the left, a column per source node.
@@ -32,6 +36,8 @@ constexpr int LarguraNomes = 84;
 constexpr int AlturaNumeros = 14;
 constexpr int AlturaLegenda = 30;
 constexpr int LarguraBarra = 160;
+// The note beside the colour bar goes under it when less room than this is left beside it.
+constexpr int LarguraNotaAoLado = 200;
 
 const QColor Positivo{30, 90, 200};
 const QColor Negativo{200, 45, 30};
@@ -41,14 +47,26 @@ QString Texto(const std::string& texto) { return QString::fromStdString(texto); 
 
 const QString TituloGrades =
     QStringLiteral("Camada oculta 1 (C1): o peso de cada célula da grade de entrada para cada nó");
-const QString NotaGrades = QStringLiteral(
+const QString NotaCamada = QStringLiteral(
     "azul: positivo; vermelho: negativo; mais forte: maior |peso| (uma escala para a camada)");
+const QString NotaPorNo = QStringLiteral(
+    "azul: positivo; vermelho: negativo; mais forte: maior |peso| (uma escala por nó: cheia no "
+    "maior |peso| do nó, escrito sobre a sua grade)");
 
 QString LegendaHinton(const QString& escala) {
     return QStringLiteral(
                "Quadrado cheio: |peso| = %1; azul: positivo; vermelho: negativo; a "
                "área cresce com |peso|.")
         .arg(escala);
+}
+const QString LegendaHintonPorNo = QStringLiteral(
+    "Quadrado cheio: o maior |peso| da linha (uma escala por nó); azul: positivo; vermelho: "
+    "negativo; a área cresce com |peso|.");
+
+QString TituloHinton(int32_t t, int32_t H) {
+    const QString de = QStringLiteral("C%1").arg(t);
+    const QString para = t == H ? QStringLiteral("a saída") : QStringLiteral("C%1").arg(t + 1);
+    return QStringLiteral("De %1 (colunas) para %2 (linhas)").arg(de, para);
 }
 
 QColor Mistura(const QColor& de, const QColor& para, double parte) {
@@ -57,21 +75,38 @@ QColor Mistura(const QColor& de, const QColor& para, double parte) {
                             de.blueF() + (para.blueF() - de.blueF()) * parte);
 }
 
+// The height of `texto` wrapped into `largura` pixels.
+int AlturaDoTexto(const QFontMetrics& metricas, const QString& texto, int largura) {
+    return metricas.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::TextWordWrap, texto).height();
+}
+
 }  // namespace
 
 DesenhoPesos::DesenhoPesos(char separador, QWidget* pai)
     : DesenhoComDicas(pai), Separador(separador) {
     setObjectName(QStringLiteral("DesenhoPesos"));
+    setAccessibleName(QStringLiteral("Desenho dos pesos"));
     setAutoFillBackground(true);
     QPalette paleta = palette();
     paleta.setColor(QPalette::Window, Qt::white);
     setPalette(paleta);
-    Dispoe();
+    DefineLargura(0);
 }
 
 void DesenhoPesos::MostraMapa(std::optional<MapaPesos> mapa) {
     Mapa = std::move(mapa);
-    Dispoe();
+    DefineLargura(Largura);
+}
+
+void DesenhoPesos::DefineEscalaPorNo(bool porNo) {
+    EscalaPorNo = porNo;
+    DefineLargura(Largura);
+}
+
+void DesenhoPesos::DefineLargura(int largura) {
+    Largura = largura;
+    Atual = Dispoe(largura);
+    resize(Atual.Tamanho);
     update();
 }
 
@@ -81,53 +116,94 @@ QColor DesenhoPesos::CorDaGrade(long double valor, long double escala) {
 
 QColor DesenhoPesos::CorDoSinal(long double valor) { return valor < 0 ? Negativo : Positivo; }
 
-void DesenhoPesos::Dispoe() {
-    Origens.clear();
-    Titulos.clear();
-    Legendas.clear();
-    if (!Mapa) {
-        Tamanho = QSize(420, 80);
-        resize(Tamanho);
-        return;
-    }
+long double DesenhoPesos::EscalaDoNo(int32_t t, int32_t j) const {
+    return EscalaPorNo ? Mapa->EscalasNos[t][j] : Mapa->Escalas[t];
+}
+
+QString DesenhoPesos::LegendaDasGrades() const { return EscalaPorNo ? NotaPorNo : NotaCamada; }
+
+QString DesenhoPesos::LegendaDoDiagrama(int32_t t) const {
+    return EscalaPorNo ? LegendaHintonPorNo
+                       : LegendaHinton(Texto(TextoEscala(Mapa->Escalas[t], Separador)));
+}
+
+int DesenhoPesos::LarguraNatural() const {
+    if (!Mapa) return 420;
     const TNosPorCamada& n = Mapa->NosPorCamada;
-    int y = Margem;
     // Wide enough for the longest line of text, whatever the font.
     const QFontMetrics metricas(font());
-    int largura = 2 * Margem + std::max({metricas.horizontalAdvance(TituloGrades),
-                                         LarguraBarra + 12 + metricas.horizontalAdvance(NotaGrades),
-                                         metricas.horizontalAdvance(LegendaHinton("0,000000"))});
-    // Matrix 0: the grids.
-    Titulos.push_back(y);
-    y += AlturaTitulo;
-    Origens.emplace_back(Margem, y + AlturaNomeGrade);
-    const int linhasDeGrades = (n[1] + GradesPorLinha - 1) / GradesPorLinha;
-    y += linhasDeGrades * PassoLinhaGrades;
-    largura = std::max(largura, 2 * Margem + std::min(n[1], GradesPorLinha) * PassoGrade);
-    Legendas.push_back(y);
-    y += AlturaLegenda + 8;
-    // Matrices 1 to H: the diagrams.
-    for (std::size_t t = 1; t + 1 < n.size(); ++t) {
-        Titulos.push_back(y);
-        y += AlturaTitulo + AlturaNumeros;
-        Origens.emplace_back(Margem + LarguraNomes, y);
-        y += n[t + 1] * LadoHinton + 6;
+    int largura =
+        2 * Margem + std::max({metricas.horizontalAdvance(TituloGrades),
+                               LarguraBarra + 12 + metricas.horizontalAdvance(LegendaDasGrades()),
+                               metricas.horizontalAdvance(LegendaHinton("0,000000"))});
+    largura = std::max(
+        largura, 2 * Margem + std::min(n[1], MaximoGradesPorLinha) * PassoGrade - EspacoGrades);
+    return std::max(largura, LarguraMinima());
+}
+
+int DesenhoPesos::LarguraMinima() const {
+    if (!Mapa) return 420;
+    const TNosPorCamada& n = Mapa->NosPorCamada;
+    int largura = 2 * Margem + std::max(LarguraGrade, LarguraBarra + 40);
+    for (std::size_t t = 1; t + 1 < n.size(); ++t)
         largura = std::max(largura, 2 * Margem + LarguraNomes + n[t] * LadoHinton);
-        Legendas.push_back(y);
-        y += AlturaLegenda;
+    return largura;
+}
+
+DesenhoPesos::Disposicao DesenhoPesos::Dispoe(int larguraPedida) const {
+    Disposicao d;
+    if (!Mapa) return d;
+    const TNosPorCamada& n = Mapa->NosPorCamada;
+    const int largura =
+        larguraPedida > 0 ? std::max(larguraPedida, LarguraMinima()) : LarguraNatural();
+    const int util = largura - 2 * Margem;
+    const QFontMetrics metricas(font());
+    int y = Margem;
+    const auto titulo = [&](const QString& texto) {
+        d.Titulos.emplace_back(Margem, y, util, AlturaDoTexto(metricas, texto, util));
+        y += std::max(AlturaTitulo, d.Titulos.back().height() + 6);
+    };
+    // Matrix 0: the grids, as many to a row as the width holds.
+    titulo(TituloGrades);
+    d.GradesPorLinha =
+        std::clamp((util + EspacoGrades) / PassoGrade, 1, std::min(n[1], MaximoGradesPorLinha));
+    d.Origens.emplace_back(Margem, y + AlturaNomeGrade);
+    y += (n[1] + d.GradesPorLinha - 1) / d.GradesPorLinha * PassoLinhaGrades;
+    // The colour bar, its note beside it or, when narrow, under it.
+    d.Barra = QPoint(Margem, y);
+    const int aoLado = util - LarguraBarra - 12;
+    if (aoLado >= LarguraNotaAoLado) {
+        d.Legendas.emplace_back(Margem + LarguraBarra + 12, y, aoLado,
+                                AlturaDoTexto(metricas, LegendaDasGrades(), aoLado));
+        y += std::max(AlturaLegenda, d.Legendas.back().height()) + 8;
+    } else {
+        d.Legendas.emplace_back(Margem, y + AlturaLegenda, util,
+                                AlturaDoTexto(metricas, LegendaDasGrades(), util));
+        y += AlturaLegenda + d.Legendas.back().height() + 8;
     }
-    Tamanho = QSize(largura, y + Margem);
-    resize(Tamanho);
+    // Matrices 1 to H: the diagrams.
+    const auto H = static_cast<int32_t>(n.size()) - 2;
+    for (int32_t t = 1; t <= H; ++t) {
+        titulo(TituloHinton(t, H));
+        y += AlturaNumeros;
+        d.Origens.emplace_back(Margem + LarguraNomes, y);
+        y += n[t + 1] * LadoHinton + 6;
+        const QString legenda = LegendaDoDiagrama(t);
+        d.Legendas.emplace_back(Margem, y, util, AlturaDoTexto(metricas, legenda, util));
+        y += std::max(AlturaLegenda, d.Legendas.back().height() + 8);
+    }
+    d.Tamanho = QSize(largura, y + Margem);
+    return d;
 }
 
 QRect DesenhoPesos::RetanguloDoPeso(int32_t t, int32_t k, int32_t j) const {
     if (!Mapa || t < 0 || t + 1 >= static_cast<int32_t>(Mapa->NosPorCamada.size())) return {};
     const TNosPorCamada& n = Mapa->NosPorCamada;
     if (k < 0 || k >= n[t] || j < 0 || j >= n[t + 1]) return {};
-    const QPoint origem = Origens[t];
+    const QPoint origem = Atual.Origens[t];
     if (t == 0) {
-        const int x = origem.x() + (j % GradesPorLinha) * PassoGrade;
-        const int y = origem.y() + (j / GradesPorLinha) * PassoLinhaGrades;
+        const int x = origem.x() + (j % Atual.GradesPorLinha) * PassoGrade;
+        const int y = origem.y() + (j / Atual.GradesPorLinha) * PassoLinhaGrades;
         return {x + (k % ColunasGrade) * LadoCelula, y + (k / ColunasGrade) * LadoCelula,
                 LadoCelula, LadoCelula};
     }
@@ -152,51 +228,56 @@ void DesenhoPesos::paintEvent(QPaintEvent*) {
     const TNosPorCamada& n = mapa.NosPorCamada;
     const auto H = static_cast<int32_t>(n.size()) - 2;
     const QFontMetrics metricas(font());
-    const auto legenda = [&](int t, const QString& texto) {
+    const auto escreve = [&](const QRect& caixa, const QString& texto) {
         pintor.setPen(Qt::black);
-        pintor.drawText(Margem, Legendas[t] + metricas.ascent(), texto);
+        pintor.drawText(caixa, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, texto);
     };
 
-    // The grids: a name over each, a fill per cell, a thin line between the cells.
-    pintor.setPen(Qt::black);
-    pintor.drawText(Margem, Titulos[0] + metricas.ascent(), TituloGrades);
+    // The grids: a name over each (with its scale when each node has one), a fill per cell, a
+    // thin line between the cells.
+    escreve(Atual.Titulos[0], TituloGrades);
     for (int32_t j = 0; j < n[1]; ++j) {
         const QRect primeira = RetanguloDoPeso(0, 0, j);
         pintor.setPen(Qt::black);
-        pintor.drawText(primeira.x(), primeira.y() - 3, QStringLiteral("N%1").arg(j + 1));
+        QString nome = QStringLiteral("N%1").arg(j + 1);
+        if (EscalaPorNo)
+            nome += QStringLiteral(": ") + Texto(TextoEscala(EscalaDoNo(0, j), Separador));
+        pintor.drawText(primeira.x(), primeira.y() - 3, nome);
         for (int32_t k = 0; k < NosEntrada; ++k) {
             const QRect celula = RetanguloDoPeso(0, k, j);
-            pintor.fillRect(celula, CorDaGrade(mapa.Pesos.Pesos[0][k][j], mapa.Escalas[0]));
+            pintor.fillRect(celula, CorDaGrade(mapa.Pesos.Pesos[0][k][j], EscalaDoNo(0, j)));
             pintor.setPen(QColor(190, 190, 190));
             pintor.drawRect(celula.adjusted(0, 0, -1, -1));
         }
         pintor.setPen(Qt::black);
         pintor.drawRect(QRect(primeira.topLeft(), QSize(LarguraGrade, AlturaGrade)));
     }
-    // The layer's one scale: a bar from full red through white to full blue.
-    const int barra = Legendas[0];
-    const QString escala = Texto(TextoEscala(mapa.Escalas[0], Separador));
-    QLinearGradient gradiente(Margem, 0, Margem + LarguraBarra, 0);
+    // The scale: a bar from full red through white to full blue, its ends the layer's largest
+    // magnitude or each node's.
+    const QPoint barra = Atual.Barra;
+    const QString escala =
+        EscalaPorNo ? QStringLiteral("máx") : Texto(TextoEscala(mapa.Escalas[0], Separador));
+    const QString menos =
+        EscalaPorNo ? QStringLiteral("-máx") : Texto(TextoEscala(-mapa.Escalas[0], Separador));
+    QLinearGradient gradiente(barra.x(), 0, barra.x() + LarguraBarra, 0);
     gradiente.setColorAt(0, Negativo);
     gradiente.setColorAt(0.5, Qt::white);
     gradiente.setColorAt(1, Positivo);
-    pintor.fillRect(Margem, barra, LarguraBarra, 10, gradiente);
+    pintor.fillRect(barra.x(), barra.y(), LarguraBarra, 10, gradiente);
     pintor.setPen(Qt::black);
-    pintor.drawRect(Margem, barra, LarguraBarra, 10);
-    const int linhaTexto = barra + 12 + metricas.ascent();
-    pintor.drawText(Margem, linhaTexto, Texto(TextoEscala(-mapa.Escalas[0], Separador)));
-    pintor.drawText(Margem + LarguraBarra / 2 - metricas.horizontalAdvance(u'0') / 2, linhaTexto,
+    pintor.drawRect(barra.x(), barra.y(), LarguraBarra, 10);
+    const int linhaTexto = barra.y() + 12 + metricas.ascent();
+    pintor.drawText(barra.x(), linhaTexto, menos);
+    pintor.drawText(barra.x() + LarguraBarra / 2 - metricas.horizontalAdvance(u'0') / 2, linhaTexto,
                     QStringLiteral("0"));
-    pintor.drawText(Margem + LarguraBarra - metricas.horizontalAdvance(escala), linhaTexto, escala);
-    pintor.drawText(Margem + LarguraBarra + 12, barra + metricas.ascent(), NotaGrades);
+    pintor.drawText(barra.x() + LarguraBarra - metricas.horizontalAdvance(escala), linhaTexto,
+                    escala);
+    escreve(Atual.Legendas[0], LegendaDasGrades());
 
     // The diagrams: target nodes down the left, source nodes across the top.
     for (int32_t t = 1; t <= H; ++t) {
-        const QString de = QStringLiteral("C%1").arg(t);
-        const QString para = t == H ? QStringLiteral("a saída") : QStringLiteral("C%1").arg(t + 1);
+        escreve(Atual.Titulos[t], TituloHinton(t, H));
         pintor.setPen(Qt::black);
-        pintor.drawText(Margem, Titulos[t] + metricas.ascent(),
-                        QStringLiteral("De %1 (colunas) para %2 (linhas)").arg(de, para));
         for (int32_t k = 0; k < n[t]; ++k) {
             const QRect celula = RetanguloDoPeso(t, k, 0);
             pintor.drawText(
@@ -215,9 +296,9 @@ void DesenhoPesos::paintEvent(QPaintEvent*) {
                 pintor.fillRect(celula.adjusted(1, 1, -1, -1), FundoHinton);
                 const long double peso = mapa.Pesos.Pesos[t][k][j];
                 // The square's area, not its side, grows with the magnitude.
-                const int lado = static_cast<int>(
-                    std::lround(std::sqrt(static_cast<double>(Intensidade(peso, mapa.Escalas[t]))) *
-                                (LadoHinton - 2)));
+                const int lado = static_cast<int>(std::lround(
+                    std::sqrt(static_cast<double>(Intensidade(peso, EscalaDoNo(t, j)))) *
+                    (LadoHinton - 2)));
                 if (lado > 0) {
                     QRect quadrado(0, 0, lado, lado);
                     quadrado.moveCenter(celula.center());
@@ -225,7 +306,7 @@ void DesenhoPesos::paintEvent(QPaintEvent*) {
                 }
             }
         }
-        legenda(t, LegendaHinton(Texto(TextoEscala(mapa.Escalas[t], Separador))));
+        escreve(Atual.Legendas[t], LegendaDoDiagrama(t));
     }
 }
 
@@ -239,10 +320,15 @@ JanelaPesos::JanelaPesos(const ArgumentosJanela& argumentos)
     Area->setObjectName(QStringLiteral("AreaPesos"));
     Area->setWidget(Desenho);
     Area->setBackgroundRole(QPalette::Base);
-    BtnExportar = new QPushButton(QStringLiteral("Exportar..."), this);
+    // The drawing is laid out again for every width the area is given.
+    Area->viewport()->installEventFilter(this);
+    EscalaPorNo = new QCheckBox(QStringLiteral("Uma escala por &nó"), this);
+    EscalaPorNo->setObjectName(QStringLiteral("EscalaPorNo"));
+    BtnExportar = new QPushButton(QStringLiteral("&Exportar..."), this);
     BtnExportar->setObjectName(QStringLiteral("BtnExportarPesos"));
     BtnFechar = CriaBotaoFechar("BtnFecharPesos");
     auto* botoes = new QHBoxLayout;
+    botoes->addWidget(EscalaPorNo);
     botoes->addStretch();
     botoes->addWidget(BtnExportar);
     botoes->addWidget(BtnFechar);
@@ -251,6 +337,8 @@ JanelaPesos::JanelaPesos(const ArgumentosJanela& argumentos)
     disposicao->addWidget(Area, 1);
     disposicao->addLayout(botoes);
     Liga(BtnExportar, &JanelaPesos::BtnExportarClick);
+    // toggled: the user's choice; the program never sets the box.
+    connect(EscalaPorNo, &QCheckBox::toggled, Desenho, &DesenhoPesos::DefineEscalaPorNo);
     MostraRedeAtual();
 }
 
@@ -263,22 +351,66 @@ void JanelaPesos::MostraRedeAtual() {
         BtnExportar->setEnabled(false);
         return;
     }
-    MapaPesos mapa = MapeiaPesos(*rede);
-    LblRede->setText(
-        QStringLiteral("Rede \"%1\": %2")
-            .arg(Texto(mapa.Identificacao), Texto(TextoNosPorCamada(mapa.NosPorCamada))));
-    Desenho->MostraMapa(std::move(mapa));
+    LblRede->setText(QStringLiteral("Rede \"%1\": %2")
+                         .arg(Texto(rede->ObtemIdentificacao()),
+                              Texto(TextoNosPorCamada(rede->MontaPesos().NosPorCamada))));
     BtnExportar->setEnabled(true);
+    // At the end of a run the drawing holds the run's last weights already.
+    const std::optional<MapaPesos>& desenhado = Desenho->ObtemMapa();
+    if (desenhado && desenhado->Identificacao == rede->ObtemIdentificacao() &&
+        desenhado->Pesos.Pesos == rede->MontaPesos().Pesos)
+        return;
+    Desenho->MostraMapa(MapeiaPesos(*rede));
+}
+
+void JanelaPesos::MostraExecucao(const AmostraExecucao& amostra) {
+    const Rede* rede = SessaoAtual.ObtemRede();
+    if (!rede) return;
+    MapaPesos mapa = MapeiaPesos(rede->ObtemIdentificacao(), amostra.Pesos);
+    LblRede->setText(
+        QStringLiteral("Rede \"%1\": %2, em treinamento: rodada %3 de %4")
+            .arg(Texto(mapa.Identificacao), Texto(TextoNosPorCamada(mapa.NosPorCamada)),
+                 Texto(FormataInteiro(amostra.Rodada)), Texto(FormataInteiro(amostra.NumRodadas))));
+    Desenho->MostraMapa(std::move(mapa));
 }
 
 void JanelaPesos::Mostra() {
     MostraRedeAtual();
-    if (!isVisible()) {
-        // Large enough for 20 grids and a 20-node diagram, within a small screen.
-        const QSize desenho = Desenho->sizeHint();
-        resize(std::min(desenho.width() + 40, 900), std::min(desenho.height() + 90, 700));
-    }
     MostraAoLado();
+}
+
+QSize JanelaPesos::TamanhoEmVolta() const {
+    const QLayout* disposicao = layout();
+    const QMargins margens = disposicao->contentsMargins();
+    const int moldura = 2 * Area->frameWidth();
+    const int espaco = disposicao->spacing();
+    const int botoes = disposicao->itemAt(2)->sizeHint().height();
+    return {margens.left() + margens.right() + moldura, margens.top() + margens.bottom() +
+                                                            LblRede->sizeHint().height() + botoes +
+                                                            2 * espaco + moldura};
+}
+
+NecessidadeJanela JanelaPesos::Necessidade() {
+    layout()->activate();
+    const QSize volta = TamanhoEmVolta();
+    const int natural = Desenho->LarguraNatural();
+    const int botoes = layout()->itemAt(2)->sizeHint().width() + volta.width();
+    NecessidadeJanela necessidade;
+    necessidade.Desejado = QSize(std::max(natural + volta.width(), botoes),
+                                 Desenho->AlturaPara(natural) + volta.height());
+    // Short, the area scrolls; narrower than the widest diagram, it would cut it.
+    necessidade.Minimo = QSize(std::max(Desenho->LarguraMinima() + volta.width(), botoes),
+                               std::min(necessidade.Desejado.height(), 240));
+    necessidade.AlturaPara = [this, volta](int largura) {
+        return Desenho->AlturaPara(largura - volta.width()) + volta.height();
+    };
+    return necessidade;
+}
+
+bool JanelaPesos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == Area->viewport() && evento->type() == QEvent::Resize)
+        Desenho->DefineLargura(static_cast<QResizeEvent*>(evento)->size().width());
+    return JanelaDaRede::eventFilter(objeto, evento);
 }
 
 void JanelaPesos::BtnExportarClick() {
@@ -287,10 +419,5 @@ void JanelaPesos::BtnExportarClick() {
         EscolheArquivoParaGravar(Dialogo, this, QStringLiteral("Imagem PNG (*.png)"),
                                  QStringLiteral(".png"), Desenho->ObtemMapa()->Identificacao);
     if (nome.isEmpty()) return;
-    // Written beside the target and renamed over it, so a failed write leaves the old file.
-    QSaveFile arquivo(nome);
-    if (!arquivo.open(QIODevice::WriteOnly) || !Desenho->grab().save(&arquivo, "PNG") ||
-        !arquivo.commit())
-        throw ErroLumivarta("Não foi possível gravar o arquivo \"" + nome.toStdString() +
-                            "\": " + arquivo.errorString().toStdString() + ".");
+    GravaPng(*Desenho, nome);
 }

@@ -64,6 +64,7 @@ QTableWidgetItem* Item(const QString& texto, const QString& dica = {}) {
 MapaConfusao::MapaConfusao(char separador, QWidget* pai)
     : DesenhoComDicas(pai), Separador(separador) {
     setObjectName(QStringLiteral("MapaConfusao"));
+    setAccessibleName(QStringLiteral("Matriz de confusão"));
     setMinimumSize(sizeHint());
 }
 
@@ -178,15 +179,16 @@ JanelaRobustez::JanelaRobustez(const ArgumentosJanela& argumentos)
         b->setObjectName(QString::fromLatin1(nome));
         return b;
     };
-    BtnTestar = botao("BtnTestar", QStringLiteral("Testar"));
-    BtnCancelar = botao("BtnCancelar", QStringLiteral("Cancelar"));
+    BtnTestar = botao("BtnTestar", QStringLiteral("&Testar"));
+    BtnCancelar = botao("BtnCancelar", QStringLiteral("&Cancelar"));
     BtnCancelar->setEnabled(false);
-    BtnExportar = botao("BtnExportarRobustez", QStringLiteral("Exportar..."));
+    BtnExportar = botao("BtnExportarRobustez", QStringLiteral("&Exportar..."));
     BtnExportar->setEnabled(false);
     BtnFechar = CriaBotaoFechar("BtnFecharRobustez");
 
     TabelaRobustez = new QTableWidget(0, 3 + MaiorK, this);
     TabelaRobustez->setObjectName(QStringLiteral("TabelaRobustez"));
+    TabelaRobustez->setAccessibleName(QStringLiteral("Leituras de cada padrão"));
     QStringList titulos = {QStringLiteral("Padrão"), QStringLiteral("Lido"),
                            QStringLiteral("Certo")};
     for (int32_t k = 1; k <= MaiorK; ++k) titulos << Trocadas(k);

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QMenu>
+#include <algorithm>
 
 #include "ui/Dialogos.h"
 #include "ui/JanelaCurva.h"
 #include "ui/JanelaPesos.h"
 #include "ui/JanelaRobustez.h"
+#include "ui/JanelaSaidas.h"
 
 namespace {
 
@@ -18,8 +20,9 @@ JanelaDaRede* Cria(const ArgumentosJanela& argumentos) {
 // Every view, one row each. A new view is a row here, its window's files and its test.
 constexpr ItemAnalise Tabela[] = {
     {"MnuTreinamento", false, "MnuCurvaErro", "C&urva de Erro", Cria<JanelaCurva>},
-    {"MnuRede", true, "MnuVerPesos", "Ver Pesos", Cria<JanelaPesos>},
-    {"MnuPadrao", true, "MnuTesteRobustez", "Teste de Robustez", Cria<JanelaRobustez>},
+    {"MnuRede", true, "MnuVerPesos", "&Ver Pesos", Cria<JanelaPesos>},
+    {"MnuRede", false, "MnuSaidasDigitos", "Saídas por &Dígito", Cria<JanelaSaidas>},
+    {"MnuPadrao", true, "MnuTesteRobustez", "Teste de &Robustez", Cria<JanelaRobustez>},
 };
 
 }  // namespace
@@ -52,6 +55,26 @@ void JanelasAnalise::RedeMudou() {
 void JanelasAnalise::CurvasMudaram() {
     for (const QPointer<JanelaDaRede>& janela : Janelas)
         if (janela) janela->CurvasMudaram();
+}
+
+ObservadorTreinamento& JanelasAnalise::ObservadorDaExecucao() {
+    Seguidor.Segue(AlgumaSegue());
+    return Seguidor;
+}
+
+void JanelasAnalise::AcompanhaExecucao() {
+    if (const std::optional<AmostraExecucao> amostra = Seguidor.Toma())
+        for (const QPointer<JanelaDaRede>& janela : Janelas)
+            if (janela && janela->SegueExecucao()) janela->MostraExecucao(*amostra);
+    const bool segue = AlgumaSegue();
+    Seguidor.Segue(segue);
+    if (segue) Seguidor.Pede();
+}
+
+bool JanelasAnalise::AlgumaSegue() const {
+    return std::any_of(Janelas.begin(), Janelas.end(), [](const QPointer<JanelaDaRede>& janela) {
+        return janela && janela->SegueExecucao();
+    });
 }
 
 void JanelasAnalise::Abre(std::size_t linha) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/JanelaDaRede.h"
+#include "ui/ObservadorPesos.h"
 
 // One view window of the main window and the menu item that opens it.
 struct ItemAnalise {
@@ -32,6 +33,13 @@ class JanelasAnalise {
     // Tells every view opened so far (JanelaDaRede::CurvasMudaram).
     void CurvasMudaram();
 
+    // The observer through which the views follow a run live, for the observers of the run about
+    // to start: it copies the run's weights only while a view follows the run.
+    ObservadorTreinamento& ObservadorDaExecucao();
+    // At each repaint during a run, and once after it: hands the latest copy of the run's weights
+    // to the views that follow the run, and asks for the next.
+    void AcompanhaExecucao();
+
     // The view of the kind `Janela`, or nullptr before its first opening.
     template <typename Janela>
     Janela* Obtem() const {
@@ -43,7 +51,10 @@ class JanelasAnalise {
   private:
     // The item of row `linha` was chosen: its window, made the first time, shows itself.
     void Abre(std::size_t linha);
+    // Whether any view follows a run now.
+    bool AlgumaSegue() const;
 
     ArgumentosJanela Argumentos;                  // what every view is made with
     std::vector<QPointer<JanelaDaRede>> Janelas;  // (rows) each row's window, once opened
+    ObservadorPesos Seguidor;                     // hands a run's weights over to the views
 };

@@ -15,6 +15,8 @@ QString ChavePasta(const QString& extensao) {
 const QString ChaveRecentes = QStringLiteral("Rede/Recentes");
 const QString ChaveTamanhoManual = QStringLiteral("Manual/Tamanho");
 
+QString ChaveLugar(const QString& janela) { return QStringLiteral("Janelas/") + janela; }
+
 }  // namespace
 
 QString PastaDoTipo(const QString& extensao) {
@@ -48,3 +50,13 @@ QSize TamanhoManual(QSize padrao) {
 }
 
 void GuardaTamanhoManual(QSize tamanho) { Configuracao().setValue(ChaveTamanhoManual, tamanho); }
+
+std::optional<QRect> LugarDaJanela(const QString& janela) {
+    const QRect lugar = Configuracao().value(ChaveLugar(janela)).toRect();
+    if (!lugar.isValid() || lugar.isEmpty()) return std::nullopt;
+    return lugar;
+}
+
+void GuardaLugarDaJanela(const QString& janela, const QRect& lugar) {
+    Configuracao().setValue(ChaveLugar(janela), lugar);
+}

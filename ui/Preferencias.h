@@ -2,11 +2,13 @@
 
 // What the window remembers from one start of the program to the next, in the user's settings
 // under the organisation and application names: the folder of each file kind, the networks
-// opened last and the manual window's size.
+// opened last, the manual window's size and the place of each view window the user moved.
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "ui/TituloAplicacao.h"
 
@@ -31,3 +33,8 @@ void RetiraRedeRecente(const QString& arquivo);
 // The manual window's size when it was last closed, or `padrao` the first time.
 QSize TamanhoManual(QSize padrao);
 void GuardaTamanhoManual(QSize tamanho);
+
+// Where the user left the window named `janela`: its frame's top left corner and its size without
+// the frame; none before the user first moved or resized it.
+std::optional<QRect> LugarDaJanela(const QString& janela);
+void GuardaLugarDaJanela(const QString& janela, const QRect& lugar);

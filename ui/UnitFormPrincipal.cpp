@@ -21,6 +21,7 @@
 #include "ui/CelulaGrade.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/Dialogos.h"
+#include "ui/GradeCelulas.h"
 #include "ui/JanelaCurva.h"
 #include "ui/JanelasAnalise.h"
 #include "ui/TituloAplicacao.h"
@@ -136,11 +137,13 @@ void TFormPrincipal::CriaMenu() {
 }
 
 void TFormPrincipal::DefineOrdemTabulacao() {
+    // Each grid takes the place of its cells, which take no focus themselves.
     QWidget* const ordem[] = {
-        TxtId_Rede,     BtnId_Rede,     Nos[0],         Nos[1],         Nos[2],      Nos[3],
-        CamadaRadio[0], CamadaRadio[1], CamadaRadio[2], CamadaRadio[3], CBMomento,   CBAprendizado,
-        CBTx_Erro,      TxtNum_Rod,     CBNum_Padrao,   CBPadrao,       BtnAssociar, BtnTreinar,
-        TxtErroMed,     BtnClass,       TxtDec,         TxtBin,         TxtHexa};
+        TxtId_Rede, BtnId_Rede,     Nos[0],         Nos[1],         Nos[2],
+        Nos[3],     CamadaRadio[0], CamadaRadio[1], CamadaRadio[2], CamadaRadio[3],
+        CBMomento,  CBAprendizado,  CBTx_Erro,      TxtNum_Rod,     CBNum_Padrao,
+        Grades[0],  CBPadrao,       BtnAssociar,    BtnTreinar,     TxtErroMed,
+        BtnClass,   Grades[1],      TxtDec,         TxtBin,         TxtHexa};
     for (std::size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
 }
 

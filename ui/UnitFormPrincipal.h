@@ -14,6 +14,7 @@ class Ajuda;
 class CelulaGrade;
 class Dialogos;
 class FonteAleatoria;
+class GradeCelulas;
 class JanelaCurva;
 class JanelasAnalise;
 class ObservadorJanela;
@@ -115,7 +116,7 @@ class TFormPrincipal : public QMainWindow {
         connect(emissor, sinal, this, [this, tratador] { Executa(tratador); });
     }
     // The 20 cells of a grid from `primeira` (0 for the pattern grid, 20 for the input grid),
-    // with their top-left cell at (`esquerda`, 32).
+    // with their top-left cell at (`esquerda`, 32), and the grid's keyboard control over them.
     void CriaGrade(int primeira, int esquerda, int contexto);
 
     // Topology panel.
@@ -218,12 +219,27 @@ class TFormPrincipal : public QMainWindow {
     void MnuDocAjudaClick();
     void MnuSairClick();
     // One of the networks of "Recentes": loads it, or takes it out of the list with a message
-    // when the file is gone.
+    // when the file is gone; then offers to load the training parameters and the patterns saved
+    // beside it under the same name (R1.Treino and R1.Padrao beside R1.Rede) in the same step.
     void MnuRecenteClick(const QString& nome);
+    // The file of the kind `extensao` (".Treino") beside the network file `rede`, of the same
+    // name; empty when there is none.
+    static QString ArquivoAoLado(const QString& rede, const QString& extensao);
+    // Loads the files beside a network as their menu commands do, either of them empty for none:
+    // the patterns only once the parameters are loaded, so a refused part changes nothing, and
+    // the message says why.
+    void CarregaAoLado(const QString& treino, const QString& padroes);
     // Rebuilds "Recentes" from the remembered list; the submenu is disabled while it is empty.
     void AtualizaRecentes();
     // Loads the network file `nome`: read and checked whole, then replayed through the panels.
-    void CarregaRede(const QString& nome);
+    // False when its identification is refused, with the message shown and nothing changed.
+    bool CarregaRede(const QString& nome);
+    // Loads the training-parameter file `nome` into the network and the panel; false when the
+    // rules refuse it, with their message shown and nothing changed.
+    bool CarregaTreino(const QString& nome);
+    // Loads the pattern file `nome` into the network, all of its patterns or none, with the
+    // rules' warning or refusal shown.
+    void CarregaPadroes(const QString& nome);
     // The open dialog for a file of the kind `extensao`, in the folder last used for that kind;
     // the folder of the chosen name is remembered. Empty when cancelled.
     QString EscolheArquivoParaLer(const QString& filtro, const QString& extensao);
@@ -295,6 +311,7 @@ class TFormPrincipal : public QMainWindow {
 
     // Pattern panel and the two grids.
     std::array<CelulaGrade*, 40> Celulas{};  // Panel1 to Panel40: pattern grid, then input grid
+    std::array<GradeCelulas*, 2> Grades{};   // the keyboard's way into each grid, in that order
     QComboBox* CBPadrao = nullptr;
     QPushButton* BtnAssociar = nullptr;
 

@@ -73,7 +73,53 @@ void TFormPrincipal::MnuRecenteClick(const QString& nome) {
                            .toStdString());
         return;
     }
-    CarregaRede(nome);
+    if (!CarregaRede(nome)) return;
+    // The training parameters and the patterns saved beside the network, in the same step.
+    const QString treino = ArquivoAoLado(nome, ExtensaoTreino);
+    const QString padroes = ArquivoAoLado(nome, ExtensaoPadroes);
+    QStringList nomes;
+    for (const QString& arquivo : {treino, padroes})
+        if (!arquivo.isEmpty()) nomes << QFileInfo(arquivo).fileName();
+    if (nomes.isEmpty()) return;
+    const QString rede = QFileInfo(nome).fileName();
+    const QString texto =
+        nomes.size() == 1
+            ? QStringLiteral("Ao lado de %1 está %2.\nCarregá-lo também?").arg(rede, nomes[0])
+            : QStringLiteral("Ao lado de %1 estão %2 e %3.\nCarregá-los também?")
+                  .arg(rede, nomes[0], nomes[1]);
+    if (Dialogo.Pergunta(this, texto)) CarregaAoLado(treino, padroes);
+}
+
+QString TFormPrincipal::ArquivoAoLado(const QString& rede, const QString& extensao) {
+    const QFileInfo arquivo(rede);
+    const QString nome = arquivo.dir().filePath(arquivo.completeBaseName() + extensao);
+    return QFileInfo(nome).isFile() ? nome : QString();
+}
+
+void TFormPrincipal::CarregaAoLado(const QString& treino, const QString& padroes) {
+    if (!treino.isEmpty()) {
+        bool carregado = false;
+        try {
+            carregado = CarregaTreino(treino);
+        } catch (const std::exception& erro) {
+            Dialogo.MostraErro(this, QString::fromUtf8(erro.what()));
+        }
+        if (!carregado) {
+            if (!padroes.isEmpty())
+                MostraMensagem(QStringLiteral("%1 não foi carregado: os padrões seguem os "
+                                              "parâmetros de %2, que foi recusado.")
+                                   .arg(QFileInfo(padroes).fileName(), QFileInfo(treino).fileName())
+                                   .toStdString());
+            return;
+        }
+    }
+    if (padroes.isEmpty()) return;
+    if (!ValidaTreinamento()) {
+        MostraMensagem(MensagemDefinaTreinamento);
+        return;
+    }
+    CarregaPadroes(padroes);
+    AvaliaTreinar();
 }
 
 void TFormPrincipal::AtualizaRecentes() {
@@ -102,12 +148,12 @@ void TFormPrincipal::AtualizaRecentes() {
     MnuRecentes->setEnabled(!recentes.isEmpty());
 }
 
-void TFormPrincipal::CarregaRede(const QString& nome) {
+bool TFormPrincipal::CarregaRede(const QString& nome) {
     const DescricaoRede descricao = LeRede(ArquivoEntrada::Abre(nome.toStdString()));
     // Checked here too, so "Ok" cannot refuse it once the replay below has begun.
     if (const auto recusa = RecusaIdentificacaoRede(descricao.Identificacao)) {
         MostraMensagem(*recusa);
-        return;
+        return false;
     }
     ReproduzTopologia(descricao);
     // Second pass: the file's weights; loading never draws random ones.
@@ -119,6 +165,7 @@ void TFormPrincipal::CarregaRede(const QString& nome) {
     AlinhaTreinamentoComPainel();
     AcrescentaRedeRecente(nome);
     AtualizaRecentes();
+    return true;
 }
 
 void TFormPrincipal::ReproduzTopologia(const DescricaoRede& descricao) {
@@ -155,20 +202,24 @@ void TFormPrincipal::MnuCarregarTreiClick() {
         return;
     }
     const QString nome = EscolheArquivoParaLer(FiltroTreino, ExtensaoTreino);
-    if (nome.isEmpty()) return;
+    if (!nome.isEmpty()) CarregaTreino(nome);
+}
+
+bool TFormPrincipal::CarregaTreino(const QString& nome) {
     const DescricaoTreino treino = LeTreino(ArquivoEntrada::Abre(nome.toStdString()));
     // The training set takes the five values as read before the panel shows them, so a refusal
     // leaves the panel as it was; the rounds box's handler then hands over the same count.
     const ResultadoComando resultado = AplicaTreino(SessaoAtual.ObtemRede(), treino);
     if (resultado.Recusado()) {
         MostraMensagem(*resultado.Recusa);
-        return;
+        return false;
     }
     MostraTreino(treino);
     // Items only for a count the list shows: a count it cannot show opens no pattern slots.
     MontaListaPadrao(CBNum_Padrao->currentIndex() + 1);
     PassoHabilitacao();
     AvaliaTreinar();
+    return true;
 }
 
 void TFormPrincipal::MostraTreino(const DescricaoTreino& treino) {
@@ -203,12 +254,14 @@ void TFormPrincipal::MnuCarregarPadraoClick() {
         return;
     }
     const QString nome = EscolheArquivoParaLer(FiltroPadroes, ExtensaoPadroes);
-    if (!nome.isEmpty()) {
-        const DescricaoPadroes padroes = LePadroes(ArquivoEntrada::Abre(nome.toStdString()));
-        // All patterns or none; beyond the selected count, the first ones with a warning.
-        const ResultadoComando resultado = AplicaPadroes(SessaoAtual.ObtemRede(), padroes);
-        if (resultado.Aviso) MostraMensagem(*resultado.Aviso);
-        if (resultado.Recusa) MostraMensagem(*resultado.Recusa);
-    }
+    if (!nome.isEmpty()) CarregaPadroes(nome);
     AvaliaTreinar();
+}
+
+void TFormPrincipal::CarregaPadroes(const QString& nome) {
+    const DescricaoPadroes padroes = LePadroes(ArquivoEntrada::Abre(nome.toStdString()));
+    // All patterns or none; beyond the selected count, the first ones with a warning.
+    const ResultadoComando resultado = AplicaPadroes(SessaoAtual.ObtemRede(), padroes);
+    if (resultado.Aviso) MostraMensagem(*resultado.Aviso);
+    if (resultado.Recusa) MostraMensagem(*resultado.Recusa);
 }

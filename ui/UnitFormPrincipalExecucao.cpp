@@ -51,6 +51,7 @@ void TFormPrincipal::TreinaSemEntrada(const std::function<void(const PedidoInter
                           [&] {
                               observador.Entrega();
                               Analises->CurvasMudaram();
+                              Analises->AcompanhaExecucao();
                           },
                           [this] { Pedido.Pede(); });
 }

@@ -3,11 +3,13 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <algorithm>
 
 #include "comandos/RegrasComandos.h"
 #include "ui/CelulaGrade.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/ContextosAjuda.h"
+#include "ui/GradeCelulas.h"
 #include "ui/JanelasAnalise.h"
 #include "ui/UnitFormPrincipal.h"
 
@@ -52,6 +54,15 @@ void TFormPrincipal::CriaGrade(int primeira, int esquerda, int contexto) {
         Celulas[celula]->setEnabled(false);
         Liga(Celulas[celula], &CelulaGrade::Clicada, CliquesCelulas[celula]);
     }
+    std::array<CelulaGrade*, NosEntrada> celulas{};
+    std::copy_n(Celulas.begin() + primeira, NosEntrada, celulas.begin());
+    // Unnamed: the window's named controls are those of its design; screen readers have its name.
+    GradeCelulas* grade = new GradeCelulas(
+        celulas,
+        primeira == 0 ? QStringLiteral("Grade do padrão") : QStringLiteral("Grade da entrada"),
+        centralWidget());
+    DefineContexto(grade, contexto);
+    Grades[primeira / NosEntrada] = grade;
 }
 
 void TFormPrincipal::InverteBit(CelulaGrade* celula) {

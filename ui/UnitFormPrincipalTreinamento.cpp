@@ -91,10 +91,14 @@ void TFormPrincipal::BtnTreinarClick() {
     PesosMontados montados = rede.MontaPesos();  // refuses a network that is not connected
     const Treinamento& treinamento = rede.TreinamentoExistente();
     ObservadorJanela observador(TxtErroMed, ProgressBar, Separador, SessaoAtual.PreparaCurva());
+    // The views that follow the run live are handed copies of its weights.
+    ListaObservadores observadores;
+    observadores.Adiciona(observador);
+    observadores.Adiciona(Analises->ObservadorDaExecucao());
     TreinaSemEntrada(
         [&](const PedidoInterrupcao& pedido) {
             treinamento.Treina(montados.NumCamadas, montados.NosPorCamada, montados.Pesos,
-                               observador, &pedido);
+                               observadores, &pedido);
         },
         observador);
     rede.DevolvePesos(montados.Pesos);

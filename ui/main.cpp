@@ -56,12 +56,18 @@ int main(int argc, char** argv) {
                    stdout);
         return 0;
     }
+    // Refused before the application object, which without a display would end the program.
+    if (const std::optional<QString> recusado = ArgumentoRecusado(argc, argv)) {
+        std::fputs(qUtf8Printable(TextoRecusa(*recusado)), stderr);
+        return 2;
+    }
     // A signal that ends the window during a save leaves no new file beside the target.
     InstalaRemocaoDeTemporariosAoSinal();
     DialogosQt dialogos;
     AplicacaoLumivarta aplicacao(argc, argv, dialogos);
     DefineNomes();
-    // Qt has taken out of argv the options it knows; whatever is left is no option of ours.
+    // Qt has taken out of argv the options it knows; whatever is left is no option of ours (a
+    // form of an option above that Qt does not take after all).
     if (argc > 1) {
         std::fputs(qUtf8Printable(TextoRecusa(QString::fromLocal8Bit(argv[1]))), stderr);
         return 2;

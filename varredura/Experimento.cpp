@@ -6,8 +6,12 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -53,6 +57,32 @@ int Recusa(const std::string& mensagem, bool emJson, std::FILE* saida, std::FILE
     return 1;
 }
 
+constexpr char MensagemSemMemoria[] = "não há memória suficiente para continuar";
+
+// Hands to `escreve` the lines of `nomeArquivo` (each with its line end) but those numbered in
+// `tiradas` (in order) and the last one when it is cut off at `cortada`.
+void CopiaLinhas(const std::string& nomeArquivo, const std::vector<int64_t>& tiradas,
+                 const std::optional<int64_t>& cortada,
+                 const std::function<void(std::string_view)>& escreve) {
+    std::ifstream arquivo(nomeArquivo, std::ios::binary);
+    std::string linha;
+    int64_t numero = 0, lidos = 0;
+    auto tirada = tiradas.begin();
+    while (std::getline(arquivo, linha)) {
+        ++numero;
+        if (cortada && lidos >= *cortada) break;
+        lidos += static_cast<int64_t>(linha.size()) + 1;
+        if (tirada != tiradas.end() && *tirada == numero) {
+            ++tirada;
+            continue;
+        }
+        linha += '\n';
+        escreve(linha);
+    }
+    if (arquivo.bad())
+        throw ErroLumivarta("Não foi possível ler o arquivo \"" + nomeArquivo + "\".");
+}
+
 bool MesmoArquivo(const std::string& a, const std::string& b) {
     std::error_code erro;
     if (std::filesystem::equivalent(a, b, erro)) return true;
@@ -80,26 +110,27 @@ class Varredura {
           Caminho(linha.Gerais.Caminho) {}
 
     // Opens the CSV and the JSON-lines file and takes in the runs of --retomar. Throws
-    // ErroLumivarta, before any run.
+    // ErroLumivarta, before any run; a --saida file made here is then removed.
     void Prepara(const std::optional<std::string>& aviso) {
         Aviso = aviso;
         if (!Opcoes.Csv.empty()) {
-            Csv = std::make_unique<ArquivoLinhas>(Opcoes.Csv, ArquivoLinhas::Modo::Substitui);
+            // Written beside its target and put in place only once everything before the first
+            // run has been checked: a refusal leaves the file as it was.
+            Csv = std::make_unique<ArquivoLinhas>(Opcoes.Csv, ArquivoLinhas::Modo::SubstituiAoFim);
             Csv->Escreve(CabecalhoCsv(Separador));
         }
         const bool continua = !Opcoes.Retomar.empty() && !Opcoes.Saida.empty() &&
                               MesmoArquivo(Opcoes.Retomar, Opcoes.Saida);
-        if (!Opcoes.Retomar.empty() && !(continua && !std::filesystem::exists(Opcoes.Retomar)))
-            Retoma(continua);
-        if (!Opcoes.Saida.empty()) {
-            std::error_code erro;
-            if (!continua && std::filesystem::file_size(Opcoes.Saida, erro) > 0 && !erro)
-                throw ErroLumivarta("o arquivo \"" + Opcoes.Saida +
-                                    "\" de --saida já existe: para continuar a grade dele use "
-                                    "--retomar com o mesmo arquivo; para outra, outro nome");
-            ArquivoJson = std::make_unique<ArquivoLinhas>(
-                Opcoes.Saida,
-                continua ? ArquivoLinhas::Modo::Acrescenta : ArquivoLinhas::Modo::Substitui);
+        bool saidaNova = false;
+        try {
+            if (!Opcoes.Saida.empty()) AbreSaida(continua, saidaNova);
+            if (!Opcoes.Retomar.empty()) Retoma(continua);
+            // From here on its rows come as the runs finish, as the lines of --saida do.
+            if (Csv) Csv->PoeNoLugar();
+        } catch (const ErroLumivarta&) {
+            if (saidaNova && ArquivoJson && ArquivoJson->Tamanho() == 0)
+                ::unlink(Opcoes.Saida.c_str());
+            throw;
         }
     }
 
@@ -178,7 +209,23 @@ class Varredura {
         return !grupo.empty();
     }
 
+    // Opens --saida, locked from here to the end of the sweep: a second sweep on the same file
+    // (a task started twice, two Pods of one index) is refused at once. `nova` tells whether the
+    // file was made here.
+    void AbreSaida(bool continua, bool& nova) {
+        std::error_code erro;
+        nova = !std::filesystem::exists(Opcoes.Saida, erro);
+        ArquivoJson = std::make_unique<ArquivoLinhas>(Opcoes.Saida, ArquivoLinhas::Modo::Acrescenta);
+        if (ArquivoJson->ObtemAvisoTrava())
+            EscreveTexto(Erros, "Aviso: " + *ArquivoJson->ObtemAvisoTrava() + ".\n");
+        if (!continua && ArquivoJson->Tamanho() > 0)
+            throw ErroLumivarta("o arquivo \"" + Opcoes.Saida +
+                                "\" de --saida já existe: para continuar a grade dele use "
+                                "--retomar com o mesmo arquivo; para outra, outro nome");
+    }
+
     void Retoma(bool continua) {
+        std::vector<int64_t> repetidas;  // positions found again after their first line
         const std::optional<int64_t> cortada =
             LeArquivoExecucoes(Opcoes.Retomar, [&](const ExecucaoLida& lida, int64_t) {
                 // Told apart from another grid: the fingerprint differs too, but the user should
@@ -190,36 +237,68 @@ class Varredura {
                                         " e esta grade é em precisão " +
                                         std::string(NomeDaPrecisao(GradeAtual.PrecisaoDoTreino)) +
                                         "; --retomar não mistura precisões");
-                if (lida.Impressao != GradeAtual.Impressao ||
-                    lida.ExecucoesGrade != GradeAtual.NumExecucoes())
-                    throw ErroLumivarta(
-                        "a execução é de outra grade (outras listas, outras sementes ou outros "
-                        "arquivos de entrada); --retomar continua só a mesma grade");
+                ConfereComAGrade(lida, GradeAtual, Opcoes.Sementes, Treino.NumPadroes);
                 const RegistroExecucao& registro = lida.Registro;
                 if (Opcoes.Parte && registro.Posicao % Opcoes.Parte->Total != Opcoes.Parte->Indice)
                     return;  // a run of another share: that share counts it
                 const auto posicao = static_cast<std::size_t>(registro.Posicao);
-                if (Feitas[posicao])
-                    throw ErroLumivarta("a execução da posição " +
-                                        FormataInteiro(registro.Posicao) + " está repetida");
+                if (Feitas[posicao]) {
+                    repetidas.push_back(registro.Posicao);
+                    return;
+                }
                 Feitas[posicao] = true;
                 Tabela.Acrescenta(registro);
                 if (Csv) EscreveCsv(registro);
             });
+        if (!repetidas.empty()) {
+            TiraRepetidas(repetidas, continua, cortada);
+        } else if (cortada && continua) {
+            ArquivoJson->Corta(*cortada);
+        }
         if (cortada) {
             std::string aviso = "Aviso: a última linha de \"" + Opcoes.Retomar +
                                 "\" estava incompleta; a execução dela roda de novo";
-            if (continua) {
-                if (::truncate(Opcoes.Retomar.c_str(), static_cast<off_t>(*cortada)) != 0)
-                    throw ErroLumivarta("Não foi possível gravar o arquivo \"" + Opcoes.Retomar +
-                                        "\": " + TextoDoErroDoSistema(errno) + ".");
-                aviso += " e a linha foi tirada do arquivo";
-            }
+            if (continua) aviso += " e a linha foi tirada do arquivo";
             EscreveTexto(Erros, aviso + ".\n");
         }
         if (Tabela.Execucoes() > 0)
             EscreveTexto(Erros, "experimento: " + FormataInteiro(Tabela.Execucoes()) +
                                     " execuções retomadas de " + Opcoes.Retomar + "\n");
+    }
+
+    // The runs of `repetidas` came more than once (two sweeps wrote one file at once): the same
+    // run again is counted once, with a warning, and with --saida on the same file its other lines
+    // are taken out of it; two lines of one position with different results are refused, with
+    // both lines, and nothing is changed.
+    void TiraRepetidas(std::vector<int64_t>& repetidas, bool continua,
+                       const std::optional<int64_t>& cortada) {
+        std::sort(repetidas.begin(), repetidas.end());
+        repetidas.erase(std::unique(repetidas.begin(), repetidas.end()), repetidas.end());
+        std::map<int64_t, std::pair<int64_t, ExecucaoLida>> primeiras;  // position -> line, run
+        std::vector<int64_t> tiradas;                                   // lines, in order
+        LeArquivoExecucoes(Opcoes.Retomar, [&](const ExecucaoLida& lida, int64_t linha) {
+            const int64_t posicao = lida.Registro.Posicao;
+            if (!std::binary_search(repetidas.begin(), repetidas.end(), posicao)) return;
+            const auto [primeira, nova] = primeiras.try_emplace(posicao, linha, lida);
+            if (nova) return;
+            if (!MesmaExecucao(primeira->second.second, lida))
+                throw ErroLumivarta("a execução da posição " + FormataInteiro(posicao) +
+                                    " já veio na linha " + FormataInteiro(primeira->second.first) +
+                                    " com outros resultados; as duas não podem estar certas: "
+                                    "tire a errada do arquivo");
+            tiradas.push_back(linha);
+        });
+        std::string aviso = "Aviso: " + FormataInteiro(static_cast<int64_t>(tiradas.size())) +
+                            " linhas de \"" + Opcoes.Retomar +
+                            "\" repetiam execuções de outras linhas, com os mesmos resultados; "
+                            "cada execução conta uma vez";
+        if (continua) {
+            ArquivoJson->Substitui([&](const std::function<void(std::string_view)>& escreve) {
+                CopiaLinhas(Opcoes.Retomar, tiradas, cortada, escreve);
+            });
+            aviso += ", e as repetições foram tiradas do arquivo";
+        }
+        EscreveTexto(Erros, aviso + ".\n");
     }
 
     void EscreveCsv(const RegistroExecucao& registro) {
@@ -248,12 +327,16 @@ class Varredura {
                 std::fputs((linha + "\n").c_str(), Saida);
                 std::fflush(Saida);
             }
+            Tabela.Acrescenta(execucao.Registro);
         } catch (const ErroLumivarta& erro) {
             Falha = erro.what();
             Falhou = true;
             return;
+        } catch (const std::bad_alloc&) {
+            Falha = MensagemSemMemoria;
+            Falhou = true;
+            return;
         }
-        Tabela.Acrescenta(execucao.Registro);
         ++Concluidas;
         if (terminal) {
             std::string progresso = "\r\x1b[Kexperimento: " + FormataInteiro(Concluidas) + " de " +
@@ -273,11 +356,14 @@ class Varredura {
         rodape.Parte = Opcoes.Parte;
         rodape.Aviso = Aviso;
         if (EmJson) {
-            for (const ObjetoJson& json : Tabela.Json(GradeAtual, rodape))
+            Tabela.EscreveJson(GradeAtual, rodape, [&](const ObjetoJson& json) {
                 std::fputs((json.Escreve() + "\n").c_str(), Saida);
+            });
         } else {
             if (Aviso) EscreveTexto(Erros, "Aviso: " + *Aviso + "\n");
-            std::fputs(Tabela.Texto(GradeAtual, rodape, Separador).c_str(), Saida);
+            Tabela.EscreveTexto(GradeAtual, rodape, Separador, [&](std::string_view texto) {
+                std::fwrite(texto.data(), 1, texto.size(), Saida);
+            });
         }
         std::fflush(Saida);
         return interrompido ? StatusInterrompido : 0;
@@ -339,6 +425,8 @@ std::vector<ResultadoExecucao> ExecutaGrupo(const Grade& grade, const OpcoesExpe
                 PreparaExecucao(*estados[i], configuracao, treino, padroes);
             execucao.Aviso = resultado.Aviso;
             execucao.Recusa = resultado.Recusa;
+        } catch (const std::bad_alloc&) {
+            execucao.Recusa = MensagemSemMemoria;
         } catch (const std::exception& erro) {
             execucao.Recusa = erro.what();
         }
@@ -349,8 +437,9 @@ std::vector<ResultadoExecucao> ExecutaGrupo(const Grade& grade, const OpcoesExpe
     try {
         feitas = EstadoPrograma::TreinaJuntos(prontos, abandono, semNovas);
     } catch (const std::exception& erro) {
+        const bool semMemoria = dynamic_cast<const std::bad_alloc*>(&erro) != nullptr;
         for (ResultadoExecucao& execucao : execucoes)
-            if (!execucao.Recusa) execucao.Recusa = erro.what();
+            if (!execucao.Recusa) execucao.Recusa = semMemoria ? MensagemSemMemoria : erro.what();
         return execucoes;
     }
     for (std::size_t i = 0, j = 0; i < execucoes.size(); ++i) {
@@ -370,7 +459,7 @@ std::vector<ResultadoExecucao> ExecutaGrupo(const Grade& grade, const OpcoesExpe
         registro.Divergiu = !std::isfinite(painel.ErroMedio);
         registro.ErroMedio = ErroComoEscrito(painel.ErroMedio);
         try {
-            const ResultadoTeste teste = TestaPadroes(*estados[i]->ObtemRede(), 1);
+            const ResultadoTeste teste = TestaPadroes(*estados[i]->ObtemRede(), CelulasTrocadas);
             registro.PadroesCertos = teste.PadroesCertos;
             registro.NumPadroes = static_cast<int32_t>(teste.Padroes.size());
             registro.Variantes = teste.Variantes;
@@ -380,6 +469,8 @@ std::vector<ResultadoExecucao> ExecutaGrupo(const Grade& grade, const OpcoesExpe
                     TestaConjunto(LeituraExata(estados[i]->ObtemRede()->MontaPesos()),
                                   conjunto->ObtemDesenhos())
                         ->Acerto());
+        } catch (const std::bad_alloc&) {
+            execucao.Recusa = MensagemSemMemoria;
         } catch (const std::exception& erro) {
             execucao.Recusa = erro.what();
         }

@@ -1,5 +1,6 @@
 #include "varredura/Juntar.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,20 +52,28 @@ class Juntador {
 
     // The table and the summary, as one experimento over the whole grid writes them.
     void Escreve(bool emJson, std::FILE* saida, std::FILE* erros) {
+        // Every setting has come (VerificaFaltas): in the grid's order, they are its settings.
+        std::sort(Configuracoes.begin(), Configuracoes.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         Grade grade;
-        for (const std::optional<Configuracao>& configuracao : Configuracoes)
-            grade.Configuracoes.push_back(*configuracao);
+        grade.Configuracoes.reserve(Configuracoes.size());
+        for (auto& [indice, configuracao] : Configuracoes)
+            grade.Configuracoes.push_back(std::move(configuracao));
+        Configuracoes.clear();
         grade.NumSementes = PorConfiguracao;
         grade.Impressao = Impressao;
         grade.PrecisaoDoTreino = PrecisaoDoTreino;
         RodapeTabela rodape;
         rodape.Aviso = Aviso;
         if (emJson) {
-            for (const ObjetoJson& json : Tabela->Json(grade, rodape))
+            Tabela->EscreveJson(grade, rodape, [&](const ObjetoJson& json) {
                 std::fputs((json.Escreve() + "\n").c_str(), saida);
+            });
         } else {
             if (Aviso) EscreveTexto(erros, "Aviso: " + *Aviso + "\n");
-            std::fputs(Tabela->Texto(grade, rodape, Separador).c_str(), saida);
+            Tabela->EscreveTexto(grade, rodape, Separador, [&](std::string_view texto) {
+                std::fwrite(texto.data(), 1, texto.size(), saida);
+            });
         }
     }
 
@@ -76,8 +85,11 @@ class Juntador {
             PrecisaoDoTreino = lida.Registro.PrecisaoDoTreino;
             Total = lida.ExecucoesGrade;
             PorConfiguracao = lida.ExecucoesGrade / lida.NumConfiguracoes;
-            Configuracoes.resize(static_cast<std::size_t>(lida.NumConfiguracoes));
+            NumPadroes = lida.Registro.NumPadroes;
+            Aviso = lida.Aviso;
             Vistas.assign(static_cast<std::size_t>(Total), false);
+            IndiceDaConfiguracao.assign(static_cast<std::size_t>(lida.NumConfiguracoes), -1);
+            Sementes.assign(static_cast<std::size_t>(PorConfiguracao), -1);
             Tabela.emplace(lida.NumConfiguracoes, PorConfiguracao);
         }
         // Told apart from another grid: the fingerprint differs too, but the user should know why.
@@ -92,21 +104,48 @@ class Juntador {
             throw ErroLumivarta("a execução é de outra grade que a de \"" + Primeiro +
                                 "\" (outras listas, outras sementes ou outros arquivos de "
                                 "entrada); juntar não mistura grades");
+        ConfereComAsOutras(lida);
         const RegistroExecucao& registro = lida.Registro;
         const auto posicao = static_cast<std::size_t>(registro.Posicao);
         if (Vistas[posicao])
             throw ErroLumivarta(Posicao(registro.Posicao, PorConfiguracao) +
                                 " está repetida: já veio " + OndeEsta(registro.Posicao, arquivo));
         Vistas[posicao] = true;
-        std::optional<Configuracao>& configuracao =
-            Configuracoes[static_cast<std::size_t>(registro.Posicao / PorConfiguracao)];
-        if (!configuracao) configuracao = lida.Valores;
-        if (lida.Aviso) Aviso = lida.Aviso;
         if (lida.Parte) Partes.insert(lida.Parte->Total);
         Tabela->Acrescenta(registro);
         if (Csv)
             Csv->Escreve(
                 LinhaCsv(lida.Valores, registro.Posicao / PorConfiguracao, registro, Separador));
+    }
+
+    // What one grid fixes is the same on every line of it: the setting of each row, the seed of
+    // each seed's place, the patterns, the warning. The first line that tells one sets it.
+    void ConfereComAsOutras(const ExecucaoLida& lida) {
+        const RegistroExecucao& registro = lida.Registro;
+        const int64_t indice = registro.Posicao / PorConfiguracao;
+        int32_t& lugar = IndiceDaConfiguracao[static_cast<std::size_t>(indice)];
+        if (lugar < 0) {
+            lugar = static_cast<int32_t>(Configuracoes.size());
+            Configuracoes.emplace_back(indice, lida.Valores);
+        } else if (const auto diferenca = DiferencaDeConfiguracao(
+                       lida.Valores, Configuracoes[static_cast<std::size_t>(lugar)].second)) {
+            throw ErroLumivarta(*diferenca + " como nas outras linhas da configuração " +
+                                FormataInteiro(indice + 1));
+        }
+        const int64_t numSemente = registro.Posicao % PorConfiguracao;
+        int64_t& semente = Sementes[static_cast<std::size_t>(numSemente)];
+        if (semente < 0) semente = registro.Semente;
+        if (semente != registro.Semente)
+            throw ErroLumivarta("\"semente\" é " + FormataInteiro(registro.Semente) + ", e não " +
+                                FormataInteiro(semente) +
+                                " como nas outras linhas da semente nº " +
+                                FormataInteiro(numSemente + 1));
+        if (registro.NumPadroes != NumPadroes)
+            throw ErroLumivarta("\"num_padroes\" é " + FormataInteiro(registro.NumPadroes) +
+                                ", e não " + FormataInteiro(NumPadroes) + " como nas outras linhas");
+        if (lida.Aviso != Aviso)
+            throw ErroLumivarta("\"aviso\" não é o das outras linhas (o arquivo de padrões é o "
+                                "mesmo em toda a grade)");
     }
 
     // Where the run at `posicao` first came: "em F, linha N". Read again only to say so.
@@ -160,12 +199,17 @@ class Juntador {
     std::string Impressao;        // the grid's fingerprint
     int64_t Total = 0;            // runs of the grid
     int64_t PorConfiguracao = 0;  // seeds per setting
-    std::vector<std::optional<Configuracao>> Configuracoes;  // (settings) as their runs give them
-    std::vector<bool> Vistas;                                // (runs) those read
-    std::optional<TabelaGrade> Tabela;                       // from the first run on
-    std::optional<std::string> Aviso;                        // the pattern file's warning
-    std::set<int64_t> Partes;                                // the share counts the lines name
-    std::unique_ptr<ArquivoLinhas> Csv;           // --csv, put in place only when all is well
+    int32_t NumPadroes = 0;       // patterns of every run
+    // (settings seen) each setting's index and its values as its first line gives them, in the
+    // order they came: only what the lines have shown is kept, whatever the first line claims
+    std::vector<std::pair<int64_t, Configuracao>> Configuracoes;
+    std::vector<int32_t> IndiceDaConfiguracao;  // (settings) its place in Configuracoes, or -1
+    std::vector<int64_t> Sementes;              // (seeds per setting) the seed, or -1 unseen
+    std::vector<bool> Vistas;                   // (runs) those read
+    std::optional<TabelaGrade> Tabela;          // from the first run on
+    std::optional<std::string> Aviso;           // the pattern file's warning
+    std::set<int64_t> Partes;                   // the share counts the lines name
+    std::unique_ptr<ArquivoLinhas> Csv;  // --csv, put in place only when all is well
     Precisao PrecisaoDoTreino = Precisao::Exata;  // of every run, from the first
 };
 

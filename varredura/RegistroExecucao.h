@@ -4,10 +4,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lote/Argumentos.h"
 #include "plataforma/Json.h"
 #include "varredura/Grade.h"
+
+// Cells flipped in the test of every run: one, so each pattern has 20 variants.
+constexpr int32_t CelulasTrocadas = 1;
 
 // One finished run of a grid as its JSON line holds it: all that the table and the CSV are made
 // of. The mean error is kept as the line writes it, so a run read back from a file weighs in a
@@ -60,18 +64,39 @@ struct ExecucaoLida {
     int64_t NumConfiguracoes = 0;      // settings in its grid
     Configuracao Valores;              // its setting
     RegistroExecucao Registro;         // its results
+    TextosExecucao Textos;             // its texts for people
     std::optional<ParteGrade> Parte;   // the share that made it
     std::optional<std::string> Aviso;  // the pattern file's warning
 };
 
-// Reads the lines of `nomeArquivo` in order, handing every run to `recebe` with its line number;
-// the other lines lumivarta-lote writes for an experiment (a table's rows and summary, a refusal)
-// are passed over. Throws ErroArquivo naming the file and the line for any other line. A last line
-// without its line end (cut off as it was being written) is not read: the offset where it starts
-// is returned.
+// Reads the lines of `nomeArquivo` (standard input for "-") in order, handing every run to
+// `recebe` with its line number; the other lines lumivarta-lote writes for an experiment (a
+// table's rows and summary, a refusal) are passed over. Every run is checked whole before it is
+// handed over: each value in its range, each against the others (the rounds against the rounds
+// asked for and the stop rule, the error against "divergiu", the counts against the patterns),
+// and what the line claims (runs, settings, seeds) within what a grid may hold. Throws ErroArquivo
+// naming the file and the line for any other line, for a line longer than any run's, for a line
+// that asks for more memory than there is, and for a file that is not a regular one (a FIFO, a
+// device) without reading it. A last line without its line end (cut off as it was being written)
+// is not read: the offset where it starts is returned.
 std::optional<int64_t> LeArquivoExecucoes(
     const std::string& nomeArquivo,
     const std::function<void(const ExecucaoLida& execucao, int64_t linha)>& recebe);
+
+// Why the setting `lida` is not `esperada`: the first key that differs, with both values, as in
+// ""momento" é 0.1, e não 0.5"; nothing when they are the same as the lines write them.
+std::optional<std::string> DiferencaDeConfiguracao(const Configuracao& lida,
+                                                   const Configuracao& esperada);
+
+// Throws ErroLumivarta when `lida` is not a run of `grade`, whose seeds are `sementes` and whose
+// training set has `numPadroes` patterns: another grid, or a setting, a seed or a pattern count
+// other than what the grid fixes for its position.
+void ConfereComAGrade(const ExecucaoLida& lida, const Grade& grade,
+                      const std::vector<uint32_t>& sementes, int32_t numPadroes);
+
+// Whether two lines hold the same run: the same grid, position, setting, seed and results (the
+// share that made each may differ).
+bool MesmaExecucao(const ExecucaoLida& a, const ExecucaoLida& b);
 
 // The CSV of the runs: the header, and the row of one run, each a row of the one CSV dialect
 // (MontaLinhaCsv) with the decimal separator `separador`, written with its LF by ArquivoLinhas.

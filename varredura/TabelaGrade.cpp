@@ -1,6 +1,9 @@
 #include "varredura/TabelaGrade.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <new>
 #include <functional>
 #include <initializer_list>
 
@@ -23,30 +26,35 @@ std::string Alinha(const std::string& texto, std::size_t largura) {
     return colunas >= largura ? texto : std::string(largura - colunas, ' ') + texto;
 }
 
-// The median of the values counted in `contagem` (value -> how many times), or nothing for none.
-// The median of an even count is the mean of the two middle values.
-template <typename Valor>
-std::optional<long double> Mediana(const std::map<Valor, int64_t>& contagem) {
+// The median of the values from `inicio` to `fim`, sorted, each with how many runs have it, or
+// nothing for none. The median of an even count is the mean of the two middle values.
+template <typename Iterador>
+std::optional<long double> MedianaContada(Iterador inicio, Iterador fim) {
     int64_t total = 0;
-    for (const auto& [valor, vezes] : contagem) total += vezes;
+    for (Iterador v = inicio; v != fim; ++v) total += v->Vezes;
     if (total == 0) return std::nullopt;
     const int64_t baixo = (total - 1) / 2, alto = total / 2;  // 0-based ranks of the middle
     std::optional<long double> doBaixo;
     int64_t antes = 0;
-    for (const auto& [valor, vezes] : contagem) {
-        if (!doBaixo && baixo < antes + vezes) doBaixo = valor;
-        if (alto < antes + vezes) return (*doBaixo + static_cast<long double>(valor)) / 2;
-        antes += vezes;
+    for (Iterador v = inicio; v != fim; ++v) {
+        if (!doBaixo && baixo < antes + v->Vezes) doBaixo = v->Valor;
+        if (alto < antes + v->Vezes) return (*doBaixo + static_cast<long double>(v->Valor)) / 2;
+        antes += v->Vezes;
     }
     return doBaixo;
 }
 
-std::optional<long double> Mediana(std::vector<double>& valores) {
-    if (valores.empty()) return std::nullopt;
-    std::sort(valores.begin(), valores.end());
-    const std::size_t meio = valores.size() / 2;
-    if (valores.size() % 2 == 1) return valores[meio];
-    return (static_cast<long double>(valores[meio - 1]) + valores[meio]) / 2;
+// The same for values kept one per run, sorted.
+template <typename Iterador>
+std::optional<long double> MedianaDistinta(Iterador inicio, Iterador fim) {
+    const auto quantos = static_cast<std::size_t>(fim - inicio);
+    if (quantos == 0) return std::nullopt;
+    // Read by value: the values are packed, and a reference to one would be misaligned.
+    const std::size_t meio = quantos / 2;
+    const double alto = inicio[meio].Valor;
+    if (quantos % 2 == 1) return alto;
+    const double baixo = inicio[meio - 1].Valor;
+    return (static_cast<long double>(baixo) + alto) / 2;
 }
 
 std::string De(int64_t parte, int64_t todo) {
@@ -167,18 +175,6 @@ std::string Frase(const ParametroConfiguracao& parametro, const Configuracao& co
            std::string(parametro.Depois);
 }
 
-// Which columns the table shows: all but those shown only with values that have none (the test
-// set's, without --teste).
-std::vector<bool> Mostradas(const std::vector<std::vector<ValorColuna>>& linhas) {
-    std::vector<bool> mostradas;
-    for (std::size_t j = 0; j < std::size(Tabela); ++j)
-        mostradas.push_back(!Tabela[j].SoComValores ||
-                            std::any_of(linhas.begin(), linhas.end(), [&](const auto& linha) {
-                                return linha[j].Mediana.has_value();
-                            }));
-    return mostradas;
-}
-
 // "Rodadas, erro médio e acerto com 1 célula trocada": the names of the medians shown in a
 // sentence.
 std::string NomesDasMedianas(const std::vector<bool>& mostradas) {
@@ -192,114 +188,196 @@ std::string NomesDasMedianas(const std::vector<bool>& mostradas) {
     return texto;
 }
 
+// Whether `a` is a better value than `b` in `coluna`: a count is compared as its share of the
+// row's runs.
+bool Melhora(const ColunaGrade& coluna, const ValorColuna& a, const ValorColuna& b) {
+    const bool mediana = EhMediana(coluna);
+    const bool menor = mediana ? *a.Mediana < *b.Mediana
+                               : Menor(a.Contagem, a.Execucoes, b.Contagem, b.Execucoes);
+    const bool maior = mediana ? *a.Mediana > *b.Mediana
+                               : Menor(b.Contagem, b.Execucoes, a.Contagem, a.Execucoes);
+    return coluna.Melhor == MelhorColuna::Menor ? menor : maior;
+}
+
+// Settings at most, so that a row's index fits the values' records.
+static_assert(MaximoExecucoes <= INT32_MAX);
+
 }  // namespace
 
 std::span<const ColunaGrade> ColunasGrade() { return Tabela; }
 
-TabelaGrade::TabelaGrade(int64_t numConfiguracoes, int64_t numSementes) : NumSementes(numSementes) {
-    Contagem vazia;
-    vazia.Contagens.resize(Quantas({ResumoColuna::Divergiram, ResumoColuna::Conta}));
-    vazia.Contadas.resize(Quantas({ResumoColuna::Mediana}));
-    vazia.Distintas.resize(Quantas({ResumoColuna::MedianaDeDistintos}));
-    Contagens.assign(static_cast<std::size_t>(numConfiguracoes), vazia);
+TabelaGrade::TabelaGrade(int64_t numConfiguracoes, int64_t numSementes)
+    : NumConfiguracoes(numConfiguracoes),
+      NumSementes(numSementes),
+      PorLinha(1 + Quantas({ResumoColuna::Divergiram, ResumoColuna::Conta})),
+      // Zeros the system gives page by page as they are first written.
+      Contagens(static_cast<int32_t*>(
+                    std::calloc(static_cast<std::size_t>(numConfiguracoes) * PorLinha,
+                                sizeof(int32_t))),
+                std::free),
+      Contadas(Quantas({ResumoColuna::Mediana})),
+      Compactadas(Contadas.size(), 0),
+      Distintas(Quantas({ResumoColuna::MedianaDeDistintos})) {
+    if (!Contagens && numConfiguracoes > 0) throw std::bad_alloc();
+    // Room for every run at once, so the list never moves: a growing one would hold up to three
+    // times as much while it moves, and pages never written take no memory.
+    for (std::vector<ValorDistinto>& valores : Distintas)
+        valores.reserve(static_cast<std::size_t>(numConfiguracoes * numSementes));
+}
+
+void TabelaGrade::Compacta(std::vector<ValorContado>& valores) {
+    std::sort(valores.begin(), valores.end(), [](const ValorContado& a, const ValorContado& b) {
+        return a.Configuracao != b.Configuracao ? a.Configuracao < b.Configuracao
+                                                : a.Valor < b.Valor;
+    });
+    std::size_t fim = 0;
+    for (const ValorContado& valor : valores) {
+        if (fim > 0 && valores[fim - 1].Configuracao == valor.Configuracao &&
+            valores[fim - 1].Valor == valor.Valor)
+            valores[fim - 1].Vezes += valor.Vezes;
+        else
+            valores[fim++] = valor;
+    }
+    valores.resize(fim);
 }
 
 void TabelaGrade::Acrescenta(const RegistroExecucao& registro) {
-    Contagem& contagem = Contagens[static_cast<std::size_t>(registro.Posicao / NumSementes)];
-    ++contagem.Execucoes;
+    const auto configuracao = static_cast<int32_t>(registro.Posicao / NumSementes);
+    int32_t* contagens = &Contagens[static_cast<std::size_t>(configuracao) * PorLinha];
+    ++contagens[0];
     ++TotalExecucoes;
     // Each kind of column keeps its own in its own list, in the columns' order.
-    std::size_t conta = 0, contada = 0, distinta = 0;
+    std::size_t conta = 1, contada = 0, distinta = 0;
     for (const ColunaGrade& coluna : Tabela) {
         switch (coluna.Resumo) {
             case ResumoColuna::Execucoes:
                 break;
             case ResumoColuna::Divergiram:
-                contagem.Contagens[conta++] += registro.Divergiu;
+                contagens[conta++] += registro.Divergiu;
                 break;
             case ResumoColuna::Conta:
-                contagem.Contagens[conta++] += !registro.Divergiu && coluna.Conta(registro);
+                contagens[conta++] += !registro.Divergiu && coluna.Conta(registro);
                 break;
             case ResumoColuna::Mediana: {
-                std::map<long double, int64_t>& contadas = contagem.Contadas[contada++];
-                if (!registro.Divergiu && (!coluna.Conta || coluna.Conta(registro)))
-                    ++contadas[coluna.Valor(registro)];
+                std::vector<ValorContado>& valores = Contadas[contada];
+                if (!registro.Divergiu && (!coluna.Conta || coluna.Conta(registro))) {
+                    valores.push_back({coluna.Valor(registro), configuracao, 1});
+                    // Merged whenever they have doubled since the last time: values that repeat
+                    // take one place each, and the merging costs a constant per value.
+                    if (valores.size() >= std::max<std::size_t>(2 * Compactadas[contada], 4096)) {
+                        Compacta(valores);
+                        Compactadas[contada] = valores.size();
+                    }
+                }
+                ++contada;
                 break;
             }
-            case ResumoColuna::MedianaDeDistintos: {
-                std::vector<double>& distintas = contagem.Distintas[distinta++];
-                if (registro.Divergiu) break;
-                // Room for every seed at once: a growing vector would hold up to three times as
-                // much while it moves, and pages never written take no memory.
-                if (distintas.empty()) distintas.reserve(static_cast<std::size_t>(NumSementes));
-                distintas.push_back(static_cast<double>(coluna.Valor(registro)));
+            case ResumoColuna::MedianaDeDistintos:
+                if (!registro.Divergiu)
+                    Distintas[distinta].push_back(
+                        {static_cast<double>(coluna.Valor(registro)), configuracao});
+                ++distinta;
                 break;
-            }
         }
     }
 }
 
-std::vector<TabelaGrade::Linha> TabelaGrade::Linhas() {
-    std::vector<Linha> linhas;
-    for (Contagem& contagem : Contagens) {
-        Linha linha;
-        std::size_t conta = 0, contada = 0, distinta = 0;
-        for (const ColunaGrade& coluna : Tabela) {
+std::vector<bool> TabelaGrade::Mostradas() const {
+    std::vector<bool> mostradas;
+    std::size_t contada = 0, distinta = 0;
+    for (const ColunaGrade& coluna : Tabela) {
+        bool temValores = true;
+        if (coluna.Resumo == ResumoColuna::Mediana) temValores = !Contadas[contada++].empty();
+        if (coluna.Resumo == ResumoColuna::MedianaDeDistintos)
+            temValores = !Distintas[distinta++].empty();
+        mostradas.push_back(!coluna.SoComValores || temValores);
+    }
+    return mostradas;
+}
+
+void TabelaGrade::PercorreLinhas(
+    const std::function<void(std::size_t i, const Linha& linha)>& recebe) {
+    for (std::size_t c = 0; c < Contadas.size(); ++c) {
+        Compacta(Contadas[c]);
+        Compactadas[c] = Contadas[c].size();
+    }
+    for (std::vector<ValorDistinto>& valores : Distintas)
+        std::sort(valores.begin(), valores.end(),
+                  [](const ValorDistinto& a, const ValorDistinto& b) {
+                      return a.Configuracao != b.Configuracao ? a.Configuracao < b.Configuracao
+                                                              : a.Valor < b.Valor;
+                  });
+    // Where each list's values of the next row begin.
+    std::vector<std::size_t> inicioContadas(Contadas.size(), 0),
+        inicioDistintas(Distintas.size(), 0);
+    Linha linha(std::size(Tabela));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(NumConfiguracoes); ++i) {
+        // The median of the row's values in `valores`, which begin at `inicio`; moves `inicio`
+        // past them.
+        const auto mediana = [i](const auto& valores, std::size_t& inicio, auto calcula) {
+            std::size_t fim = inicio;
+            while (fim < valores.size() && static_cast<std::size_t>(valores[fim].Configuracao) == i)
+                ++fim;
+            const auto resultado =
+                calcula(valores.begin() + static_cast<std::ptrdiff_t>(inicio),
+                        valores.begin() + static_cast<std::ptrdiff_t>(fim));
+            inicio = fim;
+            return resultado;
+        };
+        const int32_t* contagens = &Contagens[i * PorLinha];
+        std::size_t conta = 1, contada = 0, distinta = 0;
+        for (std::size_t j = 0; j < std::size(Tabela); ++j) {
             ValorColuna valor;
-            valor.Execucoes = contagem.Execucoes;
-            switch (coluna.Resumo) {
+            valor.Execucoes = contagens[0];
+            switch (Tabela[j].Resumo) {
                 case ResumoColuna::Execucoes:
-                    valor.Contagem = contagem.Execucoes;
+                    valor.Contagem = contagens[0];
                     break;
                 case ResumoColuna::Divergiram:
                 case ResumoColuna::Conta:
-                    valor.Contagem = contagem.Contagens[conta++];
+                    valor.Contagem = contagens[conta++];
                     break;
                 case ResumoColuna::Mediana:
-                    valor.Mediana = Mediana(contagem.Contadas[contada++]);
+                    valor.Mediana = mediana(Contadas[contada], inicioContadas[contada],
+                                            [](auto a, auto b) { return MedianaContada(a, b); });
+                    ++contada;
                     break;
                 case ResumoColuna::MedianaDeDistintos:
-                    valor.Mediana = Mediana(contagem.Distintas[distinta++]);
+                    valor.Mediana = mediana(Distintas[distinta], inicioDistintas[distinta],
+                                            [](auto a, auto b) { return MedianaDistinta(a, b); });
+                    ++distinta;
                     break;
             }
-            linha.push_back(valor);
+            linha[j] = valor;
         }
-        linhas.push_back(std::move(linha));
+        recebe(i, linha);
     }
-    return linhas;
 }
 
-TabelaGrade::Melhor TabelaGrade::EscolheMelhor(const ColunaGrade& coluna, std::size_t j,
-                                               const std::vector<Linha>& linhas) {
-    const bool mediana = EhMediana(coluna);
-    const auto concorre = [&](const ValorColuna& v) {
-        return mediana ? v.Mediana.has_value() : v.Execucoes > 0;
-    };
-    // Whether `a` is better than `b`.
-    const auto melhor = [&](const ValorColuna& a, const ValorColuna& b) {
-        const bool menor = mediana ? *a.Mediana < *b.Mediana
-                                   : Menor(a.Contagem, a.Execucoes, b.Contagem, b.Execucoes);
-        const bool maior = mediana ? *a.Mediana > *b.Mediana
-                                   : Menor(b.Contagem, b.Execucoes, a.Contagem, a.Execucoes);
-        return coluna.Melhor == MelhorColuna::Menor ? menor : maior;
-    };
-    Melhor escolhido;
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
-        const ValorColuna& valor = linhas[i][j];
-        if (!concorre(valor)) continue;
-        if (!escolhido.Indice || melhor(valor, linhas[*escolhido.Indice][j])) {
-            escolhido.Indice = i;
-            escolhido.Empatadas = 0;
-        } else if (!melhor(linhas[*escolhido.Indice][j], valor)) {
-            ++escolhido.Empatadas;
+void TabelaGrade::Apura(Apuracao& apuracao, std::size_t i, const Linha& linha) {
+    apuracao.Melhores.resize(std::size(Tabela));
+    apuracao.Totais.resize(std::size(Tabela), 0);
+    for (std::size_t j = 0; j < std::size(Tabela); ++j) {
+        const ColunaGrade& coluna = Tabela[j];
+        const ValorColuna& valor = linha[j];
+        apuracao.Totais[j] += valor.Contagem;
+        if (coluna.Melhor == MelhorColuna::Nenhuma) continue;
+        // A row without runs, or without a median, takes no part.
+        if (EhMediana(coluna) ? !valor.Mediana : valor.Execucoes == 0) continue;
+        Melhor& melhor = apuracao.Melhores[j];
+        if (!melhor.Indice || Melhora(coluna, valor, melhor.Valor)) {
+            melhor.Indice = i;
+            melhor.Valor = valor;
+            melhor.Empatadas = 0;
+        } else if (!Melhora(coluna, melhor.Valor, valor)) {
+            ++melhor.Empatadas;
         }
     }
-    return escolhido;
 }
 
-std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, char separador) {
-    const std::vector<Linha> linhas = Linhas();
-    const std::vector<bool> mostradas = Mostradas(linhas);
+void TabelaGrade::EscreveTexto(const Grade& grade, const RodapeTabela& rodape, char separador,
+                               const std::function<void(std::string_view)>& escreve) {
+    const std::vector<bool> mostradas = Mostradas();
     const std::span<const ParametroConfiguracao> parametros = ParametrosConfiguracao();
     std::vector<bool> variam;
     for (const ParametroConfiguracao& parametro : parametros)
@@ -322,6 +400,7 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
         primeiroComum = false;
     }
     texto += ".\n";
+    escreve(texto);
 
     // The name of a setting in the summary: its number, its network and what varies.
     const auto nome = [&](std::size_t i) {
@@ -333,32 +412,43 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
         return texto + ")";
     };
 
-    // The cells, header first, then right-aligned in columns as wide as their widest cell.
-    std::vector<std::vector<std::string>> celulas(1);
-    celulas.front() = {"Nº", "Camadas"};
+    // The cells, header first, then right-aligned in columns as wide as their widest cell: the
+    // rows are gone through twice, for the widths and to write them.
+    std::vector<std::string> cabecalho = {"Nº", "Camadas"};
     for (std::size_t p = 0; p < parametros.size(); ++p)
-        if (variam[p]) celulas.front().emplace_back(parametros[p].Cabecalho);
+        if (variam[p]) cabecalho.emplace_back(parametros[p].Cabecalho);
     for (std::size_t j = 0; j < std::size(Tabela); ++j)
-        if (mostradas[j]) celulas.front().emplace_back(Tabela[j].Cabecalho);
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        if (mostradas[j]) cabecalho.emplace_back(Tabela[j].Cabecalho);
+    const auto celulas = [&](std::size_t i, const Linha& valores) {
         const Configuracao& c = grade.Configuracoes[i];
         std::vector<std::string> linha = {FormataInteiro(static_cast<int64_t>(i) + 1),
                                           TextoTopologiaDasOcultas(c.Camadas)};
         for (std::size_t p = 0; p < parametros.size(); ++p)
             if (variam[p]) linha.push_back(parametros[p].Texto(parametros[p].Valor(c), separador));
         for (std::size_t j = 0; j < std::size(Tabela); ++j)
-            if (mostradas[j]) linha.push_back(Tabela[j].Celula(linhas[i][j], separador));
-        celulas.push_back(std::move(linha));
-    }
-    std::vector<std::size_t> larguras(celulas.front().size(), 0);
-    for (const std::vector<std::string>& linha : celulas)
+            if (mostradas[j]) linha.push_back(Tabela[j].Celula(valores[j], separador));
+        return linha;
+    };
+    std::vector<std::size_t> larguras(cabecalho.size(), 0);
+    const auto mede = [&](const std::vector<std::string>& linha) {
         for (std::size_t j = 0; j < linha.size(); ++j)
             larguras[j] = std::max(larguras[j], Colunas(linha[j]));
-    for (const std::vector<std::string>& linha : celulas) {
+    };
+    const auto alinhada = [&](const std::vector<std::string>& linha) {
+        std::string texto;
         for (std::size_t j = 0; j < linha.size(); ++j)
             texto += (j > 0 ? "  " : "") + Alinha(linha[j], larguras[j]);
-        texto += "\n";
-    }
+        return texto + "\n";
+    };
+    Apuracao apuracao;
+    mede(cabecalho);
+    PercorreLinhas([&](std::size_t i, const Linha& linha) {
+        Apura(apuracao, i, linha);
+        mede(celulas(i, linha));
+    });
+    escreve(alinhada(cabecalho));
+    PercorreLinhas([&](std::size_t i, const Linha& linha) { escreve(alinhada(celulas(i, linha))); });
+    texto.clear();
     const std::string medianas = NomesDasMedianas(mostradas);
     if (!medianas.empty()) texto += medianas + ": medianas das execuções que não divergiram.\n";
 
@@ -367,13 +457,13 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
     for (std::size_t j = 0; j < std::size(Tabela); ++j) {
         const ColunaGrade& coluna = Tabela[j];
         if (coluna.Melhor == MelhorColuna::Nenhuma || !mostradas[j]) continue;
-        const Melhor melhor = EscolheMelhor(coluna, j, linhas);
+        const Melhor& melhor = apuracao.Melhores[j];
         texto += "  " + std::string(coluna.NomeMelhor) + ": ";
         if (!melhor.Indice) {
             texto += "nenhuma\n";
             continue;
         }
-        const ValorColuna& valor = linhas[*melhor.Indice][j];
+        const ValorColuna& valor = melhor.Valor;
         texto += nome(*melhor.Indice) + ", " +
                  (EhMediana(coluna) ? coluna.Celula(valor, separador)
                                     : De(valor.Contagem, valor.Execucoes));
@@ -390,23 +480,28 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
     if (rodape.NaoRodaram > 0 || rodape.Interrompido)
         texto += "Não rodaram: " + FormataInteiro(rodape.NaoRodaram) +
                  (rodape.Interrompido ? " (interrompido)" : "") + "\n";
+    escreve(texto);
+}
+
+std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, char separador) {
+    std::string texto;
+    EscreveTexto(grade, rodape, separador, [&](std::string_view parte) { texto += parte; });
     return texto;
 }
 
-std::vector<ObjetoJson> TabelaGrade::Json(const Grade& grade, const RodapeTabela& rodape) {
-    const std::vector<Linha> linhas = Linhas();
-    const std::vector<bool> mostradas = Mostradas(linhas);
-    std::vector<ObjetoJson> objetos;
-    std::vector<int64_t> totais(std::size(Tabela), 0);  // the counts over every row
-    for (std::size_t i = 0; i < linhas.size(); ++i) {
+void TabelaGrade::EscreveJson(const Grade& grade, const RodapeTabela& rodape,
+                              const std::function<void(const ObjetoJson&)>& escreve) {
+    Apuracao apuracao;
+    PercorreLinhas([&](std::size_t i, const Linha& linha) {
+        Apura(apuracao, i, linha);
+    const std::vector<bool> mostradas = Mostradas();
         ObjetoJson json;
         json.Texto("passo", "configuracao")
             .Booleano("recusado", false)
             .Inteiro("configuracao", static_cast<int64_t>(i) + 1);
         AcrescentaConfiguracao(json, grade.Configuracoes[i]);
         for (std::size_t j = 0; j < std::size(Tabela); ++j) {
-            const ValorColuna& valor = linhas[i][j];
-            totais[j] += valor.Contagem;
+            const ValorColuna& valor = linha[j];
             if (!mostradas[j]) continue;
             if (!EhMediana(Tabela[j]))
                 json.Inteiro(Tabela[j].Chave, valor.Contagem);
@@ -415,8 +510,8 @@ std::vector<ObjetoJson> TabelaGrade::Json(const Grade& grade, const RodapeTabela
             else
                 json.Nulo(Tabela[j].Chave);
         }
-        objetos.push_back(std::move(json));
-    }
+        escreve(json);
+    });
     ObjetoJson resumo;
     resumo.Texto("passo", "resumo")
         .Booleano("recusado", false)
@@ -427,13 +522,13 @@ std::vector<ObjetoJson> TabelaGrade::Json(const Grade& grade, const RodapeTabela
         .Inteiro("nao_rodaram", rodape.NaoRodaram)
         .Booleano("interrompido", rodape.Interrompido);
     for (std::size_t j = 0; j < std::size(Tabela); ++j)
-        if (Tabela[j].TotalNoResumo) resumo.Inteiro(Tabela[j].Chave, totais[j]);
+        if (Tabela[j].TotalNoResumo) resumo.Inteiro(Tabela[j].Chave, apuracao.Totais[j]);
     if (rodape.Parte)
         resumo.Inteiro("parte", rodape.Parte->Indice).Inteiro("partes", rodape.Parte->Total);
     for (std::size_t j = 0; j < std::size(Tabela); ++j) {
         const ColunaGrade& coluna = Tabela[j];
         if (coluna.Melhor == MelhorColuna::Nenhuma || !mostradas[j]) continue;
-        const Melhor melhor = EscolheMelhor(coluna, j, linhas);
+        const Melhor& melhor = apuracao.Melhores[j];
         if (melhor.Indice)
             resumo.Inteiro(coluna.ChaveMelhor, static_cast<int64_t>(*melhor.Indice) + 1);
         else
@@ -441,6 +536,11 @@ std::vector<ObjetoJson> TabelaGrade::Json(const Grade& grade, const RodapeTabela
     }
     resumo.Texto("precisao", NomeDaPrecisao(grade.PrecisaoDoTreino));
     if (rodape.Aviso) resumo.Texto("aviso", *rodape.Aviso);
-    objetos.push_back(std::move(resumo));
+    escreve(resumo);
+}
+
+std::vector<ObjetoJson> TabelaGrade::Json(const Grade& grade, const RodapeTabela& rodape) {
+    std::vector<ObjetoJson> objetos;
+    EscreveJson(grade, rodape, [&](const ObjetoJson& json) { objetos.push_back(json); });
     return objetos;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -66,10 +67,13 @@ std::span<const ColunaGrade> ColunasGrade();
 
 // The table of a grid: one row per setting, in the grid's order, with the setting's values and a
 // cell for each column of ColunasGrade. Runs may come in any order; the same runs always give the
-// same table, to the byte.
+// same table, to the byte. Its memory does not grow with what each setting's row needs beyond its
+// counts (16 bytes) and the values its medians are taken of: no setting holds an object of its
+// own, and values that repeat within a setting are kept once with their count.
 class TabelaGrade {
   public:
-    // A table of `numConfiguracoes` settings with `numSementes` seeds each, without runs.
+    // A table of `numConfiguracoes` settings with `numSementes` seeds each, without runs. The
+    // counts of a setting take memory only once a run of it is counted.
     TabelaGrade(int64_t numConfiguracoes, int64_t numSementes);
 
     // Counts the run `registro` in the row of its setting.
@@ -78,33 +82,64 @@ class TabelaGrade {
     int64_t Execucoes() const { return TotalExecucoes; }
 
     // The table for people, then the best setting by each column and the footer; the numbers
-    // with the decimal separator `separador`. `grade` gives the settings' values.
+    // with the decimal separator `separador`. `grade` gives the settings' values. The text is
+    // handed to `escreve` piece by piece, a row at a time.
+    void EscreveTexto(const Grade& grade, const RodapeTabela& rodape, char separador,
+                      const std::function<void(std::string_view)>& escreve);
+    // The same, whole.
     std::string Texto(const Grade& grade, const RodapeTabela& rodape, char separador);
-    // One JSON object per row ("passo":"configuracao"), then the summary ("passo":"resumo").
+    // One JSON object per row ("passo":"configuracao"), then the summary ("passo":"resumo"),
+    // each handed to `escreve` as it is made.
+    void EscreveJson(const Grade& grade, const RodapeTabela& rodape,
+                     const std::function<void(const ObjetoJson&)>& escreve);
+    // The same objects, all.
     std::vector<ObjetoJson> Json(const Grade& grade, const RodapeTabela& rodape);
 
   private:
-    // What a row keeps of its runs, for the columns in order: the counts of the counting columns,
-    // and the values of the medians.
-    struct Contagem {
-        int64_t Execucoes = 0;
-        std::vector<int64_t> Contagens;                        // Divergiram and Conta: runs
-        std::vector<std::map<long double, int64_t>> Contadas;  // Mediana: value -> runs
-        std::vector<std::vector<double>> Distintas;  // MedianaDeDistintos, sorted when read
+    // A value of a median that repeats, with how many runs of the setting have it.
+    struct ValorContado {
+        long double Valor;
+        int32_t Configuracao;
+        int32_t Vezes;
     };
+    // A value of a median that seldom repeats, one per run, in 12 bytes.
+#pragma pack(push, 4)
+    struct ValorDistinto {
+        double Valor;
+        int32_t Configuracao;
+    };
+#pragma pack(pop)
     // A row as shown: a value for every column.
     using Linha = std::vector<ValorColuna>;
-    // The row of a best column: the first best setting and how many share its value.
+    // The row of a best column: the first best setting, its value and how many share it.
     struct Melhor {
         std::optional<std::size_t> Indice;
+        ValorColuna Valor;
         int64_t Empatadas = 0;  // other settings as good
     };
+    // What the rows give over all of them: the best row of each column and the counts' totals.
+    struct Apuracao {
+        std::vector<Melhor> Melhores;  // (columns)
+        std::vector<int64_t> Totais;   // (columns) the counts over every row
+    };
 
-    std::vector<Linha> Linhas();
-    static Melhor EscolheMelhor(const ColunaGrade& coluna, std::size_t j,
-                                const std::vector<Linha>& linhas);
+    // Hands every row, in the grid's order, to `recebe` with its index; the rows are made one at
+    // a time from the counts and the sorted values.
+    void PercorreLinhas(const std::function<void(std::size_t i, const Linha& linha)>& recebe);
+    // Counts `linha`, the row `i`, into `apuracao`.
+    static void Apura(Apuracao& apuracao, std::size_t i, const Linha& linha);
+    // Which columns the table shows: all but those shown only with values that have none (the
+    // test set's, without --teste).
+    std::vector<bool> Mostradas() const;
+    // Merges the repeated values of `valores` (by setting, then value), sorting them.
+    static void Compacta(std::vector<ValorContado>& valores);
 
-    std::vector<Contagem> Contagens;  // (settings) in the grid's order
-    int64_t NumSementes;              // seeds per setting
-    int64_t TotalExecucoes = 0;       // runs counted in every row
+    int64_t NumConfiguracoes;    // rows
+    int64_t NumSementes;         // seeds per setting
+    std::size_t PorLinha;        // counts kept per row: its runs, then each counting column's
+    std::unique_ptr<int32_t[], void (*)(void*)> Contagens;  // (settings, PorLinha)
+    std::vector<std::vector<ValorContado>> Contadas;        // (Mediana columns) their values
+    std::vector<std::size_t> Compactadas;                   // (Mediana columns) sizes when merged
+    std::vector<std::vector<ValorDistinto>> Distintas;      // (MedianaDeDistintos columns)
+    int64_t TotalExecucoes = 0;                             // runs counted in every row
 };

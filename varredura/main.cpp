@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
         if (linha.ModoExperimento) return ExecutaSubcomandoExperimento(linha, stdout, stderr);
         if (linha.ModoJuntar) return ExecutaSubcomandoJuntar(linha, stdout, stderr);
         return ExecutaSequencia(linha, stdout, stderr);
+    } catch (const std::bad_alloc&) {
+        EscreveTexto(stderr, "lumivarta-lote: não há memória suficiente para continuar.\n");
+        return 1;
     } catch (const std::exception& erro) {
         EscreveTexto(stderr, "lumivarta-lote: " + std::string(erro.what()) + "\n");
         return 1;

@@ -38,13 +38,18 @@ std::vector<char*> Ponteiros(std::vector<std::string>& textos) {
     return ponteiros;
 }
 
-// Runs in the child after fork: never returns.
+// Runs in the child after fork: never returns. Without `outro`, the program is lumivarta-lote;
+// with it, argumentos[0], looked for on the PATH of `ambiente`.
 [[noreturn]] void ExecutaNoFilho(const std::string& pasta, std::vector<std::string> argumentos,
-                                 std::vector<std::string> ambiente) {
-    argumentos.insert(argumentos.begin(), LUMIVARTA_LOTE);
+                                 std::vector<std::string> ambiente, bool outro = false) {
+    if (!outro) argumentos.insert(argumentos.begin(), LUMIVARTA_LOTE);
     std::vector<char*> argv = Ponteiros(argumentos);
     std::vector<char*> envp = Ponteiros(ambiente);
-    if (chdir(pasta.c_str()) == 0) execve(LUMIVARTA_LOTE, argv.data(), envp.data());
+    if (chdir(pasta.c_str()) == 0) {
+        if (!outro) execve(LUMIVARTA_LOTE, argv.data(), envp.data());
+        environ = envp.data();
+        execvp(argv[0], argv.data());
+    }
     _exit(127);
 }
 
@@ -53,6 +58,16 @@ int StatusDe(int estado) { return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1; 
 }  // namespace
 
 ProcessoLote::ProcessoLote(const std::string& pasta, const std::vector<std::string>& argumentos,
+                           const std::vector<std::string>& ambiente, const std::string& entrada)
+    : ProcessoLote(false, pasta, argumentos, ambiente, entrada) {}
+
+ProcessoLote::ProcessoLote(OutroPrograma, const std::string& pasta,
+                           const std::vector<std::string>& argumentos,
+                           const std::vector<std::string>& ambiente, const std::string& entrada)
+    : ProcessoLote(true, pasta, argumentos, ambiente, entrada) {}
+
+ProcessoLote::ProcessoLote(bool outro, const std::string& pasta,
+                           const std::vector<std::string>& argumentos,
                            const std::vector<std::string>& ambiente, const std::string& entrada) {
     const std::string saida = Capturas / "saida", erros = Capturas / "erros";
     std::vector<std::string> variaveis = AmbienteDoFilho(ambiente);
@@ -65,7 +80,7 @@ ProcessoLote::ProcessoLote(const std::string& pasta, const std::vector<std::stri
         dup2(fdEntrada, 0);
         dup2(fdSaida, 1);
         dup2(fdErros, 2);
-        ExecutaNoFilho(pasta, argumentos, std::move(variaveis));
+        ExecutaNoFilho(pasta, argumentos, std::move(variaveis), outro);
     }
 }
 
@@ -92,7 +107,7 @@ Execucao ProcessoLote::Espera() {
         execucao.Status = StatusDe(estado);
         Filho = -1;
     } else {
-        ADD_FAILURE() << "lumivarta-lote não terminou em cinco minutos";
+        ADD_FAILURE() << "o programa não terminou em cinco minutos";
         Mata();
     }
     execucao.Saida = SaidaAteAgora();
@@ -103,6 +118,11 @@ Execucao ProcessoLote::Espera() {
 Execucao ExecutaLote(const std::string& pasta, const std::vector<std::string>& argumentos,
                      const std::vector<std::string>& ambiente, const std::string& entrada) {
     return ProcessoLote(pasta, argumentos, ambiente, entrada).Espera();
+}
+
+Execucao ExecutaPrograma(const std::string& pasta, const std::vector<std::string>& argumentos,
+                         const std::vector<std::string>& ambiente, const std::string& entrada) {
+    return ProcessoLote(OutroPrograma{}, pasta, argumentos, ambiente, entrada).Espera();
 }
 
 bool EsperaAte(const std::function<bool()>& condicao, int segundos) {

@@ -23,12 +23,19 @@ Execucao ExecutaLote(const std::string& pasta, const std::vector<std::string>& a
                      const std::vector<std::string>& ambiente = {"LC_ALL=C"},
                      const std::string& entrada = "/dev/null");
 
+// Another program than lumivarta-lote: argumentos[0], looked for on the PATH of the environment.
+struct OutroPrograma {};
+
 // lumivarta-lote started in `pasta` as ExecutaLote starts it, left running until Espera.
 class ProcessoLote {
   public:
     ProcessoLote(const std::string& pasta, const std::vector<std::string>& argumentos,
                  const std::vector<std::string>& ambiente = {"LC_ALL=C"},
                  const std::string& entrada = "/dev/null");
+    // The same for another program.
+    ProcessoLote(OutroPrograma, const std::string& pasta,
+                 const std::vector<std::string>& argumentos,
+                 const std::vector<std::string>& ambiente, const std::string& entrada = "/dev/null");
     // Kills the program if it still runs.
     ~ProcessoLote();
     ProcessoLote(const ProcessoLote&) = delete;
@@ -38,16 +45,26 @@ class ProcessoLote {
     std::string SaidaAteAgora() const;
     // Sends the signal `sinal` to the program.
     void Sinaliza(int sinal) const;
+    // The program's process id, until it has been waited for.
+    pid_t ObtemPid() const { return Filho; }
     // Waits for the program to end and gives what it left behind; one that runs on for five
     // minutes is killed and fails the test.
     Execucao Espera();
 
   private:
+    ProcessoLote(bool outro, const std::string& pasta, const std::vector<std::string>& argumentos,
+                 const std::vector<std::string>& ambiente, const std::string& entrada);
     void Mata();
 
     PastaTemporaria Capturas;  // standard output and error
     pid_t Filho = -1;          // the program, until it has been waited for
 };
+
+// Runs another program as ExecutaLote runs lumivarta-lote: argumentos[0], looked for on the PATH
+// of `ambiente`.
+Execucao ExecutaPrograma(const std::string& pasta, const std::vector<std::string>& argumentos,
+                         const std::vector<std::string>& ambiente,
+                         const std::string& entrada = "/dev/null");
 
 // Waits until `condicao` holds, looking every 2 ms; false after `segundos` without it.
 bool EsperaAte(const std::function<bool()>& condicao, int segundos = 60);

@@ -70,4 +70,43 @@ TEST(Temporarios, GravacaoRemoveOsArquivosNovosDeProcessosQueNaoRodamMais) {
     EXPECT_EQ(LeBytes(pasta / "R1.Rede"), "nova\r\n");
 }
 
+// In a folder shared between machines a process id means something only on the machine that made
+// the file: a save removes the abandoned files of its own machine and never another machine's.
+TEST(Temporarios, GravacaoSoRemoveOsArquivosNovosDeProcessosDestaMaquina) {
+    PastaTemporaria pasta;
+    char hospedeiro[256] = {};
+    ASSERT_EQ(gethostname(hospedeiro, sizeof hospedeiro - 1), 0);
+    const std::string morto = FormataInteiro(ProcessoTerminado());
+    const std::string desta = ".R1.Rede.tmp-" + std::string(hospedeiro) + "-" + morto + "-0";
+    const std::vector<std::string> mantidos = {
+        ".R1.Rede.tmp-outra-maquina-" + morto + "-0",      // its process may run there
+        ".R1.Rede.tmp-" + std::string(hospedeiro) + "-1-0",  // init runs
+        ".R1.Rede.tmp--" + morto + "-0",                    // no machine: not a name saves make
+    };
+    GravaBytes(pasta / desta, "parcial");
+    for (const std::string& nome : mantidos) GravaBytes(pasta / nome, "parcial");
+
+    ArquivoSaida saida(pasta / "R1.Rede");
+    saida.EscreveLinha("nova");
+    saida.Salva();
+
+    EXPECT_FALSE(std::filesystem::exists(pasta.Caminho / desta));
+    for (const std::string& nome : mantidos)
+        EXPECT_TRUE(std::filesystem::exists(pasta.Caminho / nome)) << nome;
+
+    // A save under way carries this machine's name, after the target's.
+    PastaTemporaria outra;
+    const pid_t filho = IniciaGravacoesSeguidas(outra / "grande.Rede");
+    ASSERT_TRUE(ParaDuranteUmaGravacao(filho, outra.Caminho));
+    const std::vector<std::string> novos = TemporariosEm(outra.Caminho);
+    const std::string novo = novos.empty() ? "" : novos.front();
+    kill(filho, SIGKILL);
+    waitpid(filho, nullptr, 0);
+    EXPECT_EQ(novo.rfind(".grande.Rede.tmp-" + std::string(hospedeiro) + "-" + FormataInteiro(filho) +
+                             "-",
+                         0),
+              0u)
+        << novo;
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 
 #include "apoio/Digitos.h"
 #include "apoio/Observadores.h"
@@ -190,6 +191,23 @@ void JanelaTeste::Ativa() {
     Janela->activateWindow();
     QApplication::setActiveWindow(Janela.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(Janela.get()));
+}
+
+void JanelaTeste::PreparaDigitos(const QString& rodadas) {
+    CriaRede("Digitos", {10});
+    DefineParametros(16, "0,9", "0,1", "Desativado", rodadas);
+    AssociaDigitos(16);
+}
+
+void JanelaTeste::TreinaEDuranteFaz(const std::function<void()>& durante) {
+    bool feito = false;
+    QTimer::singleShot(0, Janela.get(), [&] {
+        EXPECT_TRUE(Menu("MnuInterromperTreino")->isEnabled()) << "não está treinando";
+        durante();
+        feito = true;
+    });
+    Clica("BtnTreinar");
+    EXPECT_TRUE(feito);
 }
 
 Rede& JanelaTeste::RedeAtual() const {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QtTest/QTest>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,12 @@ class JanelaTeste : public ::testing::Test {
     void AssociaDigitos(int num);
     // Shows the window and makes it the active one, as shortcuts need.
     void Ativa();
+    // The 16 digits on a 20-10-4 network named "Digitos", momentum 0,9, learning rate 0,1, no
+    // error rate, as RedeDeReferencia: a run of `rodadas` rounds of many thousands takes far longer
+    // than any test step, so it is still going when the step acts.
+    void PreparaDigitos(const QString& rodadas);
+    // Clicks "Treinar" and, once the run has started, runs `durante` inside it.
+    void TreinaEDuranteFaz(const std::function<void()>& durante);
 
     Rede& RedeAtual() const;
     // The network of CriaRede("Digitos", {10}) with the 16 digits, momentum 0.9, learning rate 0.1

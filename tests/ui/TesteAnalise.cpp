@@ -8,7 +8,10 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <filesystem>
 #include <semaphore>
+
+#include <sys/stat.h>
 
 #include "arquivos/ArquivoRede.h"
 #include "plataforma/LeituraJson.h"
@@ -31,16 +34,21 @@ QRgb CorNoCentro(QWidget* widget, const QRect& retangulo) {
 }
 
 TEST_F(Analise, ItensNoFimDosMenusRedeEPadraoDepoisDeUmSeparador) {
-    for (const auto& [menu, item] :
-         {std::pair{"MnuRede", "MnuVerPesos"}, std::pair{"MnuPadrao", "MnuTesteRobustez"}}) {
+    for (const auto& [menu, itens] :
+         {std::pair{"MnuRede", QStringList{"MnuVerPesos", "MnuSaidasDigitos"}},
+          std::pair{"MnuPadrao", QStringList{"MnuTesteRobustez"}}}) {
         const QList<QAction*> acoes =
             Janela->menuBar()->findChild<QMenu*>(QString::fromLatin1(menu))->actions();
-        ASSERT_GE(acoes.size(), 3) << menu;
-        EXPECT_EQ(acoes.back()->objectName(), item);
-        EXPECT_TRUE(acoes[acoes.size() - 2]->isSeparator()) << menu;
+        ASSERT_GE(acoes.size(), itens.size() + 2) << menu;
+        QStringList fim;
+        for (qsizetype i = acoes.size() - itens.size(); i < acoes.size(); ++i)
+            fim << acoes[i]->objectName();
+        EXPECT_EQ(fim, itens) << menu;
+        EXPECT_TRUE(acoes[acoes.size() - itens.size() - 1]->isSeparator()) << menu;
     }
-    EXPECT_EQ(Menu("MnuVerPesos")->text(), "Ver Pesos");
-    EXPECT_EQ(Menu("MnuTesteRobustez")->text(), "Teste de Robustez");
+    EXPECT_EQ(Menu("MnuVerPesos")->text(), "&Ver Pesos");
+    EXPECT_EQ(Menu("MnuSaidasDigitos")->text(), QString::fromUtf8("Saídas por &Dígito"));
+    EXPECT_EQ(Menu("MnuTesteRobustez")->text(), "Teste de &Robustez");
 }
 
 TEST_F(Analise, VerPesosMostraOsPesosDoArquivoNasCelulasCertas) {
@@ -145,6 +153,29 @@ TEST_F(Analise, VerPesosSegueARedeAtualEExportaPng) {
     Dialogos.Arquivos.push_back(QString::fromStdString(ArquivoPesos));
     Aciona("MnuCarregar");
     EXPECT_EQ(topologia(), (TNosPorCamada{20, 3, 2, 4}));
+}
+
+// The picture goes through the programs' one save: through a link to the file it names, and a
+// FIFO (which would block a plain open for ever) refused with its name, left as it was.
+TEST_F(Analise, ExportarPngPorUmLinkGravaOArquivoApontadoERecusaUmaFifo) {
+    CriaRede("R1", {5});
+    Aciona("MnuVerPesos");
+    std::filesystem::create_symlink("real.png", Pasta.Caminho / "link.png");
+    ASSERT_EQ(mkfifo((Pasta / "fifo.png").c_str(), 0644), 0);
+    Dialogos.Respostas = {true, true};  // yes, write over what is there
+    Responde("link.png");
+    Clica(Controle<QPushButton>("BtnExportarPesos"));
+    ASSERT_TRUE(Dialogos.Textos(Tipo::Erro).empty())
+        << Dialogos.Textos(Tipo::Erro)[0].toStdString();
+    EXPECT_TRUE(std::filesystem::is_symlink(Pasta.Caminho / "link.png"));
+    EXPECT_FALSE(QImage(Em("real.png")).isNull());
+
+    Responde("fifo.png");
+    Clica(Controle<QPushButton>("BtnExportarPesos"));
+    ASSERT_EQ(Dialogos.Textos(Tipo::Erro).size(), 1u);
+    EXPECT_TRUE(Dialogos.Textos(Tipo::Erro)[0].contains(Em("fifo.png")))
+        << Dialogos.Textos(Tipo::Erro)[0].toStdString();
+    EXPECT_TRUE(std::filesystem::is_fifo(Pasta.Caminho / "fifo.png"));
 }
 
 TEST_F(Analise, TesteDeRobustezRecusaComOsTextosDeTreinar) {

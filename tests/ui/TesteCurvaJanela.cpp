@@ -305,7 +305,7 @@ TEST_F(CurvaJanela, PngComALegendaInteiraAbaixoDoGrafico) {
     Clica("BtnTreinar");
     Clica("BtnTreinar");
     const QString nome = QString::fromStdString(pasta / "c.png");
-    ASSERT_TRUE(curva->GravaPng(nome));
+    curva->GravaPng(nome);
     const QImage imagem(nome);
     const QWidget* vista = curva->findChild<QWidget*>(QStringLiteral("GraficoCurva"));
     ASSERT_GT(imagem.height(), vista->height());

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace {
 
@@ -37,20 +38,23 @@ class Instalacao : public ::testing::Test {
     }
 
     // Starts `programa` with no display, no settings of the user's and no Qt platform from the
-    // environment of the test.
-    void Inicia(QProcess& processo, const QString& programa, const QStringList& argumentos) const {
+    // environment of the test; `vazias` are set, empty.
+    void Inicia(QProcess& processo, const QString& programa, const QStringList& argumentos,
+                const QStringList& vazias = {}) const {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         for (const char* variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             ambiente.remove(QString::fromLatin1(variavel));
+        for (const QString& variavel : vazias) ambiente.insert(variavel, QString());
         ambiente.insert("XDG_CONFIG_HOME", Casa.filePath("config"));
         ambiente.insert("XDG_RUNTIME_DIR", Casa.path());
         processo.setProcessEnvironment(ambiente);
         processo.start(programa, argumentos);
     }
     // Runs `programa` as Inicia starts it, to its end.
-    Saida Executa(const QString& programa, const QStringList& argumentos) const {
+    Saida Executa(const QString& programa, const QStringList& argumentos,
+                  const QStringList& vazias = {}) const {
         QProcess processo;
-        Inicia(processo, programa, argumentos);
+        Inicia(processo, programa, argumentos, vazias);
         Saida saida;
         if (!processo.waitForFinished(60000)) return saida;
         saida.Codigo = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
@@ -157,6 +161,22 @@ TEST_F(Instalacao, PaginaDeManualComAsMesmasOpcoesDaAjuda) {
     const QSet<QString> opcoesDaAjuda = OpcoesDaAjuda(ajuda.Texto);
     EXPECT_GE(opcoesDaAjuda.size(), 16);
     EXPECT_EQ(opcoesDaPagina, opcoesDaAjuda);
+}
+
+// Where there is no display the application object cannot be made: an argument the program does
+// not take is refused before it, with the usage line and status 2, not with Qt's abort.
+TEST_F(Instalacao, ArgumentoDesconhecidoSemTelaERecusadoComOUso) {
+    const std::vector<QStringList> linhas = {
+        {"--bogus"}, {"-style", "fusion", "--bogus"}, {"-reverse", "rede.Rede"}, {"-style"}};
+    for (const QStringList& argumentos : linhas) {
+        SCOPED_TRACE(argumentos.join(' ').toStdString());
+        const Saida recusa = Executa(Instalado("bin/lumivarta"), argumentos, {"DISPLAY"});
+        EXPECT_EQ(recusa.Codigo, 2) << recusa.Erros.toStdString();
+        EXPECT_TRUE(recusa.Erros.contains("lumivarta: argumento desconhecido \"" +
+                                          argumentos.back() +
+                                          "\".\nExperimente 'lumivarta --help'.\n"))
+            << recusa.Erros.toStdString();
+    }
 }
 
 TEST_F(Instalacao, JanelaAbreSemTela) {

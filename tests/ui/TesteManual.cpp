@@ -1,5 +1,5 @@
-// The manual window: its buttons and keys through the pages, where it opens and the size it
-// keeps from one start to the next.
+// The manual window: its buttons and keys through the pages and the size it keeps from one start
+// to the next.
 
 #include <QApplication>
 #include <QFileInfo>
@@ -93,48 +93,5 @@ TEST_F(Manual, ReabreNoTamanhoEmQueFoiFechadoMesmoEmOutroInicio) {
     const QRect tela = Janela->screen()->availableGeometry();
     EXPECT_TRUE(tela.contains(manual->frameGeometry())) << "fora da tela";
 }
-
-struct Caso {
-    const char* Nome;
-    QRect Tela, Janela;
-    QSize Tamanho;
-    QRect Esperado;
-};
-
-void PrintTo(const Caso& caso, std::ostream* saida) { *saida << caso.Nome; }
-
-// The main window's frame is 579 x 475 where the window manager adds a title bar.
-const Caso Casos[] = {
-    {"CabeADireita", {0, 0, 1920, 1080}, {221, 158, 579, 475}, {560, 480}, {808, 158, 560, 480}},
-    {"CabeSoAEsquerda",
-     {0, 0, 1920, 1080},
-     {1300, 100, 579, 475},
-     {560, 480},
-     {732, 100, 560, 480}},
-    {"EstreitadoAoLadoMaisLargo",
-     {0, 0, 1280, 1000},
-     {221, 158, 579, 475},
-     {560, 480},
-     {808, 158, 472, 480}},
-    {"SemLugarAoLadoFicaSobreAJanela",
-     {0, 0, 800, 600},
-     {221, 158, 579, 475},
-     {560, 480},
-     {0, 120, 560, 480}},
-    {"MaiorQueATela", {0, 0, 800, 600}, {221, 158, 579, 475}, {900, 700}, {0, 0, 800, 600}},
-    {"SegundaTela", {1280, 0, 1024, 768}, {1400, 50, 579, 475}, {560, 480}, {1744, 50, 560, 480}},
-};
-
-class LugarDoManual : public ::testing::TestWithParam<Caso> {};
-
-TEST_P(LugarDoManual, AoLadoDaJanelaEInteiroNaTela) {
-    const Caso& caso = GetParam();
-    const QRect lugar = LugarAoLado(caso.Janela, caso.Tela, caso.Tamanho);
-    EXPECT_EQ(lugar, caso.Esperado);
-    EXPECT_TRUE(caso.Tela.contains(lugar));
-}
-
-INSTANTIATE_TEST_SUITE_P(Janela, LugarDoManual, ::testing::ValuesIn(Casos),
-                         [](const auto& info) { return std::string(info.param.Nome); });
 
 }  // namespace

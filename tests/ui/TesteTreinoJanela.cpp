@@ -26,26 +26,6 @@ struct Registro : ObservadorTreinamento {
 
 class TreinoJanela : public JanelaTeste {
   protected:
-    // The 16 digits on a 20-10-4 network: a run of `rodadas` rounds takes far longer than any test
-    // step, so it is still going when the step acts.
-    void PreparaRede(const QString& rodadas) {
-        CriaRede("Digitos", {10});
-        DefineParametros(16, "0,9", "0,1", "Desativado", rodadas);
-        AssociaDigitos(16);
-    }
-
-    // Clicks "Treinar" and, once the run has started, runs `durante` inside it.
-    void TreinaEDuranteFaz(const std::function<void()>& durante) {
-        bool feito = false;
-        QTimer::singleShot(0, Janela.get(), [&] {
-            EXPECT_TRUE(Menu("MnuInterromperTreino")->isEnabled()) << "não está treinando";
-            durante();
-            feito = true;
-        });
-        Clica("BtnTreinar");
-        EXPECT_TRUE(feito);
-    }
-
     // The round r of the hint "Interrompido em r de N"; -1 when the run was not interrupted.
     int RodadaInterrompida(int32_t numRodadas) const {
         const QRegularExpression dica(
@@ -69,7 +49,7 @@ class TreinoJanela : public JanelaTeste {
 };
 
 TEST_F(TreinoJanela, EscParaAoFimDaRodadaComOsPesosDeUmTreinoDessasRodadas) {
-    PreparaRede("1000000");
+    PreparaDigitos("1000000");
     Ativa();
     EXPECT_FALSE(Menu("MnuInterromperTreino")->isEnabled());
     TreinaEDuranteFaz([&] {
@@ -90,7 +70,7 @@ TEST_F(TreinoJanela, EscParaAoFimDaRodadaComOsPesosDeUmTreinoDessasRodadas) {
 }
 
 TEST_F(TreinoJanela, InterromperPeloMenuTreinamentoQueNaoDeixaEscolherOutroItem) {
-    PreparaRede("1000000");
+    PreparaDigitos("1000000");
     Ativa();
     TreinaEDuranteFaz([&] {
         QMenuBar* barra = Janela->menuBar();
@@ -113,7 +93,7 @@ TEST_F(TreinoJanela, InterromperPeloMenuTreinamentoQueNaoDeixaEscolherOutroItem)
 // queued as the window system queues them and some delivered at once: none has an effect during
 // the run, and none is run after it.
 TEST_F(TreinoJanela, EntradaDuranteOTreinoEDescartadaENaoRepetidaDepois) {
-    PreparaRede("1000000");
+    PreparaDigitos("1000000");
     Ativa();
     const QString rodadas = Caixa("TxtNum_Rod")->text();
     const int momento = Lista("CBMomento")->currentIndex();
@@ -149,7 +129,7 @@ TEST_F(TreinoJanela, EntradaDuranteOTreinoEDescartadaENaoRepetidaDepois) {
 }
 
 TEST_F(TreinoJanela, FecharDuranteOTreinoParaDevolveOsPesosEFecha) {
-    PreparaRede("1000000");
+    PreparaDigitos("1000000");
     TreinaEDuranteFaz([&] {
         QTest::qWait(20);
         EXPECT_FALSE(Janela->close());

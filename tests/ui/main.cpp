@@ -28,8 +28,14 @@ void FiltraAvisos(QtMsgType tipo, const QMessageLogContext& contexto, const QStr
 const QString& PastaConfiguracaoDoUsuario() { return ConfiguracaoDoUsuario; }
 
 int main(int argc, char** argv) {
-    // Test discovery runs this binary at build time without the tests' environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Test discovery runs this binary at build time without the tests' environment. A binary
+    // built with LUMIVARTA_TELAS has the screens that file describes.
+#ifdef LUMIVARTA_TELAS
+    const char* plataforma = "offscreen:configfile=" LUMIVARTA_TELAS;
+#else
+    const char* plataforma = "offscreen";
+#endif
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", plataforma);
     // The file dialogs' history and the program's own settings of a test run stay in a folder
     // of the run, removed at its end: the user's settings are never read or written.
     ConfiguracaoDoUsuario = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
