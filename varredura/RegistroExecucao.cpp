@@ -275,22 +275,6 @@ constexpr CampoResultado Campos[] = {
      .Celula = [](auto& r, char separador) { return FormataGeral(r.TaxaAcerto(), separador); },
      .Le = [](auto& objeto, auto& chave,
               auto& lida) { ConfereComoEscrito(objeto, chave, lida.Registro.TaxaAcerto()); }},
-    {.Chave = "precisao",
-     .Escreve = [](auto& json, auto chave, auto& r,
-                   auto&) { json.Texto(chave, NomeDaPrecisao(r.PrecisaoDoTreino)); },
-     .ColunaCsv = "precisao",
-     .Celula = [](auto& r, char) { return std::string(NomeDaPrecisao(r.PrecisaoDoTreino)); },
-     .Le =
-         [](auto& objeto, auto& chave, auto& lida) {
-             // A line written before there was a choice is of an exact run.
-             lida.Registro.PrecisaoDoTreino = Precisao::Exata;
-             if (!objeto.Tem(chave)) return;
-             const std::optional<Precisao> precisao =
-                 PrecisaoDoNome(Membro(objeto, chave, TipoJson::Texto, "um texto").Texto);
-             if (!precisao)
-                 throw ErroLumivarta("\"" + chave + "\" deve ser \"exata\" ou \"dupla\"");
-             lida.Registro.PrecisaoDoTreino = *precisao;
-         }},
     // null, and an empty cell, without a test set (and in a line written before there were test
     // sets).
     {.Chave = "acerto_teste",
@@ -307,12 +291,28 @@ constexpr CampoResultado Campos[] = {
              return r.AcertoTeste ? FormataGeral(*r.AcertoTeste, separador) : std::string();
          },
      .Le =
-         [](auto& objeto, auto& chave, auto& r) {
+         [](auto& objeto, auto& chave, auto& lida) {
              if (!objeto.Tem(chave) || objeto[chave].Tipo == TipoJson::Nulo) return;
              const double acerto = Real(objeto, chave);
              if (!(acerto >= 0 && acerto <= 1))
                  throw ErroLumivarta("\"" + chave + "\" deve ser null ou um número de 0 a 1");
-             r.AcertoTeste = acerto;
+             lida.Registro.AcertoTeste = acerto;
+         }},
+    {.Chave = "precisao",
+     .Escreve = [](auto& json, auto chave, auto& r,
+                   auto&) { json.Texto(chave, NomeDaPrecisao(r.PrecisaoDoTreino)); },
+     .ColunaCsv = "precisao",
+     .Celula = [](auto& r, char) { return std::string(NomeDaPrecisao(r.PrecisaoDoTreino)); },
+     .Le =
+         [](auto& objeto, auto& chave, auto& lida) {
+             // A line written before there was a choice is of an exact run.
+             lida.Registro.PrecisaoDoTreino = Precisao::Exata;
+             if (!objeto.Tem(chave)) return;
+             const std::optional<Precisao> precisao =
+                 PrecisaoDoNome(Membro(objeto, chave, TipoJson::Texto, "um texto").Texto);
+             if (!precisao)
+                 throw ErroLumivarta("\"" + chave + "\" deve ser \"exata\" ou \"dupla\"");
+             lida.Registro.PrecisaoDoTreino = *precisao;
          }},
 };
 

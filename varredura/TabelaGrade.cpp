@@ -491,10 +491,10 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
 
 void TabelaGrade::EscreveJson(const Grade& grade, const RodapeTabela& rodape,
                               const std::function<void(const ObjetoJson&)>& escreve) {
+    const std::vector<bool> mostradas = Mostradas();
     Apuracao apuracao;
     PercorreLinhas([&](std::size_t i, const Linha& linha) {
         Apura(apuracao, i, linha);
-    const std::vector<bool> mostradas = Mostradas();
         ObjetoJson json;
         json.Texto("passo", "configuracao")
             .Booleano("recusado", false)

@@ -164,16 +164,16 @@ TEST(LoteConjunto, TreinarComConjuntoDeTesteMedeSemMudarOsPesos) {
 
     const std::vector<std::string> linhas = Linhas(LeBytes(pasta / "curva.csv"));
     ASSERT_EQ(linhas.size(), 41u);
-    const std::string rotulo = "20-6-4 \xB7 momento 0,9 \xB7 aprendizado 0,3 \xB7 semente 5";
-    EXPECT_EQ(linhas[0], "Rodada;" + rotulo + ";" + rotulo + " \xB7 erro de teste;" + rotulo +
-                             " \xB7 acerto de teste\r");
+    const std::string rotulo = "20-6-4 · momento 0,9 · aprendizado 0,3 · semente 5";
+    EXPECT_EQ(linhas[0], "Rodada;" + rotulo + ";" + rotulo + " · erro de teste;" + rotulo +
+                             " · acerto de teste");
     for (int64_t r = 1; r <= 40; ++r) {
         const std::string& linha = linhas[static_cast<std::size_t>(r)];
         const bool medida = r % intervalo == 0 || r == 40;
-        EXPECT_EQ(linha.ends_with(";;\r"), !medida) << linha;
+        EXPECT_EQ(linha.ends_with(";;"), !medida) << linha;
     }
     EXPECT_TRUE(linhas[40].ends_with(";" + FormataGeral(teste["erro_teste"].Numero, ',') + ";" +
-                                     FormataGeral(teste["acerto_teste"].Numero, ',') + "\r"))
+                                     FormataGeral(teste["acerto_teste"].Numero, ',')))
         << linhas[40];
 }
 
@@ -208,8 +208,7 @@ TEST(LoteRuido, MesmaSementeMesmosBytesERotuloDizORuido) {
     EXPECT_TRUE(
         LeBytes(pasta / "um.csv")
             .starts_with(
-                "Rodada;20-6-4 \xB7 momento 0,9 \xB7 aprendizado 0,3 \xB7 semente 5 \xB7 ru\xED"
-                "do 2\r\n"));
+                "Rodada;20-6-4 · momento 0,9 · aprendizado 0,3 · semente 5 · ruído 2\n"));
 }
 
 // testar A-B: every variant up to 3 cells (the counts of testar K), a sample of --amostras of each

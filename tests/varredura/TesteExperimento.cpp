@@ -218,7 +218,7 @@ TEST_F(LoteExperimento, RuidoComoDimensaoEAcertoNoConjuntoDeTeste) {
     const std::vector<std::string> csv = Linhas(LeBytes(Pasta / "g.csv"));
     ASSERT_EQ(csv.size(), 5u);
     EXPECT_NE(csv[0].find(",ruido,semente,"), std::string::npos) << csv[0];
-    EXPECT_TRUE(csv[0].ends_with(",acerto_teste")) << csv[0];
+    EXPECT_TRUE(csv[0].ends_with(",acerto_teste,precisao")) << csv[0];
 
     const std::vector<std::string> texto = Linhas(ExecutaLote(Pasta.Caminho, grade).Saida);
     ASSERT_GE(texto.size(), 2u);
