@@ -1,7 +1,8 @@
 // Rounds per second of one training run on the two fixed workloads: our trainer, the plain
 // transcription of the algorithm, FANN in double precision, and our double-precision trainer on
 // one network and on 32 seeds side by side in the vector lanes of every path (per network-round),
-// measured in one run.
+// measured in one run; and our trainer on W1 measuring the test error of 1,600 drawings, and
+// with noise.
 #include <benchmark/benchmark.h>
 #include <doublefann.h>
 
@@ -12,6 +13,8 @@
 #include "apoio/Cargas.h"
 #include "apoio/Observadores.h"
 #include "apoio/RedeDeTeste.h"
+#include "comandos/ErroTeste.h"
+#include "comandos/Variantes.h"
 #include "learning/TreinoDuplo.h"
 #include "learning/TreinoLiteral.h"
 #include "plataforma/Erros.h"
@@ -30,6 +33,62 @@ void Nosso(benchmark::State& estado) {
         estado.ResumeTiming();
         rede.Treina(observador);
         benchmark::DoNotOptimize(rede);
+    }
+    estado.counters["rodadas/s"] = benchmark::Counter(
+        static_cast<double>(carga.NumRodadas) * estado.iterations(), benchmark::Counter::kIsRate);
+}
+
+// The first `desenhos` variants with 2 cells flipped of the workloads' patterns, 100 of each.
+std::shared_ptr<const ConjuntoTeste> ConjuntoDaCarga(int64_t desenhos) {
+    ConjuntoTeste conjunto("bench");
+    FonteAleatoria fonte(1);
+    std::vector<DesenhoTeste> variantes = GeraVariantes(PadroesDaCarga(), 2, 100, fonte);
+    variantes.resize(static_cast<std::size_t>(desenhos));
+    conjunto.Acrescenta(variantes);
+    return std::make_shared<const ConjuntoTeste>(std::move(conjunto));
+}
+
+// Nosso with the test error of a test set of range(1) drawings measured as a session's run
+// measures it, or with 2 cells of every presentation flipped.
+void ComTeste(benchmark::State& estado) {
+    const Carga& carga = CargaDe(estado.range(0));
+    const std::shared_ptr<const ConjuntoTeste> conjunto = ConjuntoDaCarga(estado.range(1));
+    SemProgresso observador;
+    int32_t medidas = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        Rede rede = RedeDaCarga(carga);
+        PesosMontados pesos = rede.MontaPesos();
+        ObservadorTeste teste(conjunto,
+                              IntervaloTeste(pesos.NosPorCamada, 16,
+                                             static_cast<int64_t>(conjunto->ObtemDesenhos().size()),
+                                             carga.NumRodadas),
+                              std::nullopt);
+        ListaObservadores observadores;
+        observadores.Adiciona(observador);
+        observadores.Adiciona(teste);
+        estado.ResumeTiming();
+        rede.TreinamentoExistente().Treina(pesos.NumCamadas, pesos.NosPorCamada, pesos.Pesos,
+                                           observadores);
+        benchmark::DoNotOptimize(pesos);
+        medidas = static_cast<int32_t>(teste.ObtemPontos().size());
+    }
+    estado.counters["rodadas/s"] = benchmark::Counter(
+        static_cast<double>(carga.NumRodadas) * estado.iterations(), benchmark::Counter::kIsRate);
+    estado.counters["medidas"] = medidas;
+}
+
+void ComRuido(benchmark::State& estado) {
+    const Carga& carga = CargaDe(estado.range(0));
+    SemProgresso observador;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        Rede rede = RedeDaCarga(carga);
+        PesosMontados pesos = rede.MontaPesos();
+        estado.ResumeTiming();
+        rede.TreinamentoExistente().Treina(pesos.NumCamadas, pesos.NosPorCamada, pesos.Pesos,
+                                           observador, nullptr, {2, 12345});
+        benchmark::DoNotOptimize(pesos);
     }
     estado.counters["rodadas/s"] = benchmark::Counter(
         static_cast<double>(carga.NumRodadas) * estado.iterations(), benchmark::Counter::kIsRate);
@@ -141,6 +200,14 @@ BENCHMARK(Nosso)->Apply(Configura);
 BENCHMARK(Literal)->Apply(Configura);
 BENCHMARK(Fann)->Apply(Configura);
 BENCHMARK(Dupla)->Apply(Configura);
+BENCHMARK(ComTeste)
+    ->Args({1, 1600})
+    ->Args({1, 160})
+    ->Args({1, 16})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(ComRuido)->Arg(1)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
 
 // The lanes of every path up to `maisLargo`, the path LUMIVARTA_SIMD forces or the widest here.
 void RegistraFaixas(CaminhoSimd maisLargo) {
@@ -222,6 +289,15 @@ int main(int argc, char** argv) {
         if (literal > 0)
             std::printf("W%s: nosso / literal = %.2f%s\n", meta.Carga, nosso / literal,
                         comMeta(meta.Literal).c_str());
+        for (const char* desenhos : {"1600", "160", "16", "1"})
+            if (const double comTeste = valor("ComTeste/" + w + "/" + desenhos); comTeste > 0)
+                std::printf(
+                    "W%s: tempo com o erro de teste de %s desenhos / sem = %.3f (meta <= "
+                    "1,1)\n",
+                    meta.Carga, desenhos, nosso / comTeste);
+        if (const double comRuido = valor("ComRuido/" + w); comRuido > 0)
+            std::printf("W%s: tempo com ruído de 2 células / sem = %.3f\n", meta.Carga,
+                        nosso / comRuido);
         if (fann > 0)
             std::printf("W%s: nosso / FANN double = %.2f%s\n", meta.Carga, nosso / fann,
                         comMeta(meta.Fann).c_str());

@@ -1,8 +1,13 @@
 #include "comandos/RegrasComandos.h"
 
+#include <algorithm>
+
+#include "comandos/Sessao.h"
+#include "comandos/TestePadroes.h"
 #include "formatos/FormatoPadroes.h"
 #include "formatos/FormatoRede.h"
 #include "formatos/FormatoTreino.h"
+#include "learning/ConjuntoTeste.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
 #include "plataforma/Windows1252.h"
@@ -90,6 +95,42 @@ std::optional<std::string> RecusaTreinar(const Rede* rede) {
 }
 
 std::optional<std::string> RecusaClassificar(const Rede* rede) { return RecusaSemConexao(rede); }
+
+std::optional<std::string> RecusaGerarTeste(const Rede* rede, const ConjuntoTeste* conjunto,
+                                            int32_t k, int64_t m) {
+    if (!TreinamentoDefinido(rede)) return MensagemDefinaTreinamento;
+    if (!TodosPadroesAssociados(rede)) return MensagemPadroesNaoAssociados;
+    const int64_t porPadrao = std::min(m, NumVariantes(k));
+    return RecusaAlemDoLimite(
+        conjunto ? conjunto->ObtemDesenhos().size() : 0,
+        static_cast<std::size_t>(rede->ObtemTreinamento()->ObtemNumPadroes() * porPadrao));
+}
+
+std::optional<std::string> RecusaSalvarTeste(const ConjuntoTeste* conjunto) {
+    if (!conjunto) return MensagemSemConjuntoTeste;
+    return std::nullopt;
+}
+
+std::optional<std::string> RecusaTestarConjunto(const Rede* rede, const ConjuntoTeste* conjunto) {
+    if (const auto recusa = RecusaSemConexao(rede)) return recusa;
+    if (!conjunto) return MensagemSemConjuntoTeste;
+    if (conjunto->ObtemDesenhos().empty()) return "O conjunto de teste não tem desenhos";
+    return std::nullopt;
+}
+
+std::optional<std::string> RecusaPrecisaoDoTreino(const Sessao& sessao) {
+    if (sessao.ObtemPrecisao() == Precisao::Exata) return std::nullopt;
+    if (sessao.ObtemRuido() > 0 || sessao.ObtemPaciencia())
+        return "O ruído no treinamento e a parada pelo erro de teste só valem na precisão exata";
+    return std::nullopt;
+}
+
+std::optional<std::string> RecusaPararPeloTeste(const ConjuntoTeste* conjunto) {
+    if (!conjunto || conjunto->ObtemDesenhos().empty())
+        return "Para parar quando o erro de teste não melhora, carregue ou gere um conjunto de "
+               "teste com desenhos";
+    return std::nullopt;
+}
 
 ResultadoComando AplicaTreino(Rede* rede, const DescricaoTreino& treino) {
     ResultadoComando resultado;

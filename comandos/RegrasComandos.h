@@ -10,6 +10,8 @@
 #include "plataforma/FonteAleatoria.h"
 #include "tipos/TiposRede.h"
 
+class ConjuntoTeste;
+class Sessao;
 struct DescricaoPadroes;
 struct DescricaoRede;
 struct DescricaoTreino;
@@ -59,6 +61,22 @@ std::optional<std::string> RecusaCarregarPadroes(const Rede* rede);
 std::optional<std::string> RecusaSalvarPadroes(const Rede* rede);
 std::optional<std::string> RecusaTreinar(const Rede* rede);
 std::optional<std::string> RecusaClassificar(const Rede* rede);
+
+inline constexpr char MensagemSemConjuntoTeste[] =
+    "Nenhum conjunto de teste foi carregado ou gerado";
+
+// Variants of the stored patterns, `m` with `k` cells flipped of each, need every pattern
+// associated and room for them in the test set `conjunto` (none yet: an empty one).
+std::optional<std::string> RecusaGerarTeste(const Rede* rede, const ConjuntoTeste* conjunto,
+                                            int32_t k, int64_t m);
+// Saving needs a test set, reading one with the network a connected network and a set with
+// drawings; stopping on the test error (a patience) needs such a set too.
+std::optional<std::string> RecusaSalvarTeste(const ConjuntoTeste* conjunto);
+std::optional<std::string> RecusaTestarConjunto(const Rede* rede, const ConjuntoTeste* conjunto);
+std::optional<std::string> RecusaPararPeloTeste(const ConjuntoTeste* conjunto);
+// The noise and the stop on the test error are made by the exact trainer: a double run refuses
+// them.
+std::optional<std::string> RecusaPrecisaoDoTreino(const Sessao& sessao);
 
 // Hands the five values of a read parameter file to DefineTreinamento exactly as read, creating
 // the training set if needed and keeping the patterns of the slots below the new count. Refused

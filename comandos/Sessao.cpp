@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comandos/RegrasComandos.h"
+#include "comandos/TreinoSessao.h"
 #include "plataforma/Erros.h"
 
 Sessao::Sessao(std::shared_ptr<FonteAleatoria> fonte, FonteSemeada::Semeadura semeadura)
@@ -60,19 +61,9 @@ void Sessao::Treina(ObservadorTreinamento& observador, const PedidoInterrupcao* 
     Sessao* sessao = this;
     ObservadorTreinamento* observadores = &observador;
     if (PrecisaoAtual == Precisao::Exata) {
-        // The rounds the run made, which the next run's label counts its weights' rounds from.
-        struct ContaRodadas : ObservadorTreinamento {
-            void IniciaTreinamento(int32_t) override {}
-            void TerminaRodada(const ProgressoTreinamento& progresso) override {
-                Rodadas = progresso.Rodada;
-            }
-            int32_t Rodadas = 0;
-        } contagem;
-        ListaObservadores observadores;
-        observadores.Adiciona(observador);
-        observadores.Adiciona(contagem);
-        RedeCorrente().Treina(observadores, interrupcao);
-        TerminaTreino(contagem.Rodadas);
+        TreinoDaSessao treino(*this);
+        treino.Executa(observador, interrupcao);
+        treino.Conclui(*this);
     } else {
         TreinaJuntas({&sessao, 1}, {&observadores, 1}, interrupcao, nullptr);
     }
@@ -116,6 +107,7 @@ std::vector<bool> Sessao::TreinaJuntas(std::span<Sessao* const> sessoes,
         std::find(observadores.begin(), observadores.end(), nullptr) != observadores.end())
         throw ErroPrecondicao("Cada execução treinada junto com outras precisa de um observador.");
     for (const Sessao* sessao : sessoes) {
+        if (const auto recusa = RecusaPrecisaoDoTreino(*sessao)) throw ErroPrecondicao(*recusa);
         const Rede& rede = sessao->RedeCorrente();
         if (sessao->PrecisaoAtual != primeira.PrecisaoAtual ||
             sessao->CaminhoDuplo != primeira.CaminhoDuplo || rede.ObtemNosPorCamada() != nos ||
@@ -160,7 +152,40 @@ DescricaoExecucao Sessao::DescreveExecucao() const {
                                 TreinosDosPesos > 0};
     descricao.PrecisaoDoTreino = PrecisaoAtual;
     descricao.RodadaInicial = RodadasDosPesos;
+    descricao.Ruido = Ruido;
     return descricao;
+}
+
+void Sessao::DefineConjuntoTeste(std::optional<ConjuntoTeste> conjunto) {
+    Teste = conjunto ? std::make_shared<const ConjuntoTeste>(std::move(*conjunto)) : nullptr;
+}
+
+void Sessao::AcrescentaAoTeste(std::span<const DesenhoTeste> desenhos,
+                               const std::string& identificacao) {
+    ConjuntoTeste novo = Teste ? *Teste : ConjuntoTeste(identificacao);
+    novo.Acrescenta(desenhos);
+    Teste = std::make_shared<const ConjuntoTeste>(std::move(novo));
+}
+
+void Sessao::DefineRuido(int32_t celulas) {
+    if (celulas < 0 || celulas > NosEntrada)
+        throw ErroPrecondicao("O ruído deve trocar de 0 a 20 células.");
+    Ruido = celulas;
+}
+
+RuidoTreino Sessao::RuidoDaExecucao() const {
+    if (Ruido == 0) return {};
+    const uint32_t semente = SementeDosPesos.value_or(FontePesos.ObtemFonte()->ObtemSemente());
+    return {Ruido, SementeDoRuido(semente, TreinosDosPesos)};
+}
+
+uint32_t SementeDoRuido(uint32_t sementeDosPesos, int32_t treinosAnteriores) {
+    uint64_t z = (uint64_t{sementeDosPesos} << 32 | static_cast<uint32_t>(treinosAnteriores)) +
+                 0x9E3779B97F4A7C15;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    z ^= z >> 31;
+    return static_cast<uint32_t>(z >> 33);
 }
 
 HistoricoCurvas& Sessao::PreparaCurva() {

@@ -1,6 +1,8 @@
 #include "comandos/TestePadroes.h"
 
-#include "learning/UnitClasseClassificacao.h"
+#include <algorithm>
+
+#include "comandos/Variantes.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TabelaCsv.h"
 #include "plataforma/TextoNumero.h"
@@ -29,51 +31,59 @@ int64_t NumVariantes(int32_t k) {
     return n;
 }
 
+long double ForcaDaLeitura(const TSaidas& saidas, int32_t digito) {
+    long double forca = 1;
+    for (int32_t j = 0; j < NosSaida; ++j) {
+        const bool um = (digito >> (NosSaida - 1 - j)) & 1;
+        forca = std::min(forca, um ? saidas[j] : 1 - saidas[j]);
+    }
+    return forca;
+}
+
+std::array<CelulaVirada, NosEntrada> ViraCadaCelula(const LeituraExata& leitura,
+                                                    const TEntrada& entrada) {
+    const TSaidas original = leitura.Saidas(entrada);
+    const int32_t lido = LeituraExata::Digito(original);
+    const long double forca = ForcaDaLeitura(original, lido);
+    std::array<CelulaVirada, NosEntrada> celulas;
+    for (int32_t c = 0; c < NosEntrada; ++c) {
+        const TSaidas saidas = leitura.Saidas(AplicaMascara(entrada, MascaraCelulas{1} << c));
+        celulas[c] = {c, LeituraExata::Digito(saidas), forca - ForcaDaLeitura(saidas, lido)};
+    }
+    return celulas;
+}
+
+int64_t ResultadoTeste::DesenhosLidos() const {
+    return K == 0 ? static_cast<int64_t>(Padroes.size()) : Variantes;
+}
+
+int64_t ResultadoTeste::DesenhosCertos() const { return K == 0 ? PadroesCertos : VariantesCertas; }
+
 namespace {
 
-// Reads `entrada` with the weights `pesos` as "Classificar" would: the decimal result, and its
-// hexadecimal text in `hexa` when asked for.
-int32_t Le(const TEntrada& entrada, const PesosMontados& pesos, std::string* hexa = nullptr) {
-    Classificacao classificacao{std::string()};
-    classificacao.Classifica(entrada, pesos.NumCamadas, pesos.NosPorCamada, pesos.Pesos);
-    std::string binario, textoHexa;
-    int32_t decimal = 0;
-    TArrayDouble saidas;
-    classificacao.ObtemResultado(binario, textoHexa, decimal, saidas);
-    if (hexa) *hexa = std::move(textoHexa);
-    return decimal;
-}
-
-// The next set of as many cells as `mascara` holds, in increasing order of masks (Gosper's rule);
-// past the last set of 20 cells it gives a mask of 2^20 or more.
-uint32_t ProximaMascara(uint32_t mascara) {
-    const uint32_t menor = mascara & (~mascara + 1);
-    const uint32_t subida = mascara + menor;
-    return subida | (((mascara ^ subida) >> 2) / menor);
-}
-
-// The pattern `entrada` of slot `p` and its variants with `k` cells flipped.
+// The pattern `entrada` of slot `p` and its variants with the cells of each of `mascaras` flipped
+// (none for K = 0), read with `leitura`.
 ResultadoPadrao TestaPadrao(const TEntrada& entrada, int32_t p, int32_t k,
-                            const PesosMontados& pesos, MatrizConfusao& matriz) {
+                            std::span<const MascaraCelulas> mascaras, const LeituraExata& leitura,
+                            MatrizConfusao& matriz) {
     ResultadoPadrao padrao;
     padrao.Indice = p;
-    padrao.Lido = Le(entrada, pesos, &padrao.Hexa);
+    padrao.Lido = LeituraExata::Digito(leitura.Saidas(entrada));
+    padrao.Hexa = FormataHexa(padrao.Lido, 2);
     padrao.Certo = padrao.Lido == p;
     if (k == 0) {
         ++matriz[p][padrao.Lido];
         return padrao;
     }
-    constexpr uint32_t Fim = uint32_t{1} << NosEntrada;
-    for (uint32_t mascara = (uint32_t{1} << k) - 1; mascara < Fim;
-         mascara = ProximaMascara(mascara)) {
-        TEntrada variante = entrada;
-        for (int32_t i = 0; i < NosEntrada; ++i)
-            if (mascara >> i & 1) variante[i] = -variante[i];
-        const int32_t lido = Le(variante, pesos);
+    for (const MascaraCelulas mascara : mascaras) {
+        const int32_t lido = LeituraExata::Digito(leitura.Saidas(AplicaMascara(entrada, mascara)));
         ++padrao.Variantes;
         ++matriz[p][lido];
         if (lido == p) ++padrao.VariantesCertas;
     }
+    if (k == 1)
+        for (const CelulaVirada& celula : ViraCadaCelula(leitura, entrada))
+            if (celula.Lido != padrao.Lido) padrao.Decisivas.push_back(celula);
     return padrao;
 }
 
@@ -82,26 +92,34 @@ void VerificaK(int32_t k) {
         throw ErroPrecondicao("O número de células trocadas deve ser de 0 a 20.");
 }
 
-}  // namespace
-
-std::optional<std::vector<ResultadoTeste>> TestaPadroes(const AmostraTeste& amostra,
-                                                        std::span<const int32_t> ks,
-                                                        const AvancoTeste& avanco,
-                                                        const PedidoInterrupcao* pedido) {
+// The test of each K of `ks`, the variants of each pattern those `escolhe(k)` gives for it.
+template <typename Escolha>
+std::optional<std::vector<ResultadoTeste>> Testa(const AmostraTeste& amostra,
+                                                 std::span<const int32_t> ks, Escolha escolhe,
+                                                 const AvancoTeste& avanco,
+                                                 const PedidoInterrupcao* pedido) {
     const auto numPadroes = static_cast<int64_t>(amostra.Padroes.size());
+    const LeituraExata leitura(amostra.Pesos);
+    std::vector<std::vector<std::vector<MascaraCelulas>>> mascaras;  // (ks, patterns) per pattern
     int64_t total = 0;
     for (const int32_t k : ks) {
         VerificaK(k);
-        total += numPadroes * (1 + (k > 0 ? NumVariantes(k) : 0));
+        std::vector<std::vector<MascaraCelulas>>& doK = mascaras.emplace_back();
+        for (int32_t p = 0; p < numPadroes; ++p) {
+            doK.push_back(k > 0 ? escolhe(k) : std::vector<MascaraCelulas>{});
+            total += 1 + static_cast<int64_t>(doK.back().size());
+        }
     }
     std::vector<ResultadoTeste> testes;
     int64_t feitas = 0;
-    for (const int32_t k : ks) {
+    for (std::size_t i = 0; i < ks.size(); ++i) {
         ResultadoTeste teste;
-        teste.K = k;
+        teste.K = ks[i];
         for (int32_t p = 0; p < numPadroes; ++p) {
             const ResultadoPadrao padrao =
-                TestaPadrao(amostra.Padroes[p], p, k, amostra.Pesos, teste.Matriz);
+                TestaPadrao(amostra.Padroes[p], p, ks[i], mascaras[i][p], leitura, teste.Matriz);
+            teste.Amostrado =
+                teste.Amostrado || (ks[i] > 0 && padrao.Variantes < NumVariantes(ks[i]));
             teste.PadroesCertos += padrao.Certo;
             teste.Variantes += padrao.Variantes;
             teste.VariantesCertas += padrao.VariantesCertas;
@@ -113,6 +131,31 @@ std::optional<std::vector<ResultadoTeste>> TestaPadroes(const AmostraTeste& amos
         testes.push_back(std::move(teste));
     }
     return testes;
+}
+
+}  // namespace
+
+std::optional<std::vector<ResultadoTeste>> TestaPadroes(const AmostraTeste& amostra,
+                                                        std::span<const int32_t> ks,
+                                                        const AvancoTeste& avanco,
+                                                        const PedidoInterrupcao* pedido) {
+    return TestaNiveis(amostra, ks, NumVariantes(NosEntrada / 2), avanco, pedido);
+}
+
+std::optional<std::vector<ResultadoTeste>> TestaNiveis(const AmostraTeste& amostra,
+                                                       std::span<const int32_t> ks,
+                                                       int64_t amostras, const AvancoTeste& avanco,
+                                                       const PedidoInterrupcao* pedido) {
+    // Every level's source, seeded once for it: the patterns draw from it in slot order.
+    std::vector<FonteAleatoria> fontes;
+    for (int32_t k = 0; k <= NosEntrada; ++k) fontes.emplace_back(SementeAmostras + k);
+    return Testa(
+        amostra, ks,
+        [&](int32_t k) {
+            const int64_t m = k <= MaximoKCompleto ? NumVariantes(k) : amostras;
+            return EscolheVariantes(k, m, fontes[k]);
+        },
+        avanco, pedido);
 }
 
 ResultadoTeste TestaPadroes(const Rede& rede, int32_t k) {

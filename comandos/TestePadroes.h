@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "learning/LeituraExata.h"
 #include "learning/ObservadorTreinamento.h"
 #include "model/UnitClasseRede.h"
 
@@ -17,6 +18,24 @@ constexpr int32_t NumDigitos = 1 << NosSaida;
 // (16, 16): element [d][l] counts the drawings of digit d that the network reads as digit l.
 using MatrizConfusao = std::array<std::array<int64_t, NumDigitos>, NumDigitos>;
 
+// What the single flip of one cell of a pattern does to what the network reads.
+struct CelulaVirada {
+    int32_t Celula = 0;     // the cell, 0 to 19 in grid order (row Celula / 4, column Celula % 4)
+    int32_t Lido = 0;       // the digit read with it flipped
+    long double Queda = 0;  // how far the reading of the pattern falls: ForcaDaLeitura of the
+                            // pattern's own digit before the flip minus after it (0.5 or less of
+                            // it left exactly when the flip changes the digit read)
+};
+
+// How strongly the outputs `saidas` spell `digito`: the weakest of its four output bits, an output
+// o counting o for a bit 1 and 1 - o for a bit 0. 0.5 or more exactly when the outputs are read as
+// `digito`.
+long double ForcaDaLeitura(const TSaidas& saidas, int32_t digito);
+
+// Every cell of `entrada` flipped alone, read with `leitura`, in cell order.
+std::array<CelulaVirada, NosEntrada> ViraCadaCelula(const LeituraExata& leitura,
+                                                    const TEntrada& entrada);
+
 // How one stored pattern and its variants were read.
 struct ResultadoPadrao {
     int32_t Indice = 0;           // the slot, so the digit the pattern stands for
@@ -25,11 +44,14 @@ struct ResultadoPadrao {
     bool Certo = false;           // Lido == Indice
     int64_t Variantes = 0;        // variants with K cells flipped: 20 choose K (0 when K is 0)
     int64_t VariantesCertas = 0;  // variants read as Indice
+    // With K = 1 only: the cells whose flip changes the digit read (from Lido), in cell order.
+    std::vector<CelulaVirada> Decisivas;
 };
 
 // A test of a network against its stored patterns with K cells flipped.
 struct ResultadoTeste {
     int32_t K = 0;                         // cells flipped in every variant
+    bool Amostrado = false;                // a sample of the variants, not every one of them
     std::vector<ResultadoPadrao> Padroes;  // (NumPadroes) in slot order
     int32_t PadroesCertos = 0;             // patterns read right as they are
     int64_t Variantes = 0;                 // variants over all patterns
@@ -40,6 +62,10 @@ struct ResultadoTeste {
 
     // The share of right answers: over the variants, or over the patterns themselves when K is 0.
     long double TaxaAcerto() const;
+    // The drawings the share is taken over and those read right: the variants, or the patterns
+    // themselves when K is 0.
+    int64_t DesenhosLidos() const;
+    int64_t DesenhosCertos() const;
 };
 
 // What a test reads from a network: its weights and its stored patterns, copied, so that the test
@@ -72,6 +98,23 @@ std::optional<std::vector<ResultadoTeste>> TestaPadroes(const AmostraTeste& amos
                                                         std::span<const int32_t> ks,
                                                         const AvancoTeste& avanco = {},
                                                         const PedidoInterrupcao* pedido = nullptr);
+
+// The robustness against the noise level: up to MaximoKCompleto cells flipped every variant is
+// read; beyond, a sample of the variants of each pattern, drawn for K cells from a source seeded
+// with SementeAmostras + K, so a level's sample is the same whatever range it is tested in.
+constexpr int32_t MaximoKCompleto = 3;
+constexpr int64_t AmostrasPadrao = 1000;  // variants of each pattern sampled per level by default
+constexpr uint32_t SementeAmostras = 1900;
+
+// The test of TestaPadroes for each K of `ks` (0 to 20 each), every variant up to MaximoKCompleto
+// or when there are no more than `amostras` of them, else `amostras` different variants of each
+// pattern (EscolheVariantes, comandos/Variantes.h), flagged Amostrado. Reports and stops as
+// TestaPadroes does.
+std::optional<std::vector<ResultadoTeste>> TestaNiveis(const AmostraTeste& amostra,
+                                                       std::span<const int32_t> ks,
+                                                       int64_t amostras,
+                                                       const AvancoTeste& avanco = {},
+                                                       const PedidoInterrupcao* pedido = nullptr);
 
 // "93,8%": a share as a percentage with one decimal.
 std::string TextoPercentual(long double taxa, char separador);

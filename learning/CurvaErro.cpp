@@ -7,6 +7,7 @@
 
 void CurvaErro::IniciaTreinamento(int32_t numRodadas) {
     Valores.clear();
+    Teste.clear();
     // Enough for most runs at once; a very long one grows as it goes, as long as it is run.
     Valores.reserve(static_cast<std::size_t>(std::clamp(numRodadas, 0, 1 << 16)));
 }
@@ -21,15 +22,31 @@ void EscreveCsvCurvas(TabelaCsv& tabela, std::span<const ColunaCsv> colunas) {
     std::size_t rodadas = 0;
     for (const ColunaCsv& coluna : colunas) {
         linha.push_back(coluna.Titulo);
+        if (coluna.Teste) {
+            linha.push_back(coluna.Titulo + " · erro de teste");
+            linha.push_back(coluna.Titulo + " · acerto de teste");
+        }
         rodadas = std::max(rodadas, coluna.Valores->size());
     }
     tabela.EscreveLinha(linha);
+    std::vector<std::size_t> proximo(colunas.size(), 0);  // each curve's next test point
     for (std::size_t r = 0; r < rodadas; ++r) {
         linha = {FormataInteiro(static_cast<int64_t>(r + 1))};
-        for (const ColunaCsv& coluna : colunas)
+        for (std::size_t c = 0; c < colunas.size(); ++c) {
+            const ColunaCsv& coluna = colunas[c];
             linha.push_back(r < coluna.Valores->size()
                                 ? FormataGeral((*coluna.Valores)[r], separador)
                                 : std::string());
+            if (!coluna.Teste) continue;
+            const std::vector<PontoTeste>& teste = *coluna.Teste;
+            const bool medida = proximo[c] < teste.size() &&
+                                teste[proximo[c]].Rodada == static_cast<int64_t>(r + 1);
+            linha.push_back(medida ? FormataGeral(teste[proximo[c]].Erro, separador)
+                                   : std::string());
+            linha.push_back(medida ? FormataGeral(teste[proximo[c]].Acerto, separador)
+                                   : std::string());
+            proximo[c] += medida;
+        }
         tabela.EscreveLinha(linha);
     }
 }
@@ -55,5 +72,6 @@ std::string RotuloExecucao(const DescricaoExecucao& descricao, char separadorDec
     if (descricao.Semente) rotulo += " · semente " + FormataInteiro(*descricao.Semente);
     if (descricao.Continuacao) rotulo += " · " + TextoContinuacao(descricao);
     if (descricao.PrecisaoDoTreino == Precisao::Dupla) rotulo += " · precisão dupla";
+    if (descricao.Ruido > 0) rotulo += " · ruído " + FormataInteiro(descricao.Ruido);
     return rotulo;
 }

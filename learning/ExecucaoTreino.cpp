@@ -15,7 +15,9 @@
 // 4. update with momentum, matrix 0 first: AtualizaMatriz, which also forms pattern p + 1's
 //    forward pass of layer t+1 (step 1), and redoes a matrix in 80 bits when a change left
 //    double range;
-// 5. mean error and stop test: the round loop of ExecutaTreino, which calls TerminaRodada.
+// 5. mean error and stop test: the round loop of ExecutaRodadas, which calls TerminaRodada.
+// With noise, the inputs of each presentation are flipped as ExecutaTreino hands them out, before
+// the forward pass of step 1 takes them.
 
 namespace {
 
@@ -358,36 +360,27 @@ class SinalizacoesGuardadas {
     std::fexcept_t Anteriores;  // the caller's flags
 };
 
-}  // namespace
-
-void ExecutaTreino(const TNosPorCamada& nos, TPesosRede& pesos,
-                   const std::vector<TEntrada>& entradas,
-                   const std::vector<std::array<long double, NosSaida>>& alvos,
-                   const ParametrosExecucao& parametros, ObservadorTreinamento& observador,
-                   const PedidoInterrupcao* interrupcao) {
-    const auto NumPadroes = static_cast<int32_t>(entradas.size());
+// The rounds of one run on `execucao`, whose first forward pass is not yet made: `apresentacao(p)`
+// gives the inputs of the next presentation of pattern p, called once per presentation in the
+// order of the presentations (and once more for the one after the last).
+template <typename Apresentacao>
+void ExecutaRodadas(ExecucaoTreino& execucao, TPesosRede& pesos, int32_t NumPadroes,
+                    const std::vector<std::array<long double, NosSaida>>& alvos,
+                    const ParametrosExecucao& parametros, ObservadorTreinamento& observador,
+                    const PedidoInterrupcao* interrupcao, Apresentacao apresentacao) {
     const int32_t NumRodadas = parametros.NumRodadas;
-    std::vector<TEntradaReal> reais(NumPadroes);
-    for (int32_t p = 0; p < NumPadroes; ++p)
-        for (int32_t k = 0; k < NosEntrada; ++k) reais[p][k] = entradas[p][k];
-    observador.IniciaTreinamento(NumRodadas);
-
-    const SinalizacoesGuardadas sinalizacoes;
-    // The exact exponential needs the default x87 control word, and the pairs of doubles its
-    // exceptions masked, which the default word has: one read of the word decides both.
-    const FuncaoExponencial exponencial = EscolheExponencial();
-    ExecucaoTreino execucao(nos, pesos, parametros.Momento, parametros.Aprendizado, exponencial,
-                            exponencial == &ExponencialExata);
-    execucao.IniciaCom(reais[0]);
+    execucao.IniciaCom(apresentacao(0));
     const long double limite = static_cast<long double>(parametros.TaxaErro) / 100;
     ProgressoTreinamento progresso;
     progresso.NumRodadas = NumRodadas;
+    bool encerrar = false;  // an observer that received the round's weights ends the run there
     TPesosRede copia;  // the weights handed to an observer that asks for them, sized at the first
     // Rounds: every pattern in slot order, then the round's mean error and the stop tests.
-    for (int32_t r = 0; r < NumRodadas && !progresso.TaxaAlcancada && !progresso.Interrompido;) {
+    for (int32_t r = 0;
+         r < NumRodadas && !progresso.TaxaAlcancada && !progresso.Interrompido && !encerrar;) {
         long double soma = 0;
         for (int32_t p = 0; p < NumPadroes; ++p)
-            soma += execucao.ApresentaPadrao(alvos[p], reais[(p + 1) % NumPadroes]);
+            soma += execucao.ApresentaPadrao(alvos[p], apresentacao((p + 1) % NumPadroes));
         const long double erroMedio = soma / NumPadroes;
         // No stop test after the first round, whatever its error.
         if (r > 0 && erroMedio < limite) progresso.TaxaAlcancada = true;
@@ -402,8 +395,45 @@ void ExecutaTreino(const TNosPorCamada& nos, TPesosRede& pesos,
             if (copia.empty()) copia = pesos;
             execucao.DevolveEm(copia);
             observador.RecebePesos(r, copia);
+            encerrar = observador.QuerEncerrar();
         }
         execucao.TerminaRodada();
     }
     execucao.DevolveEm(pesos);
+}
+
+}  // namespace
+
+void ExecutaTreino(const TNosPorCamada& nos, TPesosRede& pesos,
+                   const std::vector<TEntrada>& entradas,
+                   const std::vector<std::array<long double, NosSaida>>& alvos,
+                   const ParametrosExecucao& parametros, ObservadorTreinamento& observador,
+                   const PedidoInterrupcao* interrupcao, const RuidoTreino& ruido) {
+    const auto NumPadroes = static_cast<int32_t>(entradas.size());
+    std::vector<TEntradaReal> reais(NumPadroes);
+    for (int32_t p = 0; p < NumPadroes; ++p)
+        for (int32_t k = 0; k < NosEntrada; ++k) reais[p][k] = entradas[p][k];
+    observador.IniciaTreinamento(parametros.NumRodadas);
+
+    const SinalizacoesGuardadas sinalizacoes;
+    // The exact exponential needs the default x87 control word, and the pairs of doubles its
+    // exceptions masked, which the default word has: one read of the word decides both.
+    const FuncaoExponencial exponencial = EscolheExponencial();
+    ExecucaoTreino execucao(nos, pesos, parametros.Momento, parametros.Aprendizado, exponencial,
+                            exponencial == &ExponencialExata);
+    if (!ruido.Ligado()) {
+        ExecutaRodadas(execucao, pesos, NumPadroes, alvos, parametros, observador, interrupcao,
+                       [&](int32_t p) -> const TEntradaReal& { return reais[p]; });
+        return;
+    }
+    // The inputs are flipped as they are handed out, the ±1 doubles negated exactly; the trainer
+    // copies each presentation's inputs at once, so one buffer serves them all.
+    SorteioRuido sorteio(ruido);
+    TEntradaReal comRuido{};
+    ExecutaRodadas(execucao, pesos, NumPadroes, alvos, parametros, observador, interrupcao,
+                   [&](int32_t p) -> const TEntradaReal& {
+                       comRuido = reais[p];
+                       sorteio.Aplica(comRuido);
+                       return comRuido;
+                   });
 }

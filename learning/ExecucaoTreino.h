@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "learning/ObservadorTreinamento.h"
+#include "learning/RuidoTreino.h"
 #include "tipos/TiposRede.h"
 
 // The training run of Treinamento::Treina with its work fused for speed, the algorithm that
@@ -25,13 +26,16 @@ struct ParametrosExecucao {
 // `alvos` (pattern p's four output bits, most significant first), one round after another: every
 // pattern in order, then the round's mean error and the stop test from the second round on.
 // Reports the start and every round to `observador`, and hands it the weights of every round it
-// asks for (QuerPesos), which changes no bit of the run. When `interrupcao` is given and asked, the
-// run ends after the round under way, its weights those of that round, as after a stop by the
-// error rate. The flags of SinalizacoesDosPares (learning/ParDeDoubles.h) are left as the caller
-// had them. Nothing is checked: Treinamento::Treina gives at least one pattern, as many targets as
-// patterns, and shapes that agree.
+// asks for (QuerPesos), which changes no bit of the run; an observer that received them may end the
+// run after that round (QuerEncerrar). When `interrupcao` is given and asked, the run ends after
+// the round under way, its weights those of that round, as after a stop by the error rate. With
+// `ruido` on, every presentation shows its pattern with the cells SorteioRuido flips, as
+// TreinaLiteral does with the same noise; off, the inputs are the patterns' as they are. The flags
+// of SinalizacoesDosPares (learning/ParDeDoubles.h) are left as the caller had them. Nothing is
+// checked: Treinamento::Treina gives at least one pattern, as many targets as patterns, and shapes
+// that agree.
 void ExecutaTreino(const TNosPorCamada& nos, TPesosRede& pesos,
                    const std::vector<TEntrada>& entradas,
                    const std::vector<std::array<long double, NosSaida>>& alvos,
                    const ParametrosExecucao& parametros, ObservadorTreinamento& observador,
-                   const PedidoInterrupcao* interrupcao);
+                   const PedidoInterrupcao* interrupcao, const RuidoTreino& ruido = {});

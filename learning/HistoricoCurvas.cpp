@@ -29,6 +29,10 @@ void HistoricoCurvas::TerminaRodada(const ProgressoTreinamento& progresso) {
     if (progresso.Interrompido) atual.Identidade.InterrompidaEm = progresso.Rodada;
 }
 
+void HistoricoCurvas::AcrescentaTeste(const PontoTeste& ponto) {
+    if (!Execucoes.empty()) Execucoes.back()->Curva.AcrescentaTeste(ponto);
+}
+
 void HistoricoCurvas::Limpa() {
     Execucoes.clear();
     Apagadas.clear();
@@ -61,6 +65,9 @@ void HistoricoCurvas::EscreveCsv(TabelaCsv& tabela) const {
         rotulos.push_back(RotuloCompleto(execucao->Identidade, tabela.ObtemSeparadorDecimal()));
     std::vector<ColunaCsv> colunas;
     for (std::size_t i = 0; i < Execucoes.size(); ++i)
-        colunas.push_back({rotulos[i], &Execucoes[i]->Curva.ObtemValores()});
+        colunas.push_back({rotulos[i], &Execucoes[i]->Curva.ObtemValores(),
+                           Execucoes[i]->Curva.ObtemTeste().empty()
+                               ? nullptr
+                               : &Execucoes[i]->Curva.ObtemTeste()});
     EscreveCsvCurvas(tabela, colunas);
 }

@@ -36,6 +36,8 @@ class HistoricoCurvas : public ObservadorTreinamento {
     // Adds the run prepared, as the last one.
     void IniciaTreinamento(int32_t numRodadas) override;
     void TerminaRodada(const ProgressoTreinamento& progresso) override;
+    // Adds a test error of the run under way (the last one).
+    void AcrescentaTeste(const PontoTeste& ponto);
     // Forgets every run, for good: a new network.
     void Limpa();
     // Puts every run aside, where DesfazApagar finds them again until the next Apaga or Limpa.
@@ -51,7 +53,7 @@ class HistoricoCurvas : public ObservadorTreinamento {
     // Changes whenever runs are forgotten or come back, so that a plot knows to draw them anew.
     int64_t ObtemVersao() const { return Versao; }
     // The CSV table of every run (EscreveCsvCurvas), one column per run under its whole label,
-    // oldest first.
+    // oldest first, and the test-error columns of the runs that have them.
     void EscreveCsv(TabelaCsv& tabela) const;
 
   private:

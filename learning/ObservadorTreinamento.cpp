@@ -37,3 +37,11 @@ void ListaObservadores::RecebePesos(int32_t rodada, const TPesosRede& pesos) {
     for (size_t i = 0; i < Observadores.size(); ++i)
         if (i < QueremPesos.size() && QueremPesos[i]) Observadores[i]->RecebePesos(rodada, pesos);
 }
+
+bool ListaObservadores::QuerEncerrar() {
+    bool algum = false;
+    for (size_t i = 0; i < Observadores.size(); ++i)
+        if (i < QueremPesos.size() && QueremPesos[i])
+            algum = Observadores[i]->QuerEncerrar() || algum;
+    return algum;
+}

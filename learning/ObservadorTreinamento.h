@@ -61,6 +61,9 @@ class ObservadorTreinamento {
         (void)rodada;
         (void)pesos;
     }
+    // Asked right after RecebePesos: whether the run should end after this round, as an early
+    // stop on the test error does; the weights are then those of the round. No by default.
+    virtual bool QuerEncerrar() { return false; }
 };
 
 // Passes every report of a run to each of its observers in the order they were added, so that
@@ -76,6 +79,8 @@ class ListaObservadores : public ObservadorTreinamento {
     // Whether any observer wants the weights of round `rodada`; those that said yes receive them.
     bool QuerPesos(int32_t rodada) override;
     void RecebePesos(int32_t rodada, const TPesosRede& pesos) override;
+    // Whether any observer that received the weights wants the run to end.
+    bool QuerEncerrar() override;
 
   private:
     std::vector<ObservadorTreinamento*> Observadores;  // in the order added, not owned

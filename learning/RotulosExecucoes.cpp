@@ -65,6 +65,9 @@ std::vector<std::string> RotulosCurtos(std::span<const IdentidadeExecucao> execu
                              : std::string("pesos do arquivo");
         },
         [](const DescricaoExecucao& d) { return TextoContinuacao(d); },
+        [](const DescricaoExecucao& d) {
+            return d.Ruido > 0 ? "ruído " + FormataInteiro(d.Ruido) : std::string("sem ruído");
+        },
     };
     std::vector<std::vector<std::string>> partes(execucoes.size());
     for (const auto& campo : campos) {

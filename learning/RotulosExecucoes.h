@@ -19,7 +19,8 @@ struct IdentidadeExecucao {
 std::string RotuloCompleto(const IdentidadeExecucao& execucao, char separadorDecimal);
 
 // A short label per run, in order, that tells it from the others: of "20-10-4", "momento 0,9",
-// "aprendizado 0,1", "semente 2" (or "pesos do arquivo") and "continuação após 2000 rodadas",
+// "aprendizado 0,1", "semente 2" (or "pesos do arquivo"), "continuação após 2000 rodadas" and
+// "ruído 2" (or "sem ruído"),
 // only what is not the
 // same for every run; "rodadas 61 a 120" for a run that this leaves without a label or with the
 // label of another, then "execução 2" for one still alike; " · interrompida em 37" always. One run

@@ -1,10 +1,13 @@
 #include "learning/TreinoLiteral.h"
 
+#include <optional>
+
 #include "learning/Ativacao.h"
 
 std::vector<long double> TreinaLiteral(const TNosPorCamada& n, TPesosRede& W,
                                        const std::vector<TEntrada>& entradas,
-                                       const ParametrosLiteral& parametros) {
+                                       const ParametrosLiteral& parametros,
+                                       const RuidoTreino& ruido) {
     const int32_t L = static_cast<int32_t>(n.size());
     const int32_t NumPadroes = static_cast<int32_t>(entradas.size());
     const FuncaoExponencial exponencial =
@@ -23,19 +26,25 @@ std::vector<long double> TreinaLiteral(const TNosPorCamada& n, TPesosRede& W,
     for (int32_t p = 0; p < NumPadroes; ++p)
         for (int32_t j = 0; j < 4; ++j) alvo[p][j] = (p >> (3 - j)) & 1 ? 1.0L : 0.0L;
 
+    std::optional<SorteioRuido> sorteio;
+    if (ruido.Ligado()) sorteio.emplace(ruido);
+
     std::vector<long double> erros;
     int32_t r = 0;
     bool parar = false;
     while (r < parametros.NumRodadas && !parar) {
         long double soma = 0;
         for (int32_t p = 0; p < NumPadroes; ++p) {
+            // The pattern as this presentation shows it: with noise, K of its cells flipped.
+            TEntrada entrada = entradas[p];
+            if (sorteio) sorteio->Aplica(entrada);
             // Forward pass, matrix t from layer t to layer t+1.
             for (int32_t t = 0; t <= L - 2; ++t)
                 for (int32_t j = 0; j < n[t + 1]; ++j) {
                     net[t + 1][j] = 0;
                     for (int32_t k = 0; k < n[t]; ++k) {
                         const long double x =
-                            t == 0 ? static_cast<long double>(entradas[p][k]) : o[t][k];
+                            t == 0 ? static_cast<long double>(entrada[k]) : o[t][k];
                         net[t + 1][j] = net[t + 1][j] + x * W[t][k][j];
                     }
                     o[t + 1][j] = Ativacao(net[t + 1][j], exponencial);
@@ -60,7 +69,7 @@ std::vector<long double> TreinaLiteral(const TNosPorCamada& n, TPesosRede& W,
                 for (int32_t j = 0; j < n[t + 1]; ++j)
                     for (int32_t k = 0; k < n[t]; ++k) {
                         const long double x =
-                            t == 0 ? static_cast<long double>(entradas[p][k]) : o[t][k];
+                            t == 0 ? static_cast<long double>(entrada[k]) : o[t][k];
                         dW[t][k][j] = parametros.Momento * dW[t][k][j] +
                                       parametros.Aprendizado * delta[t + 1][j] * x;
                         W[t][k][j] = W[t][k][j] + dW[t][k][j];

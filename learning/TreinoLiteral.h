@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "learning/ExponencialExata.h"
+#include "learning/RuidoTreino.h"
 #include "tipos/TiposRede.h"
 
 // The training run written as plainly as the algorithm reads, the executable description of what
@@ -16,6 +17,8 @@
 //   classifier's Ativacao too) and, by default, their exponential;
 // - the index letters of TPesosRede: t the matrix from layer t to layer t+1, k a node of layer t,
 //   j a node of layer t+1;
+// - with noise (opt-in), each presentation's pattern with its cells flipped by SorteioRuido first,
+//   presentation by presentation;
 // - nothing fused, reordered or kept between patterns beyond what the algorithm keeps: it is slow
 //   on purpose, so that it can be read against the algorithm line by line.
 // The trainer orders its work for speed and must still equal it bit for bit, in every weight and
@@ -27,8 +30,10 @@ struct ParametrosLiteral {
 };
 
 // Trains `pesos`, (n.size() - 1, n[t], n[t+1]), in place on `entradas`, pattern p's targets being
-// p in four bits, most significant first; returns the mean error of every round run. The shapes
-// are not checked.
+// p in four bits, most significant first; returns the mean error of every round run. With `ruido`
+// on, every presentation shows its pattern with the cells SorteioRuido flips. The shapes are not
+// checked.
 std::vector<long double> TreinaLiteral(const TNosPorCamada& n, TPesosRede& pesos,
                                        const std::vector<TEntrada>& entradas,
-                                       const ParametrosLiteral& parametros);
+                                       const ParametrosLiteral& parametros,
+                                       const RuidoTreino& ruido = {});

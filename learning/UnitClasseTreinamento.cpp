@@ -106,12 +106,12 @@ Treinamento::PadroesDeTreino Treinamento::PreparaPadroes() const {
 }
 
 void Treinamento::Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
-                         ObservadorTreinamento& observador,
-                         const PedidoInterrupcao* interrupcao) const {
+                         ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao,
+                         const RuidoTreino& ruido) const {
     VerificaForma(numCamadas, nos, pesos);
     const PadroesDeTreino padroes = PreparaPadroes();
     ExecutaTreino(nos, pesos, padroes.Entradas, padroes.Alvos,
-                  {Momento, Aprendizado, TaxaErro, NumRodadas}, observador, interrupcao);
+                  {Momento, Aprendizado, TaxaErro, NumRodadas}, observador, interrupcao, ruido);
 }
 
 void Treinamento::TreinaDuplo(const TNosPorCamada& nos, std::vector<ExecucaoDupla>& execucoes,

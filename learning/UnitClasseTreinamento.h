@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "learning/ObservadorTreinamento.h"
+#include "learning/RuidoTreino.h"
 #include "learning/TreinoDuplo.h"
 #include "learning/UnitClassePadrao.h"
 #include "tipos/TiposRede.h"
@@ -39,12 +40,13 @@ class Treinamento {
     // node counts `nos`, changed in place by ExecutaTreino (learning/ExecucaoTreino.h), bit for
     // bit as TreinaLiteral (learning/TreinoLiteral.h) changes them with expl; reports every round
     // to `observador`. When `interrupcao` is given and asked, the run ends after the round under
-    // way, its weights those of that round, as after a stop by the error rate. Throws
+    // way, its weights those of that round, as after a stop by the error rate. With `ruido` on,
+    // every presentation flips that many cells of its pattern (learning/RuidoTreino.h). Throws
     // ErroPrecondicao, before touching anything, when the set has no slots or an empty slot, or
     // when the shapes disagree.
     void Treina(int32_t numCamadas, const TNosPorCamada& nos, TPesosRede& pesos,
-                ObservadorTreinamento& observador,
-                const PedidoInterrupcao* interrupcao = nullptr) const;
+                ObservadorTreinamento& observador, const PedidoInterrupcao* interrupcao = nullptr,
+                const RuidoTreino& ruido = {}) const;
     // The same run in IEEE double (learning/TreinoDuplo.h) from the weights of each of
     // `execucoes`, networks of the node counts `nos` trained side by side in the lanes of
     // `caminho`: the first request of `semNovas` starts no more of them, one of `interrupcao` also

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "comandos/RegrasComandos.h"
+#include "comandos/TestePadroes.h"
 #include "lote/Passos.h"
 #include "plataforma/Erros.h"
 #include "plataforma/TextoNumero.h"
@@ -115,6 +116,23 @@ class Leitor {
             Linha.Gerais.Semente =
                 static_cast<uint32_t>(LeNumero(pegaValor(), 0, INT32_MAX, "--semente"));
             OpcoesDosPassos.push_back(nome);
+        } else if (nome == "--ruido") {
+            // One value for a sequence of steps, a list for experimento.
+            Linha.Experimento.Ruidos.clear();
+            for (const std::string& parte : Divide(pegaValor(), ",;"))
+                Linha.Experimento.Ruidos.push_back(LeNumero(parte, 0, NosEntrada, "--ruido"));
+            Linha.Gerais.Ruido = Linha.Experimento.Ruidos.front();
+            Ruido = true;
+        } else if (nome == "--teste") {
+            Linha.Experimento.Teste = pegaValor();
+            OpcoesDoExperimento.push_back(nome);
+        } else if (nome == "--paciencia") {
+            Linha.Gerais.Paciencia = LeNumero(pegaValor(), 1, INT32_MAX, "--paciencia");
+            OpcoesDosPassos.push_back(nome);
+        } else if (nome == "--amostras") {
+            Linha.Gerais.Amostras =
+                LeNumero(pegaValor(), 1, static_cast<int32_t>(NumVariantes(10)), "--amostras");
+            OpcoesDosPassos.push_back(nome);
         } else if (nome == "--camadas") {
             // One topology per argument, as many as follow: each begins with a digit.
             std::vector<std::vector<int32_t>>& camadas = Linha.Experimento.Camadas;
@@ -200,7 +218,15 @@ class Leitor {
     }
 
     void VerificaModo() {
+        // The double trainer has no noise and measures no test error.
+        const bool comRuido = std::any_of(Linha.Experimento.Ruidos.begin(),
+                                          Linha.Experimento.Ruidos.end(),
+                                          [](int32_t ruido) { return ruido > 0; });
+        if (Linha.Gerais.PrecisaoDoTreino != Precisao::Exata && (comRuido || Linha.Gerais.Paciencia))
+            throw ErroUso(std::string(comRuido ? "--ruido" : "--paciencia") +
+                          " só vale com a precisão exata");
         if (Linha.ModoJuntar) {
+            if (Ruido) throw ErroUso("--ruido não vale para juntar");
             if (!OpcoesDosPassos.empty())
                 throw ErroUso(OpcoesDosPassos.front() + " não vale para juntar");
             if (!OpcoesDoExperimento.empty())
@@ -226,9 +252,20 @@ class Leitor {
         }
         if (!OpcoesDoExperimento.empty())
             throw ErroUso(OpcoesDoExperimento.front() + " só vale para experimento");
+        if (Linha.Experimento.Ruidos.size() > 1)
+            throw ErroUso("uma lista em --ruido só vale para experimento; treinar usa um K");
         if (!OpcoesDasTabelas.empty())
             throw ErroUso(OpcoesDasTabelas.front() + " só vale para experimento e juntar");
         if (Linha.Passos.empty()) throw ErroUso("nenhum passo foi dado");
+        // The sample size belongs to the steps that test a range of K.
+        bool faixa = false;
+        for (Passo& passo : Linha.Passos)
+            if (passo.KMaximo >= 0) {
+                faixa = true;
+                passo.Amostras = Linha.Gerais.Amostras.value_or(AmostrasPadrao);
+            }
+        if (Linha.Gerais.Amostras && !faixa)
+            throw ErroUso("--amostras só vale para testar com uma faixa de K, como testar 0-10");
         // Standard input is read to its end once.
         if (std::count_if(Linha.Passos.begin(), Linha.Passos.end(),
                           [](const Passo& passo) { return passo.LeEntradaPadrao; }) > 1)
@@ -239,7 +276,7 @@ class Leitor {
         const OpcoesExperimento& e = Linha.Experimento;
         int64_t execucoes = static_cast<int64_t>(e.Sementes.size());
         for (const std::size_t itens : {e.Camadas.size(), e.Momentos.size(), e.Aprendizados.size(),
-                                        e.TaxasErro.size(), e.Rodadas.size()}) {
+                                        e.TaxasErro.size(), e.Rodadas.size(), e.Ruidos.size()}) {
             // Every list holds at most one item per argument character, so no product overflows
             // before it passes the limit.
             execucoes *= static_cast<int64_t>(std::max<std::size_t>(itens, 1));
@@ -255,6 +292,7 @@ class Leitor {
     std::vector<std::string> OpcoesDosPassos;      // options that only a sequence of steps takes
     std::vector<std::string> OpcoesDoExperimento;  // options that only experimento takes
     std::vector<std::string> OpcoesDasTabelas;     // options of experimento and juntar
+    bool Ruido = false;                            // --ruido, of a sequence or of experimento
     bool PrecisaoDada = false;                     // --precisao, of the steps and experimento
 };
 
@@ -286,6 +324,16 @@ const std::string& ArgumentosPasso::Obrigatorio(const std::string& oQue) {
     if (Posicao >= Argumentos.size() || EhOpcao(Argumentos[Posicao]))
         throw ErroUso(NomePasso + " precisa " + ComDe(oQue));
     return Argumentos[Posicao++];
+}
+
+std::optional<std::string> ArgumentosPasso::FaixaOpcional() {
+    if (Posicao >= Argumentos.size()) return std::nullopt;
+    const std::string& texto = Argumentos[Posicao];
+    const std::size_t traco = texto.find('-');
+    if (SoDigitos(texto.substr(0, traco)) &&
+        (traco == std::string::npos || SoDigitos(texto.substr(traco + 1))))
+        return Argumentos[Posicao++];
+    return std::nullopt;
 }
 
 std::optional<std::string> ArgumentosPasso::ContagemOpcional() {
@@ -424,8 +472,11 @@ Passos:
 )" + TextoPassos() +
            R"(
 Arquivos: carregar-rede R1 lê R1 ou, quando R1 não existe, R1.Rede, o arquivo que salvar-rede R1
-grava (e assim com .Treino e .Padrao). F igual a - lê a entrada padrão: num só passo carregar-*,
-em --retomar e em um dos arquivos de juntar; nenhuma outra opção a lê.
+grava (e assim com .Treino, .Padrao e .Teste). F igual a - lê a entrada padrão: num só passo
+carregar-*, em --retomar e em um dos arquivos de juntar; nenhuma outra opção a lê. Com um
+conjunto de teste (carregar-teste, gerar-teste), treinar mede o erro e o acerto de teste com os
+pesos de uma rodada a cada n e da última, sem mudar os pesos; n é o menor que faz as medidas
+custarem no máximo um décimo do treino.
 
 Opções:
   --json                  um objeto JSON por passo, um por linha, na saída padrão.
@@ -433,7 +484,8 @@ Opções:
                           nada; sem esta opção a sequência para ali.
   --separador , | .       separador decimal dos arquivos gravados e dos números mostrados
                           (padrão: o das configurações regionais).
-  --semente N             fixa o gerador aleatório dos pesos de criar-rede.
+  --semente N             fixa o gerador aleatório dos pesos de criar-rede (e as variantes de
+                          gerar-teste).
   --precisao exata|dupla  como treinar e experimento treinam (padrão: exata). exata: em reais
                           de 80 bits, os mesmos resultados da janela. dupla: em double (IEEE),
                           no experimento com as sementes de cada configuração lado a lado nas
@@ -444,6 +496,15 @@ Opções:
                           treinar e o rótulo da curva; um .Rede gravado depois de um treinar em
                           dupla é um .Rede comum, que não a registra. LUMIVARTA_SIMD=escalar,
                           sse2, avx2 ou avx512 força um caminho vetorial (sem mudar resultado).
+  --ruido K               treinar troca K células (0 a 20) de cada padrão a cada apresentação,
+                          sorteadas de uma fonte própria cuja semente vem da dos pesos; o
+                          rótulo da curva diz "ruído K". O arquivo .Treino não guarda o ruído.
+                          Só na precisão exata.
+  --paciencia P           com um conjunto de teste, treinar para quando o erro de teste não
+                          melhora por P rodadas e a rede fica com os pesos da rodada de menor
+                          erro de teste. Só na precisão exata.
+  --amostras N            testar A-B: variantes sorteadas de cada padrão acima de 3 células
+                          trocadas (padrão: 1000).
   --help                  este texto.
   --version               a versão do programa.
 
@@ -451,8 +512,8 @@ experimento: uma grade de configurações (cada combinação das listas dadas, n
 para cada configuração, uma rede nova por semente, com os parâmetros e os padrões carregados, um
 treinamento e um teste com 1 célula trocada. No fim uma tabela com uma linha por configuração
 (execuções, quantas aprendem todos os padrões, mediana das rodadas e quantas pararam pela taxa,
-mediana do erro médio final, mediana do acerto com 1 célula trocada, quantas divergiram) e a
-melhor configuração por coluna. Uma execução que diverge (erro NaN) só conta em "Divergiram".
+mediana do erro médio final, mediana do acerto com 1 célula trocada, com --teste a mediana do
+acerto no conjunto de teste, quantas divergiram) e a melhor configuração por coluna. Uma execução que diverge (erro NaN) só conta em "Divergiram".
   --camadas C...          as camadas ocultas, uma topologia por item: 10 20 10-6 (ou 10,6).
   --treino F              o arquivo de parâmetros de treinamento.
   --padroes F             o arquivo de padrões.
@@ -463,6 +524,10 @@ melhor configuração por coluna. Uma execução que diverge (erro NaN) só cont
   --aprendizado L         o mesmo para a taxa de aprendizado.
   --taxa-erro L           o mesmo para a taxa de erro de parada, em %.
   --rodadas L             o mesmo para o número de rodadas, em inteiros: 500,2000.
+  --ruido L               os ruídos de treinamento, células trocadas em cada apresentação (0 a
+                          20): 0,1,2 (padrão: 0, sem ruído); só na precisão exata.
+  --teste F               um conjunto de teste (.Teste): cada execução dá o acerto nele, e a
+                          tabela a mediana por configuração ("Acerto de teste").
   --paralelo N            quantas execuções ao mesmo tempo (padrão: os núcleos em que o
                           programa pode rodar, os da máscara de afinidade, como a de taskset,
                           até a cota de CPU do cgroup); o resultado de cada execução não

@@ -30,6 +30,10 @@ struct Passo {
     bool LeEntradaPadrao = false;               // carregar-*: the file is standard input ("-")
     TEntrada Entrada{};                         // classificar: the drawing
     int32_t K = 1;                              // testar: cells flipped in every variant
+    // testar with a range (testar 0-10): the last K; -1 for one K alone. gerar-teste: K and M.
+    int32_t KMaximo = -1;
+    int64_t M = 0;         // gerar-teste: variants of each pattern
+    int64_t Amostras = 0;  // testar with a range: variants sampled per level
 };
 
 // The arguments that follow one step's name on the command line, handed to the step's reader,
@@ -47,6 +51,8 @@ class ArgumentosPasso {
     // Takes the next argument when it is made of digits only (an optional count); otherwise takes
     // nothing and gives nothing.
     std::optional<std::string> ContagemOpcional();
+    // The same for a count or a range of counts, "0-10".
+    std::optional<std::string> FaixaOpcional();
 
   private:
     const std::vector<std::string>& Argumentos;  // the whole command line after the program's name
@@ -59,6 +65,9 @@ struct OpcoesGerais {
     bool Continuar = false;           // a refused step does not end the run
     char Separador = ',';             // decimal separator of files and texts
     std::optional<uint32_t> Semente;  // fixed seed of the random source
+    int32_t Ruido = 0;                // --ruido: cells flipped per presentation by treinar
+    std::optional<int32_t> Paciencia;  // --paciencia: treinar's stop on the test error
+    std::optional<int64_t> Amostras;   // --amostras: testar A-B's sample per level
     // --precisao: how treinar and experimento train.
     Precisao PrecisaoDoTreino = Precisao::Exata;
     // The lanes of the double runs: not an option, but LUMIVARTA_SIMD's path or the widest
@@ -89,6 +98,8 @@ struct OpcoesExperimento {
     std::vector<double> Aprendizados;           // --aprendizado
     std::vector<double> TaxasErro;              // --taxa-erro, percent
     std::vector<int32_t> Rodadas;               // --rodadas
+    std::vector<int32_t> Ruidos;                // --ruido: cells flipped per presentation
+    std::string Teste;                          // --teste: the test set every run is read on
     std::vector<uint32_t> Sementes;             // one run per seed of every setting, in this order
     int32_t Paralelo = 1;                       // runs at the same time
     std::optional<ParteGrade> Parte;            // --parte: only this share of the grid

@@ -3,6 +3,8 @@
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
 #include "arquivos/ArquivoTreino.h"
+#include "comandos/TreinoSessao.h"
+#include "comandos/Variantes.h"
 #include "learning/RotulosExecucoes.h"
 #include "plataforma/ArquivoTexto.h"
 #include "plataforma/Erros.h"
@@ -27,6 +29,9 @@ class ObservadorPainel : public ObservadorTreinamento {
         // a small network's round.
         UltimoProgresso = progresso;
     }
+
+    // The report of the last round, all zero before the first.
+    const ProgressoTreinamento& ObtemUltimoProgresso() const { return UltimoProgresso; }
 
     // Writes the texts of the last finished round, if any, into the panel, the mean error with
     // the decimal separator `separador`.
@@ -126,10 +131,35 @@ ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador,
                                         const PedidoInterrupcao* interrupcao) {
     ResultadoComando resultado;
     resultado.Recusa = RecusaTreinar(SessaoAtual.ObtemRede());
+    if (!resultado.Recusado()) resultado.Recusa = RecusaPrecisaoDoTreino(SessaoAtual);
+    if (!resultado.Recusado() && SessaoAtual.ObtemPaciencia())
+        resultado.Recusa = RecusaPararPeloTeste(SessaoAtual.ObtemConjuntoTeste());
     if (resultado.Recusado()) return resultado;
     const std::unique_ptr<TreinoEmCurso> treino = ComecaTreino(mostrador);
-    SessaoAtual.Treina(treino->Observadores, interrupcao);
+    if (SessaoAtual.ObtemPrecisao() != Precisao::Exata) {
+        SessaoAtual.Treina(treino->Observadores, interrupcao);
+        ConcluiTreino(*treino);
+        Resumo = {};
+        return resultado;
+    }
+    CurvaErro& curva = treino->Curva;
+    TreinoDaSessao daSessao(SessaoAtual,
+                            [&curva](const PontoTeste& ponto) { curva.AcrescentaTeste(ponto); });
+    daSessao.Executa(treino->Observadores, interrupcao);
+    ResumoTreino resumo;
+    resumo.Ruido = daSessao.ObtemRuido();
+    if (const ObservadorTeste* teste = daSessao.ObtemTeste()) {
+        resumo.Intervalo = teste->ObtemIntervalo();
+        resumo.Paciencia = teste->ObtemPaciencia();
+        resumo.Teste = daSessao.TesteDosPesos();
+        resumo.Melhor = teste->ObtemMelhor();
+        resumo.ParouSemMelhora = teste->ParouSemMelhora();
+    }
+    daSessao.Conclui(SessaoAtual);
+    const ProgressoTreinamento ultimo = treino->Observador.ObtemUltimoProgresso();
     ConcluiTreino(*treino);
+    if (ultimo.Rodada > 0) Painel.Dica = daSessao.Dica(ultimo);
+    Resumo = resumo;
     return resultado;
 }
 
@@ -160,7 +190,8 @@ ResultadoComando EstadoPrograma::SalvaCurva(const std::string& nomeArquivo) cons
         return resultado;
     }
     TabelaCsv tabela(nomeArquivo, Separador);
-    const ColunaCsv coluna{*RotuloCurva, &Curva.ObtemValores()};
+    const ColunaCsv coluna{*RotuloCurva, &Curva.ObtemValores(),
+                           Curva.ObtemTeste().empty() ? nullptr : &Curva.ObtemTeste()};
     EscreveCsvCurvas(tabela, {&coluna, 1});
     tabela.Salva();
     return resultado;
@@ -171,4 +202,42 @@ ResultadoComando EstadoPrograma::Classifica(const TEntrada& entrada) {
     resultado.Recusa = RecusaClassificar(SessaoAtual.ObtemRede());
     if (!resultado.Recusado()) SessaoAtual.ObtemRede()->Classifica(entrada);
     return resultado;
+}
+
+ResultadoComando EstadoPrograma::CarregaTeste(const DescricaoTeste& teste) {
+    SessaoAtual.DefineConjuntoTeste(ConjuntoTeste(teste));
+    return {};
+}
+
+ResultadoComando EstadoPrograma::SalvaTeste(const std::string& nomeArquivo) const {
+    ResultadoComando resultado;
+    resultado.Recusa = RecusaSalvarTeste(SessaoAtual.ObtemConjuntoTeste());
+    if (!resultado.Recusado()) SessaoAtual.ObtemConjuntoTeste()->Grava(nomeArquivo);
+    return resultado;
+}
+
+ResultadoComando EstadoPrograma::GeraTeste(int32_t k, int64_t m, uint32_t semente) {
+    ResultadoComando resultado;
+    const Rede* rede = SessaoAtual.ObtemRede();
+    // Refused before anything is drawn, a request past the limit included.
+    resultado.Recusa = RecusaGerarTeste(rede, SessaoAtual.ObtemConjuntoTeste(), k, m);
+    if (resultado.Recusado()) return resultado;
+    const Treinamento& treinamento = *rede->ObtemTreinamento();
+    std::vector<TEntrada> padroes(treinamento.ObtemNumPadroes());
+    for (int32_t p = 0; p < treinamento.ObtemNumPadroes(); ++p)
+        treinamento.ObtemPadrao(p, padroes[p]);
+    FonteAleatoria fonte(semente);
+    SessaoAtual.AcrescentaAoTeste(GeraVariantes(padroes, k, m, fonte),
+                                  rede->ObtemIdentificacao() + " Teste");
+    return resultado;
+}
+
+ResultadoComando EstadoPrograma::TestaConjunto(ResultadoConjunto& resultado) const {
+    ResultadoComando comando;
+    comando.Recusa =
+        RecusaTestarConjunto(SessaoAtual.ObtemRede(), SessaoAtual.ObtemConjuntoTeste());
+    if (!comando.Recusado())
+        resultado = *::TestaConjunto(LeituraExata(SessaoAtual.ObtemRede()->MontaPesos()),
+                                     SessaoAtual.ObtemConjuntoTeste()->ObtemDesenhos());
+    return comando;
 }

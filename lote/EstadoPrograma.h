@@ -9,6 +9,7 @@
 
 #include "comandos/RegrasComandos.h"
 #include "comandos/Sessao.h"
+#include "comandos/TesteConjunto.h"
 #include "learning/CurvaErro.h"
 #include "learning/ObservadorTreinamento.h"
 #include "model/UnitClasseRede.h"
@@ -17,6 +18,7 @@
 
 struct DescricaoPadroes;
 struct DescricaoRede;
+struct DescricaoTeste;
 struct DescricaoTreino;
 
 // What the training panel shows: the error box and the progress bar, kept from one run to the next
@@ -30,6 +32,16 @@ struct PainelTreinamento {
     bool Interrompido = false;   // whether the last run was asked to stop before its end
     int32_t Posicao = 0;         // the progress bar's position: rounds finished in the last run
     int32_t Maximo = 0;          // the progress bar's maximum: the rounds asked for
+};
+
+// What the last training run added to the plain algorithm, for its report.
+struct ResumoTreino {
+    RuidoTreino Ruido;                 // its noise; 0 cells without
+    std::optional<int32_t> Intervalo;  // rounds between two test measurements, with a test set
+    std::optional<int32_t> Paciencia;  // its stop on the test error, when asked for
+    std::optional<PontoTeste> Teste;   // the test error of the weights it left
+    std::optional<PontoTeste> Melhor;  // the measured round of the lowest test error
+    bool ParouSemMelhora = false;      // the patience ended it
 };
 
 // The state one run of lumivarta-lote works on: the session the window also holds (the current
@@ -70,17 +82,35 @@ class EstadoPrograma {
         SessaoAtual.DefinePrecisao(precisao, caminho);
     }
     Precisao ObtemPrecisao() const { return SessaoAtual.ObtemPrecisao(); }
-    // Writes the error curve of the last training run as a CSV table (EscreveCsvCurvas) under
-    // exactly `nomeArquivo`; refused before any run.
+    // Writes the error curve of the last training run as a CSV table (EscreveCsvCurvas), with its
+    // test error when it had one, under exactly `nomeArquivo`; refused before any run.
     ResultadoComando SalvaCurva(const std::string& nomeArquivo) const;
     // One click of "Classificar" on the drawing `entrada`.
     ResultadoComando Classifica(const TEntrada& entrada);
+
+    // The test set of a read file replaces the session's.
+    ResultadoComando CarregaTeste(const DescricaoTeste& teste);
+    // Writes the test set under exactly `nomeArquivo`, replacing it only once it is whole.
+    ResultadoComando SalvaTeste(const std::string& nomeArquivo) const;
+    // Appends to the test set (an empty one when there is none) the variants of every stored
+    // pattern with `k` cells flipped, `m` of each (every one when m is C(20, k) or more), drawn
+    // from a source seeded with `semente`. Refused, changing nothing, without every pattern or
+    // past MaximoDesenhosTeste drawings.
+    ResultadoComando GeraTeste(int32_t k, int64_t m, uint32_t semente);
+    // Reads the test set with the current weights; the result in `resultado`.
+    ResultadoComando TestaConjunto(ResultadoConjunto& resultado) const;
+
+    // The noise and the stop on the test error of every coming training run (Sessao).
+    void DefineRuido(int32_t celulas) { SessaoAtual.DefineRuido(celulas); }
+    void DefinePaciencia(std::optional<int32_t> rodadas) { SessaoAtual.DefinePaciencia(rodadas); }
 
     // The current network, or nullptr before the first one.
     const Rede* ObtemRede() const { return SessaoAtual.ObtemRede(); }
     const PainelTreinamento& ObtemPainel() const { return Painel; }
     // The mean error of every round of the last training run, empty before the first.
     const CurvaErro& ObtemCurva() const { return Curva; }
+    const ResumoTreino& ObtemResumo() const { return Resumo; }
+    const Sessao& ObtemSessao() const { return SessaoAtual; }
     char ObtemSeparador() const { return Separador; }
 
   private:
@@ -97,4 +127,5 @@ class EstadoPrograma {
     PainelTreinamento Painel;                // the error box and the progress bar
     CurvaErro Curva;                         // every round of the last run
     std::optional<std::string> RotuloCurva;  // the last run's label; none before any run
+    ResumoTreino Resumo;                     // what the last run added to the algorithm
 };

@@ -9,9 +9,12 @@
 
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
+#include "arquivos/ArquivoTeste.h"
 #include "arquivos/ArquivoTreino.h"
 #include "comandos/MapaPesos.h"
 #include "comandos/RegrasComandos.h"
+#include "comandos/TesteConjunto.h"
+#include "comandos/Variantes.h"
 #include "learning/UnitClasseClassificacao.h"
 #include "lote/BarraProgresso.h"
 #include "lote/Interrupcao.h"
@@ -24,6 +27,10 @@ namespace {
 TNosPorCamada NosDaRede(const Rede& rede) { return rede.ObtemNosPorCamada(); }
 
 std::string Aspas(const std::string& texto) { return "\"" + texto + "\""; }
+
+std::string TextoTrocadas(int32_t k) {
+    return FormataInteiro(k) + (k == 1 ? " célula trocada" : " células trocadas");
+}
 
 // Fills `relatorio` for a refused command; true when it was refused.
 bool Recusou(const ResultadoComando& resultado, RelatorioPasso& relatorio) {
@@ -144,6 +151,38 @@ void CarregaPadroes(ContextoPasso& contexto, const Passo& passo, RelatorioPasso&
 // Steps that take no argument.
 void LeNada(ArgumentosPasso&, Passo&) {}
 
+// What a run added to the plain algorithm, in its report; nothing when it added nothing, so that
+// the report of a plain run stays as it was.
+void AcrescentaResumoDoTreino(const ResumoTreino& resumo, char s, RelatorioPasso& relatorio) {
+    if (resumo.Ruido.Ligado()) {
+        relatorio.Json.Inteiro("ruido", resumo.Ruido.Celulas)
+            .Inteiro("semente_ruido", resumo.Ruido.Semente);
+        relatorio.Texto += "Ruído: " + TextoTrocadas(resumo.Ruido.Celulas) +
+                           " em cada apresentação, semente do ruído " +
+                           FormataInteiro(resumo.Ruido.Semente) + ".\n";
+    }
+    if (!resumo.Intervalo) return;
+    relatorio.Json.Inteiro("intervalo_teste", *resumo.Intervalo);
+    if (resumo.Paciencia)
+        relatorio.Json.Inteiro("paciencia", *resumo.Paciencia)
+            .Booleano("parou_sem_melhora", resumo.ParouSemMelhora);
+    if (!resumo.Teste) {
+        relatorio.Json.Nulo("erro_teste").Nulo("acerto_teste").Nulo("rodada_menor_erro_teste");
+        return;
+    }
+    relatorio.Json.Real("erro_teste", resumo.Teste->Erro)
+        .Real("acerto_teste", resumo.Teste->Acerto)
+        .Inteiro("rodada_pesos_teste", resumo.Teste->Rodada)
+        .Inteiro("rodada_menor_erro_teste", resumo.Melhor->Rodada);
+    relatorio.Texto += "Teste: erro " + FormataGeral(resumo.Teste->Erro, s) + ", acerto " +
+                       TextoPercentual(resumo.Teste->Acerto, s) + " com os pesos da rodada " +
+                       FormataInteiro(resumo.Teste->Rodada) + " (medido a cada " +
+                       FormataInteiro(*resumo.Intervalo) +
+                       (*resumo.Intervalo == 1 ? " rodada" : " rodadas") +
+                       " e na última; menor erro de teste na rodada " +
+                       FormataInteiro(resumo.Melhor->Rodada) + ").\n";
+}
+
 void Treina(ContextoPasso& contexto, const Passo&, RelatorioPasso& relatorio) {
     EstadoPrograma& estado = contexto.Estado;
     if (Recusou(estado.Treina(contexto.Mostrador, contexto.Interrupcao), relatorio)) return;
@@ -171,6 +210,7 @@ void Treina(ContextoPasso& contexto, const Passo&, RelatorioPasso& relatorio) {
     else
         relatorio.Texto =
             treinamento + painel.Dica + " rodadas, erro médio " + painel.TextoErroMedio + ".\n";
+    AcrescentaResumoDoTreino(estado.ObtemResumo(), estado.ObtemSeparador(), relatorio);
 }
 
 void LeClassifica(ArgumentosPasso& argumentos, Passo& passo) {
@@ -208,8 +248,7 @@ std::string Alinha(const std::string& texto, std::size_t largura) {
 }
 
 std::string TextoDoTeste(const ResultadoTeste& teste, char separador) {
-    const std::string trocadas =
-        FormataInteiro(teste.K) + (teste.K == 1 ? " célula trocada" : " células trocadas");
+    const std::string trocadas = TextoTrocadas(teste.K);
     std::string texto = "Padrão  Lido  Certo";
     if (teste.K > 0) texto += "  Com " + trocadas;
     texto += "\n";
@@ -230,15 +269,16 @@ std::string TextoDoTeste(const ResultadoTeste& teste, char separador) {
     return texto + "\n";
 }
 
-// The confusion matrix, one line per stored pattern, "." for no drawing: compact enough for a
-// terminal's 80 columns even with 1140 variants a pattern.
-std::string TextoDaMatriz(const ResultadoTeste& teste) {
+// The confusion matrix, one line for each of its first `linhas` rows (the stored patterns, or the
+// 16 digits of a test set), "." for no drawing: compact enough for a terminal's 80 columns even
+// with 1140 variants a pattern.
+std::string TextoDaMatriz(const MatrizConfusao& matriz, std::size_t linhas) {
     std::string texto = "Matriz de confusão (linha: desenhado, coluna: lido):\n    ";
     for (int32_t l = 0; l < NumDigitos; ++l) texto += Alinha(FormataHexa(l, 1), 5);
     texto += "\n";
-    for (std::size_t d = 0; d < teste.Padroes.size(); ++d) {
+    for (std::size_t d = 0; d < linhas; ++d) {
         texto += Alinha(FormataHexa(static_cast<int64_t>(d), 1), 4);
-        for (const int64_t contagem : teste.Matriz[d])
+        for (const int64_t contagem : matriz[d])
             texto += Alinha(contagem == 0 ? "." : FormataInteiro(contagem), 5);
         texto += "\n";
     }
@@ -252,19 +292,165 @@ std::vector<std::vector<int64_t>> LinhasDaMatriz(const MatrizConfusao& matriz) {
 }
 
 void LeTesta(ArgumentosPasso& argumentos, Passo& passo) {
-    if (const std::optional<std::string> k = argumentos.ContagemOpcional())
-        passo.K = LeNumero(*k, 0, NosEntrada, "o número de células trocadas de testar");
+    const std::optional<std::string> faixa = argumentos.FaixaOpcional();
+    if (!faixa) return;
+    const std::size_t traco = faixa->find('-');
+    const std::string oQue = "o número de células trocadas de testar";
+    passo.K = LeNumero(faixa->substr(0, traco), 0, NosEntrada, oQue);
+    if (traco == std::string::npos) return;
+    passo.KMaximo = LeNumero(faixa->substr(traco + 1), 0, NosEntrada, oQue);
+    if (passo.KMaximo < passo.K)
+        throw ErroUso("a faixa de testar \"" + *faixa +
+                      "\" está invertida: o primeiro número deve "
+                      "ser o menor");
+}
+
+// testar A-B: the share read right at each K from A to B, every variant up to MaximoKCompleto and
+// a sample beyond.
+void TestaFaixa(const EstadoPrograma& estado, const Passo& passo, RelatorioPasso& relatorio) {
+    std::vector<int32_t> ks;
+    for (int32_t k = passo.K; k <= passo.KMaximo; ++k) ks.push_back(k);
+    const std::vector<ResultadoTeste> testes =
+        *TestaNiveis(CopiaAmostra(*estado.ObtemRede()), ks, passo.Amostras);
+    const char s = estado.ObtemSeparador();
+    std::vector<ObjetoJson> niveis;
+    std::string texto = " K  Variantes     Certas   Acerto\n";
+    for (const ResultadoTeste& teste : testes) {
+        ObjetoJson nivel;
+        nivel.Inteiro("k", teste.K)
+            .Booleano("amostrado", teste.Amostrado)
+            .Inteiro("variantes", teste.DesenhosLidos())
+            .Inteiro("variantes_certas", teste.DesenhosCertos())
+            .Real("taxa_acerto", teste.TaxaAcerto())
+            .Inteiro("padroes_certos", teste.PadroesCertos);
+        niveis.push_back(std::move(nivel));
+        texto += Alinha(FormataInteiro(teste.K), 2) +
+                 Alinha(FormataInteiro(teste.DesenhosLidos()), 11) +
+                 Alinha(FormataInteiro(teste.DesenhosCertos()), 11) +
+                 Alinha(TextoPercentual(teste.TaxaAcerto(), s), 9) +
+                 (teste.K == 0      ? "  (os padrões guardados)"
+                  : teste.Amostrado ? "  (amostra)"
+                                    : "") +
+                 "\n";
+    }
+    relatorio.Json.Inteiro("k_minimo", passo.K)
+        .Inteiro("k_maximo", passo.KMaximo)
+        .Inteiro("amostras", passo.Amostras)
+        .Inteiro("semente_amostras", SementeAmostras)
+        .Objetos("niveis", niveis);
+    relatorio.Texto = "Acerto por número de células trocadas: todas as variantes até " +
+                      FormataInteiro(MaximoKCompleto) + "; acima, " +
+                      FormataInteiro(passo.Amostras) + " de cada padrão (amostra da semente " +
+                      FormataInteiro(SementeAmostras) + " + K).\n" + texto;
 }
 
 void Testa(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
     EstadoPrograma& estado = contexto.Estado;
     relatorio.Recusa = RecusaTreinar(estado.ObtemRede());
     if (relatorio.Recusa) return;
+    if (passo.KMaximo >= 0) {
+        TestaFaixa(estado, passo, relatorio);
+        return;
+    }
     const ResultadoTeste teste = TestaPadroes(*estado.ObtemRede(), passo.K);
     relatorio.Json.Inteiro("k", teste.K);
     AcrescentaTeste(relatorio.Json, teste);
     relatorio.Json.Linhas("matriz", LinhasDaMatriz(teste.Matriz));
-    relatorio.Texto = TextoDoTeste(teste, estado.ObtemSeparador()) + TextoDaMatriz(teste);
+    relatorio.Texto = TextoDoTeste(teste, estado.ObtemSeparador()) +
+                      TextoDaMatriz(teste.Matriz, teste.Padroes.size());
+}
+
+// carregar-teste F: the test set of F replaces the session's.
+void CarregaTeste(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
+    EstadoPrograma& estado = contexto.Estado;
+    ArquivoEntrada arquivo = AbreParaCarregar(passo, ".Teste");
+    const std::string nome = arquivo.ObtemNomeArquivo();
+    const DescricaoTeste teste = LeTeste(std::move(arquivo));
+    if (Recusou(estado.CarregaTeste(teste), relatorio)) return;
+    const ConjuntoTeste& conjunto = *estado.ObtemSessao().ObtemConjuntoTeste();
+    const auto porDigito = conjunto.ContaPorDigito();
+    relatorio.Json.Texto("arquivo", nome)
+        .Texto("identificacao", conjunto.ObtemIdentificacao())
+        .Inteiro("desenhos", static_cast<int64_t>(conjunto.ObtemDesenhos().size()));
+    relatorio.Json.Linhas("por_digito", {std::vector<int64_t>(porDigito.begin(), porDigito.end())});
+    relatorio.Texto = "Conjunto de teste " + Aspas(conjunto.ObtemIdentificacao()) +
+                      " carregado de " + nome + ": " +
+                      FormataInteiro(static_cast<int64_t>(conjunto.ObtemDesenhos().size())) +
+                      " desenhos.\n";
+}
+
+void LeGeraTeste(ArgumentosPasso& argumentos, Passo& passo) {
+    passo.K = LeNumero(argumentos.Obrigatorio("o número de células trocadas K"), 0, NosEntrada,
+                       "o K de gerar-teste");
+    passo.M = LeNumero(argumentos.Obrigatorio("o número de variantes M de cada padrão"), 1,
+                       MaximoDesenhosTeste, "o M de gerar-teste");
+}
+
+// gerar-teste K M: variants of the stored patterns, from the seed of --semente.
+void GeraTeste(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
+    EstadoPrograma& estado = contexto.Estado;
+    const uint32_t semente = estado.ObtemSessao().ObtemFontePesos().ObtemFonte()->ObtemSemente();
+    const std::size_t antes =
+        estado.ObtemSessao().ObtemConjuntoTeste()
+            ? estado.ObtemSessao().ObtemConjuntoTeste()->ObtemDesenhos().size()
+            : 0;
+    if (Recusou(estado.GeraTeste(passo.K, passo.M, semente), relatorio)) return;
+    const auto desenhos =
+        static_cast<int64_t>(estado.ObtemSessao().ObtemConjuntoTeste()->ObtemDesenhos().size());
+    const int64_t acrescentados = desenhos - static_cast<int64_t>(antes);
+    const int64_t porPadrao = std::min(passo.M, NumVariantes(passo.K));
+    const bool todas = porPadrao == NumVariantes(passo.K);
+    relatorio.Json.Inteiro("k", passo.K)
+        .Inteiro("m", passo.M)
+        .Inteiro("variantes_por_padrao", porPadrao)
+        .Booleano("todas", todas)
+        .Inteiro("semente", semente)
+        .Inteiro("acrescentados", acrescentados)
+        .Inteiro("desenhos", desenhos);
+    relatorio.Texto =
+        "Conjunto de teste: " + FormataInteiro(acrescentados) + " variantes com " +
+        TextoTrocadas(passo.K) + " acrescentadas (" +
+        (todas ? "todas as " + FormataInteiro(porPadrao)
+               : FormataInteiro(porPadrao) + " de " + FormataInteiro(NumVariantes(passo.K))) +
+        " de cada padrão, semente " + FormataInteiro(semente) + "); o conjunto tem " +
+        FormataInteiro(desenhos) + " desenhos.\n";
+}
+
+// testar-conjunto: the test set read with the current weights.
+void TestaConjuntoDeTeste(ContextoPasso& contexto, const Passo&, RelatorioPasso& relatorio) {
+    const EstadoPrograma& estado = contexto.Estado;
+    ResultadoConjunto resultado;
+    if (Recusou(estado.TestaConjunto(resultado), relatorio)) return;
+    const char s = estado.ObtemSeparador();
+    std::vector<ObjetoJson> porDigito;
+    std::string texto = "Dígito  Certos  Desenhos  Acerto\n";
+    for (int32_t d = 0; d < NumDigitos; ++d) {
+        ObjetoJson digito;
+        digito.Inteiro("digito", d)
+            .Texto("hexa", FormataHexa(d, 1))
+            .Inteiro("certos", resultado.CertosDo(d))
+            .Inteiro("desenhos", resultado.DesenhosDo(d));
+        porDigito.push_back(std::move(digito));
+        if (resultado.DesenhosDo(d) == 0) continue;
+        texto += Alinha(FormataHexa(d, 1), 6) + Alinha(FormataInteiro(resultado.CertosDo(d)), 8) +
+                 Alinha(FormataInteiro(resultado.DesenhosDo(d)), 10) +
+                 Alinha(TextoPercentual(static_cast<long double>(resultado.CertosDo(d)) /
+                                            resultado.DesenhosDo(d),
+                                        s),
+                        8) +
+                 "\n";
+    }
+    relatorio.Json.Inteiro("desenhos", resultado.Desenhos)
+        .Inteiro("certos", resultado.Certos)
+        .Real("acerto_teste", resultado.Acerto())
+        .Real("erro_teste", resultado.ErroMedio)
+        .Objetos("por_digito", porDigito)
+        .Linhas("matriz", LinhasDaMatriz(resultado.Matriz));
+    relatorio.Texto = texto + "Conjunto de teste: " + FormataInteiro(resultado.Certos) + " de " +
+                      FormataInteiro(resultado.Desenhos) + " desenhos lidos certo, " +
+                      TextoPercentual(resultado.Acerto(), s) + "; erro médio " +
+                      FormataGeral(resultado.ErroMedio, s) + ".\n" +
+                      TextoDaMatriz(resultado.Matriz, NumDigitos);
 }
 
 // Saves through `salva` under the file name with `extensao` forced, as the window's save
@@ -296,6 +482,11 @@ void SalvaPadroes(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& r
           relatorio);
 }
 
+void SalvaTeste(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
+    Salva(contexto.Estado, passo, ".Teste", "Conjunto de teste gravado em",
+          &EstadoPrograma::SalvaTeste, relatorio);
+}
+
 void SalvaCurva(ContextoPasso& contexto, const Passo& passo, RelatorioPasso& relatorio) {
     Salva(contexto.Estado, passo, ".csv", "Curva de erro gravada em", &EstadoPrograma::SalvaCurva,
           relatorio);
@@ -324,11 +515,13 @@ constexpr DefinicaoPasso Tabela[] = {
      "classifica o desenho V, linha a linha como no arquivo de padrões,\n"
      "20 valores +1/-1, com ou sem \"/\" ou \",\" entre as linhas.",
      "classificar +1+1+1+1/+1-1-1+1/+1-1-1+1/+1-1-1+1/+1+1+1+1"},
-    {"testar", "[K]", LeTesta, Testa,
+    {"testar", "[K | A-B]", LeTesta, Testa,
      "classifica cada padrão guardado e cada variante dele com K células\n"
      "trocadas (K = 1 se omitido, 0 para nenhuma) e dá a taxa de acerto e\n"
-     "a matriz de confusão (linha: dígito desenhado; coluna: dígito lido).",
-     "testar        testar 2"},
+     "a matriz de confusão (linha: dígito desenhado; coluna: dígito lido).\n"
+     "Com A-B, o acerto para cada K de A a B: todas as variantes até 3 e,\n"
+     "acima, uma amostra de --amostras (1000) de cada padrão.",
+     "testar        testar 2        testar 0-10"},
     {"salvar-rede", "F", LeArquivo, SalvaRede, "grava a rede em F (a extensão vira .Rede).",
      "salvar-rede R1"},
     {"salvar-treino", "F", LeArquivo, SalvaTreino,
@@ -339,8 +532,24 @@ constexpr DefinicaoPasso Tabela[] = {
      "salvar-padroes R1"},
     {"salvar-curva", "F", LeArquivo, SalvaCurva,
      "grava em F (a extensão vira .csv) o erro médio de cada rodada do\n"
-     "último treinar, uma linha por rodada, como \"Exportar\" da janela.",
+     "último treinar, uma linha por rodada, como \"Exportar\" da janela;\n"
+     "com um conjunto de teste, também o erro e o acerto de teste.",
      "salvar-curva R1"},
+    {"carregar-teste", "F", LeArquivoParaCarregar, CarregaTeste,
+     "o conjunto de teste de F (.Teste: desenhos com seu dígito, que a rede\n"
+     "não treina) substitui o atual; com ele, treinar mede o erro de teste.",
+     "carregar-teste T1.Teste"},
+    {"gerar-teste", "K M", LeGeraTeste, GeraTeste,
+     "acrescenta ao conjunto de teste M variantes com K células trocadas de\n"
+     "cada padrão guardado (todas quando M >= C(20,K)), sorteadas da\n"
+     "semente de --semente; exige todos os padrões associados.",
+     "gerar-teste 2 100"},
+    {"testar-conjunto", "", LeNada, TestaConjuntoDeTeste,
+     "classifica cada desenho do conjunto de teste com os pesos atuais: os\n"
+     "certos de cada dígito, o acerto, o erro médio e a matriz de confusão.",
+     "testar-conjunto"},
+    {"salvar-teste", "F", LeArquivo, SalvaTeste,
+     "grava o conjunto de teste em F (a extensão vira .Teste).", "salvar-teste T1"},
 };
 
 }  // namespace
@@ -355,6 +564,19 @@ void AcrescentaTeste(ObjetoJson& json, const ResultadoTeste& teste) {
             .Booleano("certo", padrao.Certo)
             .Inteiro("variantes", padrao.Variantes)
             .Inteiro("variantes_certas", padrao.VariantesCertas);
+        if (teste.K == 1) {
+            std::vector<ObjetoJson> decisivas;
+            for (const CelulaVirada& celula : padrao.Decisivas) {
+                ObjetoJson decisiva;
+                decisiva.Inteiro("celula", celula.Celula)
+                    .Inteiro("linha", celula.Celula / 4)
+                    .Inteiro("coluna", celula.Celula % 4)
+                    .Inteiro("lido", celula.Lido)
+                    .Real("queda", celula.Queda);
+                decisivas.push_back(std::move(decisiva));
+            }
+            objeto.Objetos("celulas_decisivas", decisivas);
+        }
         padroes.push_back(std::move(objeto));
     }
     json.Objetos("padroes", padroes)
@@ -409,6 +631,8 @@ int ExecutaSequencia(const LinhaDeComando& linha, std::FILE* saida, std::FILE* e
                                 : std::make_shared<FonteAleatoria>();
     EstadoPrograma estado(std::move(fonte), opcoes.Separador);
     estado.DefinePrecisao(opcoes.PrecisaoDoTreino, opcoes.Caminho);
+    estado.DefineRuido(opcoes.Ruido);
+    estado.DefinePaciencia(opcoes.Paciencia);
     std::unique_ptr<BarraProgresso> barra;
     if (isatty(fileno(erros))) barra = std::make_unique<BarraProgresso>(erros, opcoes.Separador);
 

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "arquivos/ArquivoPadroes.h"
+#include "arquivos/ArquivoTeste.h"
 #include "arquivos/ArquivoTreino.h"
+#include "comandos/TesteConjunto.h"
 #include "comandos/TestePadroes.h"
 #include "lote/EstadoPrograma.h"
 #include "lote/Interrupcao.h"
@@ -92,13 +94,15 @@ bool MesmoArquivo(const std::string& a, const std::string& b) {
 class Varredura {
   public:
     Varredura(const LinhaDeComando& linha, const Grade& grade, const DescricaoTreino& treino,
-              const DescricaoPadroes& padroes, std::FILE* saida, std::FILE* erros)
+              const DescricaoPadroes& padroes, const ConjuntoTeste* teste, std::FILE* saida,
+              std::FILE* erros)
         : Opcoes(linha.Experimento),
           EmJson(linha.Gerais.Json),
           Separador(linha.Gerais.Separador),
           GradeAtual(grade),
           Treino(treino),
           Padroes(padroes),
+          Teste(teste),
           Saida(saida),
           Erros(erros),
           Tabela(static_cast<int64_t>(grade.Configuracoes.size()), grade.NumSementes),
@@ -155,7 +159,8 @@ class Varredura {
                 bool abandonou = false;
                 for (const ResultadoExecucao& execucao :
                      ExecutaGrupo(GradeAtual, Opcoes, grupo, Treino, Padroes, Separador, Caminho,
-                                  &Interrupcao::SegundoPedido(), &Interrupcao::PrimeiroPedido())) {
+                                  &Interrupcao::SegundoPedido(), &Interrupcao::PrimeiroPedido(),
+                                  Teste)) {
                     if (execucao.Abandonada)
                         abandonou = true;
                     else
@@ -370,6 +375,7 @@ class Varredura {
     const Grade& GradeAtual;                     // every run, by position
     const DescricaoTreino& Treino;               // the parameter file as read
     const DescricaoPadroes& Padroes;             // the pattern file as read
+    const ConjuntoTeste* Teste;                  // --teste as read, or nullptr
     std::FILE* Saida;                            // the table, and the lines with --json
     std::FILE* Erros;                            // progress and warnings
     std::optional<std::string> Aviso;            // the pattern file's warning
@@ -396,7 +402,8 @@ std::vector<ResultadoExecucao> ExecutaGrupo(const Grade& grade, const OpcoesExpe
                                             const DescricaoTreino& treino,
                                             const DescricaoPadroes& padroes, char separador,
                                             CaminhoSimd caminho, const PedidoInterrupcao* abandono,
-                                            const PedidoInterrupcao* semNovas) {
+                                            const PedidoInterrupcao* semNovas,
+                                            const ConjuntoTeste* conjunto) {
     std::vector<ResultadoExecucao> execucoes(posicoes.size());
     std::vector<std::unique_ptr<EstadoPrograma>> estados(posicoes.size());
     std::vector<EstadoPrograma*> prontos;  // those that may train, in order
@@ -411,9 +418,11 @@ std::vector<ResultadoExecucao> ExecutaGrupo(const Grade& grade, const OpcoesExpe
             estados[i] = std::make_unique<EstadoPrograma>(
                 std::make_shared<FonteAleatoria>(registro.Semente), separador);
             estados[i]->DefinePrecisao(grade.PrecisaoDoTreino, caminho);
+            const Configuracao& configuracao =
+                grade.Configuracoes[grade.ConfiguracaoDa(posicoes[i])];
+            estados[i]->DefineRuido(configuracao.Ruido);
             const ResultadoComando resultado =
-                PreparaExecucao(*estados[i], grade.Configuracoes[grade.ConfiguracaoDa(posicoes[i])],
-                                treino, padroes);
+                PreparaExecucao(*estados[i], configuracao, treino, padroes);
             execucao.Aviso = resultado.Aviso;
             execucao.Recusa = resultado.Recusa;
         } catch (const std::bad_alloc&) {
@@ -455,6 +464,11 @@ std::vector<ResultadoExecucao> ExecutaGrupo(const Grade& grade, const OpcoesExpe
             registro.NumPadroes = static_cast<int32_t>(teste.Padroes.size());
             registro.Variantes = teste.Variantes;
             registro.VariantesCertas = teste.VariantesCertas;
+            if (conjunto)
+                registro.AcertoTeste = static_cast<double>(
+                    TestaConjunto(LeituraExata(estados[i]->ObtemRede()->MontaPesos()),
+                                  conjunto->ObtemDesenhos())
+                        ->Acerto());
         } catch (const std::bad_alloc&) {
             execucao.Recusa = MensagemSemMemoria;
         } catch (const std::exception& erro) {
@@ -469,13 +483,20 @@ int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida, 
     const bool emJson = linha.Gerais.Json;
     DescricaoTreino treino;
     DescricaoPadroes padroes;
+    std::optional<DescricaoTeste> teste;
     try {
         treino = LeTreino(ArquivoEntrada::Abre(opcoes.Treino));
         padroes = LePadroes(ArquivoEntrada::Abre(opcoes.Padroes));
+        if (!opcoes.Teste.empty()) teste = LeTeste(ArquivoEntrada::Abre(opcoes.Teste));
+        if (teste && teste->Desenhos.empty())
+            throw ErroLumivarta("o conjunto de teste \"" + opcoes.Teste + "\" não tem desenhos");
     } catch (const ErroLumivarta& erro) {
         return Recusa(erro.what(), emJson, saida, erros);
     }
-    const Grade grade = MontaGrade(opcoes, treino, padroes, linha.Gerais.PrecisaoDoTreino);
+    const Grade grade = MontaGrade(opcoes, treino, padroes, linha.Gerais.PrecisaoDoTreino,
+                                   teste ? &*teste : nullptr);
+    const std::optional<ConjuntoTeste> conjunto =
+        teste ? std::optional<ConjuntoTeste>(ConjuntoTeste(*teste)) : std::nullopt;
 
     // A refusal is the same for every setting (it comes from the files), so the first tells it
     // before any run is made.
@@ -484,7 +505,8 @@ int ExecutaSubcomandoExperimento(const LinhaDeComando& linha, std::FILE* saida, 
         PreparaExecucao(ensaio, grade.Configuracoes.front(), treino, padroes);
     if (preparo.Recusado()) return Recusa(*preparo.Recusa, emJson, saida, erros);
 
-    Varredura varredura(linha, grade, treino, padroes, saida, erros);
+    Varredura varredura(linha, grade, treino, padroes, conjunto ? &*conjunto : nullptr, saida,
+                        erros);
     try {
         varredura.Prepara(preparo.Aviso);
     } catch (const ErroLumivarta& erro) {

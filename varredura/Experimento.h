@@ -11,6 +11,7 @@
 #include "varredura/Grade.h"
 #include "varredura/RegistroExecucao.h"
 
+class ConjuntoTeste;
 struct DescricaoPadroes;
 struct DescricaoTreino;
 
@@ -28,7 +29,8 @@ struct ResultadoExecucao {
 // Makes the runs at `posicoes` of `grade`, all of one setting: each a new network of the setting
 // on a program state of its own whose random source is seeded from its seed, the parameters
 // `treino` with the setting's in place of the file's, the patterns `padroes`, one training in the
-// grid's precision and a test with one cell flipped. They train together
+// grid's precision (with the setting's noise) and a test with one cell flipped, and the reading of
+// the test set `conjunto` when given. They train together
 // (EstadoPrograma::TreinaJuntos), double ones side by side in the lanes of `caminho`, and each
 // result depends on nothing else: not on the runs beside it, nor on the path. Once `semNovas` is
 // asked, runs that have not started are not made; once `abandono` is asked, those under way end
@@ -39,7 +41,8 @@ std::vector<ResultadoExecucao> ExecutaGrupo(const Grade& grade, const OpcoesExpe
                                             const DescricaoPadroes& padroes, char separador,
                                             CaminhoSimd caminho,
                                             const PedidoInterrupcao* abandono = nullptr,
-                                            const PedidoInterrupcao* semNovas = nullptr);
+                                            const PedidoInterrupcao* semNovas = nullptr,
+                                            const ConjuntoTeste* conjunto = nullptr);
 
 // The experimento subcommand: reads the files, skips the runs of --retomar, makes the others
 // (those of --parte only) on `opcoes.Paralelo` threads, in the precision of --precisao (double

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "lote/Argumentos.h"
 
 struct DescricaoPadroes;
+struct DescricaoTeste;
 struct DescricaoTreino;
 
 // One setting of a grid: a topology and the four training parameters of its runs.
@@ -19,6 +21,7 @@ struct Configuracao {
     double Aprendizado = 0;
     double TaxaErro = 0;  // percent; 0 never stops early
     int32_t NumRodadas = 0;
+    int32_t Ruido = 0;  // cells flipped in every presentation; 0 without noise
 };
 
 // One of the training parameters of a setting, which the grid's lists may vary. Everything that
@@ -34,6 +37,9 @@ struct ParametroConfiguracao {
     void (*Poe)(Configuracao& configuracao, long double valor);
     // The value as the table shows it, with the decimal separator `separador`: "desativada".
     std::string (*Texto)(long double valor, char separador);
+    // The value of a setting written before the parameter could vary (the noise: 0); none for one
+    // that always could.
+    std::optional<long double> Antigo;
 };
 
 // Every parameter, in the order of a setting's keys in the JSON lines.
@@ -44,11 +50,12 @@ std::span<const ParametroConfiguracao> ParametrosConfiguracao();
 // and names the run wherever and whenever it is made.
 struct Grade {
     // Every combination of the lists in the order given, the topologies varying slowest, then
-    // the momenta, the learning rates, the error rates and the rounds.
+    // the momenta, the learning rates, the error rates, the rounds and the noise.
     std::vector<Configuracao> Configuracoes;
     int64_t NumSementes = 0;  // seeds per setting
     // 16 upper-case hexadecimal digits drawn from the settings, the seeds, the contents of the
-    // input files and the precision: two grids with the same one make the same runs.
+    // input files (the test set's too, with one) and the precision: two grids with the same one
+    // make the same runs.
     std::string Impressao;
     Precisao PrecisaoDoTreino = Precisao::Exata;  // how every run of the grid trains
 
@@ -60,9 +67,12 @@ struct Grade {
 };
 
 // The grid of `opcoes` in the precision `precisao`, a list left empty taking the value of the
-// parameter file `treino`; `padroes` enters only the fingerprint.
+// parameter file `treino` (no noise for --ruido); `padroes` and the test set `teste`, when given,
+// enter only the fingerprint, and so does the noise only when a setting has some, so that a grid
+// without it keeps the fingerprint it had before there was noise.
 Grade MontaGrade(const OpcoesExperimento& opcoes, const DescricaoTreino& treino,
-                 const DescricaoPadroes& padroes, Precisao precisao);
+                 const DescricaoPadroes& padroes, Precisao precisao,
+                 const DescricaoTeste* teste = nullptr);
 
 // The parameter file `treino` with the parameters of `configuracao` in place of its own.
 DescricaoTreino TreinoDa(const Configuracao& configuracao, const DescricaoTreino& treino);

@@ -275,6 +275,29 @@ constexpr CampoResultado Campos[] = {
      .Celula = [](auto& r, char separador) { return FormataGeral(r.TaxaAcerto(), separador); },
      .Le = [](auto& objeto, auto& chave,
               auto& lida) { ConfereComoEscrito(objeto, chave, lida.Registro.TaxaAcerto()); }},
+    // null, and an empty cell, without a test set (and in a line written before there were test
+    // sets).
+    {.Chave = "acerto_teste",
+     .Escreve =
+         [](auto& json, auto chave, auto& r, auto&) {
+             if (r.AcertoTeste)
+                 json.Real(chave, *r.AcertoTeste);
+             else
+                 json.Nulo(chave);
+         },
+     .ColunaCsv = "acerto_teste",
+     .Celula =
+         [](auto& r, char separador) {
+             return r.AcertoTeste ? FormataGeral(*r.AcertoTeste, separador) : std::string();
+         },
+     .Le =
+         [](auto& objeto, auto& chave, auto& lida) {
+             if (!objeto.Tem(chave) || objeto[chave].Tipo == TipoJson::Nulo) return;
+             const double acerto = Real(objeto, chave);
+             if (!(acerto >= 0 && acerto <= 1))
+                 throw ErroLumivarta("\"" + chave + "\" deve ser null ou um número de 0 a 1");
+             lida.Registro.AcertoTeste = acerto;
+         }},
     {.Chave = "precisao",
      .Escreve = [](auto& json, auto chave, auto& r,
                    auto&) { json.Texto(chave, NomeDaPrecisao(r.PrecisaoDoTreino)); },
@@ -354,7 +377,10 @@ std::optional<ExecucaoLida> LeExecucao(std::string_view linha) {
     }
     for (const ParametroConfiguracao& parametro : ParametrosConfiguracao()) {
         const std::string chave(parametro.Chave);
-        if (parametro.Inteiro)
+        // A line written before the parameter was one has its value of then.
+        if (parametro.Antigo && !objeto.Tem(chave))
+            parametro.Poe(valores, *parametro.Antigo);
+        else if (parametro.Inteiro)
             parametro.Poe(valores, Inteiro(objeto, chave, 0, INT32_MAX));
         else
             parametro.Poe(valores, Real(objeto, chave));

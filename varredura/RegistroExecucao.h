@@ -28,6 +28,7 @@ struct RegistroExecucao {
     int32_t NumPadroes = 0;       // stored patterns
     int64_t Variantes = 0;        // variants with one cell flipped
     int64_t VariantesCertas = 0;  // of them read right
+    std::optional<double> AcertoTeste;  // with --teste: the test set's share read right, 0 to 1
     Precisao PrecisaoDoTreino = Precisao::Exata;  // how it trained
 
     // The share right with one cell flipped.

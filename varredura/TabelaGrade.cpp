@@ -131,6 +131,17 @@ constexpr ColunaGrade Tabela[] = {
      .Melhor = MelhorColuna::Maior,
      .NomeMelhor = "maior acerto com 1 célula trocada",
      .ChaveMelhor = "melhor_taxa_acerto"},
+    {.Cabecalho = "Acerto de teste",
+     .Chave = "mediana_acerto_teste",
+     .Nome = "acerto no conjunto de teste",
+     .Resumo = ResumoColuna::Mediana,
+     .Conta = [](const RegistroExecucao& r) { return r.AcertoTeste.has_value(); },
+     .Valor = [](const RegistroExecucao& r) -> long double { return *r.AcertoTeste; },
+     .Celula = CelulaMediana<TextoPercentual>,
+     .Melhor = MelhorColuna::Maior,
+     .NomeMelhor = "maior acerto no conjunto de teste",
+     .ChaveMelhor = "melhor_acerto_teste",
+     .SoComValores = true},
     {.Cabecalho = "Divergiram",
      .Chave = "divergiram",
      .Resumo = ResumoColuna::Divergiram,
@@ -164,11 +175,12 @@ std::string Frase(const ParametroConfiguracao& parametro, const Configuracao& co
            std::string(parametro.Depois);
 }
 
-// "Rodadas, erro médio e acerto com 1 célula trocada": the medians' names in a sentence.
-std::string NomesDasMedianas() {
+// "Rodadas, erro médio e acerto com 1 célula trocada": the names of the medians shown in a
+// sentence.
+std::string NomesDasMedianas(const std::vector<bool>& mostradas) {
     std::vector<std::string_view> nomes;
-    for (const ColunaGrade& coluna : Tabela)
-        if (EhMediana(coluna)) nomes.push_back(coluna.Nome);
+    for (std::size_t j = 0; j < std::size(Tabela); ++j)
+        if (mostradas[j] && EhMediana(Tabela[j])) nomes.push_back(Tabela[j].Nome);
     std::string texto;
     for (std::size_t i = 0; i < nomes.size(); ++i)
         texto += (i == 0 ? "" : i + 1 == nomes.size() ? " e " : ", ") + std::string(nomes[i]);
@@ -248,7 +260,7 @@ void TabelaGrade::Acrescenta(const RegistroExecucao& registro) {
                 break;
             case ResumoColuna::Mediana: {
                 std::vector<ValorContado>& valores = Contadas[contada];
-                if (!registro.Divergiu) {
+                if (!registro.Divergiu && (!coluna.Conta || coluna.Conta(registro))) {
                     valores.push_back({coluna.Valor(registro), configuracao, 1});
                     // Merged whenever they have doubled since the last time: values that repeat
                     // take one place each, and the merging costs a constant per value.
@@ -268,6 +280,19 @@ void TabelaGrade::Acrescenta(const RegistroExecucao& registro) {
                 break;
         }
     }
+}
+
+std::vector<bool> TabelaGrade::Mostradas() const {
+    std::vector<bool> mostradas;
+    std::size_t contada = 0, distinta = 0;
+    for (const ColunaGrade& coluna : Tabela) {
+        bool temValores = true;
+        if (coluna.Resumo == ResumoColuna::Mediana) temValores = !Contadas[contada++].empty();
+        if (coluna.Resumo == ResumoColuna::MedianaDeDistintos)
+            temValores = !Distintas[distinta++].empty();
+        mostradas.push_back(!coluna.SoComValores || temValores);
+    }
+    return mostradas;
 }
 
 void TabelaGrade::PercorreLinhas(
@@ -352,6 +377,7 @@ void TabelaGrade::Apura(Apuracao& apuracao, std::size_t i, const Linha& linha) {
 
 void TabelaGrade::EscreveTexto(const Grade& grade, const RodapeTabela& rodape, char separador,
                                const std::function<void(std::string_view)>& escreve) {
+    const std::vector<bool> mostradas = Mostradas();
     const std::span<const ParametroConfiguracao> parametros = ParametrosConfiguracao();
     std::vector<bool> variam;
     for (const ParametroConfiguracao& parametro : parametros)
@@ -391,7 +417,8 @@ void TabelaGrade::EscreveTexto(const Grade& grade, const RodapeTabela& rodape, c
     std::vector<std::string> cabecalho = {"Nº", "Camadas"};
     for (std::size_t p = 0; p < parametros.size(); ++p)
         if (variam[p]) cabecalho.emplace_back(parametros[p].Cabecalho);
-    for (const ColunaGrade& coluna : Tabela) cabecalho.emplace_back(coluna.Cabecalho);
+    for (std::size_t j = 0; j < std::size(Tabela); ++j)
+        if (mostradas[j]) cabecalho.emplace_back(Tabela[j].Cabecalho);
     const auto celulas = [&](std::size_t i, const Linha& valores) {
         const Configuracao& c = grade.Configuracoes[i];
         std::vector<std::string> linha = {FormataInteiro(static_cast<int64_t>(i) + 1),
@@ -399,7 +426,7 @@ void TabelaGrade::EscreveTexto(const Grade& grade, const RodapeTabela& rodape, c
         for (std::size_t p = 0; p < parametros.size(); ++p)
             if (variam[p]) linha.push_back(parametros[p].Texto(parametros[p].Valor(c), separador));
         for (std::size_t j = 0; j < std::size(Tabela); ++j)
-            linha.push_back(Tabela[j].Celula(valores[j], separador));
+            if (mostradas[j]) linha.push_back(Tabela[j].Celula(valores[j], separador));
         return linha;
     };
     std::vector<std::size_t> larguras(cabecalho.size(), 0);
@@ -422,14 +449,14 @@ void TabelaGrade::EscreveTexto(const Grade& grade, const RodapeTabela& rodape, c
     escreve(alinhada(cabecalho));
     PercorreLinhas([&](std::size_t i, const Linha& linha) { escreve(alinhada(celulas(i, linha))); });
     texto.clear();
-    const std::string medianas = NomesDasMedianas();
+    const std::string medianas = NomesDasMedianas(mostradas);
     if (!medianas.empty()) texto += medianas + ": medianas das execuções que não divergiram.\n";
 
     // The best line shows what was compared: a count as its share of the row's runs.
     texto += "Melhor configuração por coluna:\n";
     for (std::size_t j = 0; j < std::size(Tabela); ++j) {
         const ColunaGrade& coluna = Tabela[j];
-        if (coluna.Melhor == MelhorColuna::Nenhuma) continue;
+        if (coluna.Melhor == MelhorColuna::Nenhuma || !mostradas[j]) continue;
         const Melhor& melhor = apuracao.Melhores[j];
         texto += "  " + std::string(coluna.NomeMelhor) + ": ";
         if (!melhor.Indice) {
@@ -464,6 +491,7 @@ std::string TabelaGrade::Texto(const Grade& grade, const RodapeTabela& rodape, c
 
 void TabelaGrade::EscreveJson(const Grade& grade, const RodapeTabela& rodape,
                               const std::function<void(const ObjetoJson&)>& escreve) {
+    const std::vector<bool> mostradas = Mostradas();
     Apuracao apuracao;
     PercorreLinhas([&](std::size_t i, const Linha& linha) {
         Apura(apuracao, i, linha);
@@ -474,6 +502,7 @@ void TabelaGrade::EscreveJson(const Grade& grade, const RodapeTabela& rodape,
         AcrescentaConfiguracao(json, grade.Configuracoes[i]);
         for (std::size_t j = 0; j < std::size(Tabela); ++j) {
             const ValorColuna& valor = linha[j];
+            if (!mostradas[j]) continue;
             if (!EhMediana(Tabela[j]))
                 json.Inteiro(Tabela[j].Chave, valor.Contagem);
             else if (valor.Mediana)
@@ -498,7 +527,7 @@ void TabelaGrade::EscreveJson(const Grade& grade, const RodapeTabela& rodape,
         resumo.Inteiro("parte", rodape.Parte->Indice).Inteiro("partes", rodape.Parte->Total);
     for (std::size_t j = 0; j < std::size(Tabela); ++j) {
         const ColunaGrade& coluna = Tabela[j];
-        if (coluna.Melhor == MelhorColuna::Nenhuma) continue;
+        if (coluna.Melhor == MelhorColuna::Nenhuma || !mostradas[j]) continue;
         const Melhor& melhor = apuracao.Melhores[j];
         if (melhor.Indice)
             resumo.Inteiro(coluna.ChaveMelhor, static_cast<int64_t>(*melhor.Indice) + 1);

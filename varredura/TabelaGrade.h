@@ -50,7 +50,8 @@ struct ColunaGrade {
     std::string_view Chave;      // the key in the row's JSON object: "mediana_erro_medio"
     std::string_view Nome = {};  // a median's name in the sentence under the rows: "erro médio"
     ResumoColuna Resumo = ResumoColuna::Execucoes;
-    bool (*Conta)(const RegistroExecucao& registro) = nullptr;  // Conta: whether a run counts
+    // Conta: whether a run counts; a median with it takes only the runs it holds for
+    bool (*Conta)(const RegistroExecucao& registro) = nullptr;
     long double (*Valor)(const RegistroExecucao& registro) = nullptr;  // medians: a run's value
     // The cell, with the decimal separator `separador`; a best line shows a count as "3 de 5".
     std::string (*Celula)(const ValorColuna& valor, char separador) = nullptr;
@@ -58,6 +59,7 @@ struct ColunaGrade {
     std::string_view NomeMelhor = {};   // the best line's name: "menor erro médio"
     std::string_view ChaveMelhor = {};  // the best row's key in the summary: "melhor_erro_medio"
     bool TotalNoResumo = false;         // a count whose total over the rows the summary also gives
+    bool SoComValores = false;  // a median shown only when a run has a value for it (--teste)
 };
 
 // Every column, in the table's order.
@@ -126,6 +128,9 @@ class TabelaGrade {
     void PercorreLinhas(const std::function<void(std::size_t i, const Linha& linha)>& recebe);
     // Counts `linha`, the row `i`, into `apuracao`.
     static void Apura(Apuracao& apuracao, std::size_t i, const Linha& linha);
+    // Which columns the table shows: all but those shown only with values that have none (the
+    // test set's, without --teste).
+    std::vector<bool> Mostradas() const;
     // Merges the repeated values of `valores` (by setting, then value), sorting them.
     static void Compacta(std::vector<ValorContado>& valores);
 

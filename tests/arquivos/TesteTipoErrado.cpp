@@ -14,8 +14,10 @@
 #include "apoio/PastaTemporaria.h"
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
+#include "arquivos/ArquivoTeste.h"
 #include "arquivos/ArquivoTreino.h"
 #include "formatos/TiposArquivo.h"
+#include "learning/ConjuntoTeste.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ using Leitor = std::function<void(ArquivoEntrada)>;
 const Leitor ComoRede = [](ArquivoEntrada arquivo) { LeRede(std::move(arquivo)); };
 const Leitor ComoTreino = [](ArquivoEntrada arquivo) { LeTreino(std::move(arquivo)); };
 const Leitor ComoPadroes = [](ArquivoEntrada arquivo) { LePadroes(std::move(arquivo)); };
+const Leitor ComoTeste = [](ArquivoEntrada arquivo) { LeTeste(std::move(arquivo)); };
 
 TEST(TipoErrado, DizDeQueTipoOArquivoParece) {
     const struct {
@@ -55,6 +58,18 @@ TEST(TipoErrado, DizDeQueTipoOArquivoParece) {
          "linha 5: este parece ser um arquivo de parâmetros de treinamento (.Treino), não um "
          "arquivo de padrões (.Padrao): a linha começa com \"Taxa de Erro: \"; esperava-se o "
          "valor de entrada 1 do padrão 0, um inteiro de dois caracteres como +1 ou -1."},
+        {"Tres.Teste", ComoPadroes,
+         "linha 2: este parece ser um arquivo de conjunto de teste (.Teste), não um arquivo de "
+         "padrões (.Padrao): a linha começa com \"Número de Desenhos: \"; esperava-se o número de "
+         "padrões, um inteiro de 0 ou mais."},
+        {"R1.Padrao", ComoTeste,
+         "linha 2: este parece ser um arquivo de padrões (.Padrao), não um arquivo de conjunto de "
+         "teste (.Teste): a linha começa com \"Número de padrões: \"; esperava-se o número de "
+         "desenhos, um inteiro de 0 a 100000."},
+        {"teste_virgula.Rede", ComoTeste,
+         "linha 2: este parece ser um arquivo de rede (.Rede), não um arquivo de conjunto de teste "
+         "(.Teste): a linha começa com \"Número de Camadas Ocultas: \"; esperava-se o número de "
+         "desenhos, um inteiro de 0 a 100000."},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.Referencia);
@@ -83,10 +98,18 @@ TEST(TipoErrado, CadaTipoConheceOsRotulosQueSeuGravadorEscreve) {
     rede.Grava(pasta / "r.Rede", ',');
     rede.GravaTreinamento(pasta / "r.Treino", ',');
     rede.GravaPadroes(pasta / "r.Padrao");
+    DesenhoTeste desenho{3, {}};
+    rede.ObtemPadrao(3, desenho.Entrada);
+    ConjuntoTeste conjunto("c");
+    conjunto.Acrescenta({&desenho, 1});
+    conjunto.Grava(pasta / "r.Teste");
     const struct {
         const char* Arquivo;
         std::string_view Tipo;
-    } casos[] = {{"r.Rede", TipoRede}, {"r.Treino", TipoTreino}, {"r.Padrao", TipoPadroes}};
+    } casos[] = {{"r.Rede", TipoRede},
+                 {"r.Treino", TipoTreino},
+                 {"r.Padrao", TipoPadroes},
+                 {"r.Teste", TipoTeste}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.Arquivo);
         const auto tipo = std::ranges::find(TiposDeArquivo, caso.Tipo, &TipoDeArquivo::Nome);

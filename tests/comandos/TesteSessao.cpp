@@ -1,8 +1,9 @@
 // The seed and continuation rule of a session, for both ways of seeding: which seed a run's label
 // names (the seed whose draws alone give the weights, so the run can be made again), when a run
 // goes on from earlier weights, and that a fixed seed gives the window the weights that
-// lumivarta-lote --semente gives its first network; and a session's precision: the runs of one
-// setting trained together give each the bits it gives alone, in the lanes or one after another.
+// lumivarta-lote --semente gives its first network; a session's precision: the runs of one
+// setting trained together give each the bits it gives alone, in the lanes or one after another;
+// and that the test set belongs to the session.
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,29 @@ TEST(Sessao, JuntasNaoComecaDepoisDoPedido) {
         EXPECT_EQ(feitas, std::vector<bool>(3, false));
         EXPECT_EQ(Pesos(*sessoes[2]), antes);
     }
+}
+
+// The test set is the session's: it stays when the network is replaced, and a run that shares it
+// keeps the drawings it started with while the session's set grows.
+TEST(Sessao, ConjuntoDeTesteFicaComASessaoECompartilhadoNaoMuda) {
+    Sessao sessao(std::make_shared<FonteAleatoria>(7), Semeadura::UmaVez);
+    CriaComoLote(sessao, {6});
+    EXPECT_EQ(sessao.ObtemConjuntoTeste(), nullptr);
+    const DesenhoTeste desenho{3, Desenho("#### ...# .### ...# ####")};
+    sessao.AcrescentaAoTeste({&desenho, 1}, "novo");
+    EXPECT_EQ(sessao.ObtemConjuntoTeste()->ObtemIdentificacao(), "novo");
+    const std::shared_ptr<const ConjuntoTeste> daExecucao = sessao.CompartilhaConjuntoTeste();
+    sessao.AcrescentaAoTeste({&desenho, 1}, "outro");
+    EXPECT_EQ(daExecucao->ObtemDesenhos().size(), 1u);
+    EXPECT_EQ(sessao.ObtemConjuntoTeste()->ObtemDesenhos().size(), 2u);
+    EXPECT_EQ(sessao.ObtemConjuntoTeste()->ObtemIdentificacao(), "novo");
+    sessao.CriaRedeConectada("S", {4});
+    EXPECT_EQ(sessao.ObtemConjuntoTeste()->ObtemDesenhos().size(), 2u);
+    const DesenhoTeste errado{16, Desenho("#### ...# .### ...# ####")};
+    EXPECT_THROW(sessao.AcrescentaAoTeste({&errado, 1}, "x"), ErroPrecondicao);
+    EXPECT_EQ(sessao.ObtemConjuntoTeste()->ObtemDesenhos().size(), 2u);
+    sessao.DefineConjuntoTeste(std::nullopt);
+    EXPECT_EQ(sessao.ObtemConjuntoTeste(), nullptr);
 }
 
 }  // namespace

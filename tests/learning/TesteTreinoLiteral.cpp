@@ -5,6 +5,7 @@
 
 #include "apoio/Cargas.h"
 #include "learning/TreinoLiteral.h"
+#include "model/UnitClasseRede.h"
 
 namespace {
 
@@ -16,10 +17,11 @@ struct Erros : ObservadorTreinamento {
 
 // Trains the network of `carga` on `padroes`, in slot order, from its weights as `ajusta` leaves
 // them, with the trainer and with the transcription computing e^x with the C library's expl
-// itself; expects the same bits in every weight and every mean error.
+// itself; expects the same bits in every weight and every mean error. Both with the noise `ruido`.
 void ComparaComALiteralComExpl(const Carga& carga,
                                const std::vector<TEntrada>& padroes = PadroesDaCarga(),
-                               const std::function<void(TPesosRede&)>& ajusta = {}) {
+                               const std::function<void(TPesosRede&)>& ajusta = {},
+                               const RuidoTreino& ruido = {}) {
     Rede rede = RedeDaCarga(carga);
     rede.DefineTreinamento(static_cast<int32_t>(padroes.size()), -1, -1, -1, -1);
     for (size_t p = 0; p < padroes.size(); ++p)
@@ -31,11 +33,13 @@ void ComparaComALiteralComExpl(const Carga& carga,
     }
     const std::vector<long double> literal = TreinaLiteral(
         montados.NosPorCamada, montados.Pesos, padroes,
-        {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas, ExponencialDaBiblioteca});
+        {carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas, ExponencialDaBiblioteca}, ruido);
     Erros erros;
-    rede.Treina(erros);
+    PesosMontados treinados = rede.MontaPesos();
+    rede.TreinamentoExistente().Treina(treinados.NumCamadas, treinados.NosPorCamada,
+                                       treinados.Pesos, erros, nullptr, ruido);
     EXPECT_EQ(erros.Medias, literal) << carga.Nome << " with " << carga.Ocultas.size();
-    EXPECT_EQ(rede.MontaPesos().Pesos, montados.Pesos) << carga.Nome;
+    EXPECT_EQ(treinados.Pesos, montados.Pesos) << carga.Nome;
 }
 
 // The trainer orders its loops for speed and computes e^x with its own routine; every weight and
@@ -99,6 +103,29 @@ TEST(TreinoLiteral, MudancasQueSaemDaFaixaDosDoublesEVoltamContinuamIguais) {
     ComparaComALiteralComExpl(carga, {todasMarcadas, metadeEmBranco}, [](TPesosRede& pesos) {
         for (TArrayDouble& linha : pesos[0]) linha[0] = -20;  // net of node 1: -400, 0
     });
+}
+
+// With noise the trainer takes each presentation's flipped cells as it hands the next pattern to
+// the fused forward pass, one presentation ahead of the transcription: both must still draw the
+// same cells for the same presentation, and the noise must reach the run at all.
+TEST(TreinoLiteral, ComRuidoTreinadorIgualAoUltimoBit) {
+    for (Carga carga : {CargaW1(), CargaW2()}) {
+        carga.NumRodadas = 30;
+        for (const int32_t k : {1, 3, 20}) {
+            SCOPED_TRACE(k);
+            ComparaComALiteralComExpl(carga, PadroesDaCarga(), {}, {k, 11});
+        }
+    }
+    Carga carga = CargaW1();
+    carga.NumRodadas = 30;
+    TPesosRede semRuido = RedeDaCarga(carga).MontaPesos().Pesos, comRuido = semRuido;
+    const std::vector<TEntrada> padroes = PadroesDaCarga();
+    const ParametrosLiteral parametros{carga.Momento, carga.Aprendizado, 0.0, carga.NumRodadas,
+                                       nullptr};
+    const TNosPorCamada nos = RedeDaCarga(carga).ObtemNosPorCamada();
+    TreinaLiteral(nos, semRuido, padroes, parametros);
+    TreinaLiteral(nos, comRuido, padroes, parametros, {1, 11});
+    EXPECT_NE(semRuido, comRuido);
 }
 
 }  // namespace

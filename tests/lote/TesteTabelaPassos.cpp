@@ -123,6 +123,22 @@ TEST(TabelaPassos, CadaLeitorTomaSoOsSeusArgumentos) {
         // testar takes only digits as its K; anything else is the next step.
         {"K que não é número", {"testar", "x"}, "passo desconhecido: \"x\""},
         {"treinar não leva argumento", {"treinar", "R1"}, "passo desconhecido: \"R1\""},
+        {"faixa invertida",
+         {"testar", "5-2"},
+         "a faixa de testar \"5-2\" está invertida: o primeiro número deve ser o menor"},
+        {"faixa além de 20",
+         {"testar", "0-21"},
+         "o número de células trocadas de testar deve ir de 0 a 20, não 21"},
+        {"gerar-teste sem M",
+         {"gerar-teste", "2"},
+         "gerar-teste precisa do número de variantes M de cada padrão"},
+        {"amostras sem faixa",
+         {"--amostras", "10", "testar", "3"},
+         "--amostras só vale para testar com uma faixa de K, como testar 0-10"},
+        {"ruído além de 20", {"--ruido", "21", "treinar"}, "--ruido deve ir de 0 a 20, não 21"},
+        {"paciência zero",
+         {"--paciencia", "0", "treinar"},
+         "--paciencia deve ir de 1 a 2147483647, não 0"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -134,9 +150,14 @@ TEST(TabelaPassos, CadaLeitorTomaSoOsSeusArgumentos) {
         }
     }
 
-    const LinhaDeComando linha = LeLinhaDeComando({"testar", "treinar", "testar", "0"}, ',', 1);
-    ASSERT_EQ(linha.Passos.size(), 3u);
+    const LinhaDeComando linha =
+        LeLinhaDeComando({"testar", "treinar", "testar", "0", "testar", "2-10"}, ',', 1);
+    ASSERT_EQ(linha.Passos.size(), 4u);
     EXPECT_EQ(linha.Passos[0].K, 1);
+    EXPECT_EQ(linha.Passos[0].KMaximo, -1);
     EXPECT_EQ(linha.Passos[1].Definicao, AchaPasso("treinar"));
     EXPECT_EQ(linha.Passos[2].K, 0);
+    EXPECT_EQ(linha.Passos[3].K, 2);
+    EXPECT_EQ(linha.Passos[3].KMaximo, 10);
+    EXPECT_EQ(linha.Passos[3].Amostras, 1000);
 }

@@ -73,7 +73,7 @@ std::vector<std::string> SemPassoERecusado(std::vector<std::string> chaves) {
 // Two settings that differ in every parameter, so that each gets its column.
 Grade DuasConfiguracoesDiferentes() {
     Grade grade;
-    grade.Configuracoes = {{{6}, 0.9, 0.3, 0, 40}, {{8, 4}, 0.5, 0.1, 5, 80}};
+    grade.Configuracoes = {{{6}, 0.9, 0.3, 0, 40, 0}, {{8, 4}, 0.5, 0.1, 5, 80, 2}};
     grade.NumSementes = 2;
     grade.Impressao = "0123456789ABCDEF";
     return grade;
@@ -88,6 +88,7 @@ RegistroExecucao Certa(int64_t posicao) {
     registro.PadroesCertos = 16;
     registro.Variantes = 320;
     registro.VariantesCertas = 300;
+    registro.AcertoTeste = 0.75;  // read on a test set, so that its column shows
     return registro;
 }
 

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "apoio/PastaTemporaria.h"
+#include "plataforma/Erros.h"
 #include "plataforma/Nucleos.h"
 #include "plataforma/TextoNumero.h"
 #include "tests/lote/ApoioLote.h"
+#include "varredura/RegistroExecucao.h"
 
 namespace {
 
@@ -70,7 +72,7 @@ TEST_F(LoteExperimento, MesmasTabelasComUmOuTodosOsNucleos) {
     ASSERT_GE(linhas.size(), 3u) << sozinho.Saida;
     EXPECT_EQ(linhas[0],
               "Grade: 1 configuração, 10 sementes em cada; em todas: momento 0.9, aprendizado "
-              "0.3, taxa de erro desativada, 40 rodadas pedidas.");
+              "0.3, taxa de erro desativada, 40 rodadas pedidas, ruído 0.");
     EXPECT_EQ(linhas[1].substr(0, 14), "Nº  Camadas  ");
     EXPECT_EQ(linhas[2].substr(0, 13), " 1   20-6-4  ");
     EXPECT_EQ(linhas.back(), "Execuções: 10");
@@ -165,6 +167,95 @@ TEST_F(LoteExperimento, ComMaisPadroesQueOTreinamentoAvisaUmaVez) {
     ASSERT_EQ(linhas.size(), 12u);
     EXPECT_EQ(linhas[0]["num_padroes"].Numero, 4);
     EXPECT_EQ(linhas.back()["aviso"].Texto, aviso);
+}
+
+// A grid of noise levels read on a test set: each run is the sequence with the same seed and
+// noise followed by testar-conjunto, the noise varies fastest, the table has its column and the
+// test set's, and a line whose share is no share is refused when it is read back.
+TEST_F(LoteExperimento, RuidoComoDimensaoEAcertoNoConjuntoDeTeste) {
+    const std::vector<std::string> prepara = {
+        "criar-rede",    "X", "6", "carregar-treino", "Curto.Treino", "carregar-padroes",
+        "Digitos.Padrao"};
+    ASSERT_EQ(ExecutaLote(Pasta.Caminho, Com(Com({"--semente", "3"}, prepara),
+                                             {"gerar-teste", "2", "20", "salvar-teste", "T"}))
+                  .Status,
+              0);
+    const std::vector<std::string> grade = {
+        "experimento", "--camadas",      "6",          "--treino", "Curto.Treino",
+        "--padroes",   "Digitos.Padrao", "--sementes", "1-2",      "--ruido",
+        "0,2",         "--teste",        "T.Teste",    "--csv",    "g.csv"};
+    const Execucao json = ExecutaLote(Pasta.Caminho, Com({"--json"}, grade));
+    ASSERT_EQ(json.Status, 0) << json.Erros;
+    std::vector<ValorJson> linhas = LeLinhasJson(json.Saida);
+    ASSERT_EQ(linhas.size(), 4u + 2u + 1u);
+    std::sort(linhas.begin(), linhas.begin() + 4, [](const ValorJson& a, const ValorJson& b) {
+        return a["posicao"].Numero < b["posicao"].Numero;
+    });
+    std::vector<double> acertos;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const ValorJson& execucao = linhas[i];
+        const int ruido = i < 2 ? 0 : 2, semente = static_cast<int>(i % 2) + 1;
+        SCOPED_TRACE(FormataInteiro(ruido) + " " + FormataInteiro(semente));
+        EXPECT_EQ(execucao["ruido"].Numero, ruido);
+        EXPECT_EQ(execucao["semente"].Numero, semente);
+        const Execucao sequencia = ExecutaLote(
+            Pasta.Caminho, Com(Com({"--json", "--semente", FormataInteiro(semente), "--ruido",
+                                    FormataInteiro(ruido), "carregar-teste", "T"},
+                                   prepara),
+                               {"treinar", "testar-conjunto"}));
+        ASSERT_EQ(sequencia.Status, 0) << sequencia.Erros;
+        const std::vector<ValorJson> passos = LeLinhasJson(sequencia.Saida);
+        ASSERT_EQ(passos.size(), 6u);
+        EXPECT_EQ(execucao["erro_medio"].Texto, passos[4]["erro_medio"].Texto);
+        EXPECT_EQ(execucao["acerto_teste"].Numero, passos[5]["acerto_teste"].Numero);
+        acertos.push_back(static_cast<double>(execucao["acerto_teste"].Numero));
+    }
+    EXPECT_NE(linhas[0]["erro_medio"].Texto, linhas[2]["erro_medio"].Texto);
+    EXPECT_EQ(linhas[4]["ruido"].Numero, 0);
+    EXPECT_EQ(linhas[5]["ruido"].Numero, 2);
+    EXPECT_NEAR(linhas[5]["mediana_acerto_teste"].Numero, (acertos[2] + acertos[3]) / 2, 1e-15);
+    EXPECT_TRUE(linhas[6].Tem("melhor_acerto_teste"));
+    const std::vector<std::string> csv = Linhas(LeBytes(Pasta / "g.csv"));
+    ASSERT_EQ(csv.size(), 5u);
+    EXPECT_NE(csv[0].find(",ruido,semente,"), std::string::npos) << csv[0];
+    EXPECT_TRUE(csv[0].ends_with(",acerto_teste,precisao")) << csv[0];
+
+    const std::vector<std::string> texto = Linhas(ExecutaLote(Pasta.Caminho, grade).Saida);
+    ASSERT_GE(texto.size(), 2u);
+    EXPECT_NE(texto[1].find("Ruído"), std::string::npos) << texto[1];
+    EXPECT_NE(texto[1].find("Acerto de teste"), std::string::npos) << texto[1];
+
+    // Without the test set: no column, a null share and another grid; --ruido 0 is no noise.
+    const Execucao sem = ExecutaLote(
+        Pasta.Caminho, {"--json", "experimento", "--camadas", "6", "--treino", "Curto.Treino",
+                        "--padroes", "Digitos.Padrao", "--sementes", "1", "--ruido", "0"});
+    const std::vector<ValorJson> semTeste = LeLinhasJson(sem.Saida);
+    ASSERT_EQ(semTeste.size(), 3u);
+    EXPECT_EQ(semTeste[0]["acerto_teste"].Tipo, TipoJson::Nulo);
+    EXPECT_FALSE(semTeste[1].Tem("mediana_acerto_teste"));
+    EXPECT_NE(semTeste[0]["grade"].Texto, linhas[0]["grade"].Texto);
+    EXPECT_EQ(semTeste[0]["grade"].Texto,
+              LeLinhasJson(ExecutaLote(Pasta.Caminho, {"--json", "experimento", "--camadas", "6",
+                                                       "--treino", "Curto.Treino", "--padroes",
+                                                       "Digitos.Padrao", "--sementes", "1"})
+                               .Saida)[0]["grade"]
+                  .Texto);
+
+    std::string linha = Linhas(json.Saida)[0];
+    const std::size_t chave = linha.find("\"acerto_teste\":");
+    ASSERT_NE(chave, std::string::npos);
+    linha.replace(chave, linha.find_first_of(",}", chave) - chave, "\"acerto_teste\":1.5");
+    GravaBytes(Pasta / "mal.jsonl", linha + "\n");
+    try {
+        LeArquivoExecucoes(Pasta / "mal.jsonl", [](const ExecucaoLida&, int64_t) {});
+        ADD_FAILURE() << "a linha foi aceita";
+    } catch (const ErroArquivo& erro) {
+        EXPECT_EQ(erro.Linha, 1);
+        EXPECT_NE(
+            std::string(erro.what()).find("\"acerto_teste\" deve ser null ou um número de 0 a 1"),
+            std::string::npos)
+            << erro.what();
+    }
 }
 
 TEST_F(LoteExperimento, SemParaleloRodaNosProcessadoresDaMascara) {

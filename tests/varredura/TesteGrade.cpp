@@ -313,9 +313,9 @@ TEST(LinhaDeComandoGrade, ListasDeCadaParametro) {
         LeLinhaDeComando({"experimento",   "--camadas", "10",          "20",
                           "10-6",          "5,5",       "--momento",   "0,5;0.9",
                           "--aprendizado", "0.1,1",     "--taxa-erro", "5",
-                          "--rodadas",     "500;2000",  "--treino",    "T",
-                          "--padroes",     "P",         "--sementes",  "1-3;7",
-                          "--parte",       "2/5"},
+                          "--rodadas",     "500;2000",  "--ruido",     "0,1,2",
+                          "--treino",      "T",         "--padroes",   "P",
+                          "--sementes",    "1-3;7",     "--parte",     "2/5"},
                          ',', 4);
     const OpcoesExperimento& e = linha.Experimento;
     EXPECT_EQ(e.Camadas, (std::vector<std::vector<int32_t>>{{10}, {20}, {10, 6}, {5, 5}}));
@@ -323,6 +323,7 @@ TEST(LinhaDeComandoGrade, ListasDeCadaParametro) {
     EXPECT_EQ(e.Aprendizados, (std::vector<double>{0.1, 1}));
     EXPECT_EQ(e.TaxasErro, (std::vector<double>{5}));
     EXPECT_EQ(e.Rodadas, (std::vector<int32_t>{500, 2000}));
+    EXPECT_EQ(e.Ruidos, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(e.Sementes, (std::vector<uint32_t>{1, 2, 3, 7}));
     ASSERT_TRUE(e.Parte);
     EXPECT_EQ(e.Parte->Indice, 2);
@@ -350,6 +351,11 @@ TEST(LinhaDeComandoGrade, ListasDeCadaParametro) {
         {{"juntar"}, "juntar precisa dos arquivos"},
         {{"juntar", "A", "--saida", "B"}, "--saida não vale para juntar"},
         {{"treinar", "--csv", "B"}, "--csv só vale para experimento e juntar"},
+        {Com(base, {"--ruido", "1,21"}), "--ruido deve ir de 0 a 20, não 21"},
+        {{"juntar", "A", "--ruido", "1"}, "--ruido não vale para juntar"},
+        {{"--ruido", "1,2", "treinar"},
+         "uma lista em --ruido só vale para experimento; treinar usa um K"},
+        {{"treinar", "--teste", "T"}, "--teste só vale para experimento"},
         {Com(base, {"--sementes", "1-10000", "--camadas", "1", "2", "3", "4", "5", "6", "7", "8",
                     "9", "10", "11", "--momento", "0;0.1;0.2;0.3;0.4;0.5;0.6;0.7;0.8;0.9",
                     "--aprendizado", "0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9,1"}),

@@ -3,6 +3,7 @@
 // FIFO, a device, an endless line, a line claiming a huge grid) is refused at once in Portuguese;
 // one share may come from standard input; and a resumed file with the same run twice is mended.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -333,10 +334,12 @@ TEST_F(LinhasExecucao, JuntarLeUmaDasPartesDaEntradaPadrao) {
               std::string::npos)
         << recusa.Erros;
     // --help says which options take "-".
-    const std::string ajuda = ExecutaLote(Pasta->Caminho, {"--help"}).Saida;
+    // (read as one line: where the text wraps does not matter)
+    std::string ajuda = ExecutaLote(Pasta->Caminho, {"--help"}).Saida;
+    std::replace(ajuda.begin(), ajuda.end(), '\n', ' ');
     EXPECT_NE(ajuda.find("um dos arquivos pode ser -, a entrada padrão"), std::string::npos)
         << ajuda;
-    EXPECT_NE(ajuda.find("F igual a - lê a entrada padrão: num só passo carregar-*,\nem --retomar "
+    EXPECT_NE(ajuda.find("F igual a - lê a entrada padrão: num só passo carregar-*, em --retomar "
                          "e em um dos arquivos de juntar"),
               std::string::npos)
         << ajuda;

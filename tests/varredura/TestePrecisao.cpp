@@ -113,7 +113,7 @@ TEST_F(LotePrecisao, CadaCaminhoECadaParaleloDaOsMesmosBytes) {
         if (linha.find("\"passo\":\"configuracao\"") == std::string::npos)
             EXPECT_NE(linha.find(",\"precisao\":\"dupla\""), std::string::npos) << linha;
     ASSERT_EQ(grade.Csv.size(), 45u);
-    EXPECT_TRUE(grade.Csv[0].ends_with(",taxa_acerto,precisao")) << grade.Csv[0];
+    EXPECT_TRUE(grade.Csv[0].ends_with(",acerto_teste,precisao")) << grade.Csv[0];
     for (std::size_t i = 1; i < grade.Csv.size(); ++i)
         EXPECT_TRUE(grade.Csv[i].ends_with(",dupla")) << grade.Csv[i];
     ASSERT_FALSE(treinar.Linhas.empty());
