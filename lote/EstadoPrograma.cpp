@@ -3,6 +3,7 @@
 #include "arquivos/ArquivoPadroes.h"
 #include "arquivos/ArquivoRede.h"
 #include "arquivos/ArquivoTreino.h"
+#include "comandos/TesteConjunto.h"
 #include "comandos/TreinoSessao.h"
 #include "comandos/Variantes.h"
 #include "learning/RotulosExecucoes.h"
@@ -140,6 +141,18 @@ ResultadoComando EstadoPrograma::Treina(ObservadorTreinamento* mostrador,
         SessaoAtual.Treina(treino->Observadores, interrupcao);
         ConcluiTreino(*treino);
         Resumo = {};
+        // The double trainer hands no weights out during the run: a test set is read once, with
+        // the weights the run left.
+        const std::shared_ptr<const ConjuntoTeste> conjunto =
+            SessaoAtual.CompartilhaConjuntoTeste();
+        if (conjunto && !conjunto->ObtemDesenhos().empty()) {
+            const ResultadoConjunto lido = *::TestaConjunto(
+                LeituraExata(SessaoAtual.RedeCorrente().MontaPesos()), conjunto->ObtemDesenhos());
+            const PontoTeste ponto{Painel.Posicao, static_cast<double>(lido.ErroMedio),
+                                   static_cast<double>(lido.Acerto())};
+            Resumo.Teste = Resumo.Melhor = ponto;
+            Resumo.SoNaUltima = true;
+        }
         return resultado;
     }
     CurvaErro& curva = treino->Curva;

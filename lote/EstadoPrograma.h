@@ -42,6 +42,9 @@ struct ResumoTreino {
     std::optional<PontoTeste> Teste;   // the test error of the weights it left
     std::optional<PontoTeste> Melhor;  // the measured round of the lowest test error
     bool ParouSemMelhora = false;      // the patience ended it
+    // A double run measures its test set only with the weights it left: Teste and Melhor are then
+    // that one measurement, and Intervalo is empty.
+    bool SoNaUltima = false;
 };
 
 // The state one run of lumivarta-lote works on: the session the window also holds (the current

@@ -161,6 +161,17 @@ void AcrescentaResumoDoTreino(const ResumoTreino& resumo, char s, RelatorioPasso
                            " em cada apresentação, semente do ruído " +
                            FormataInteiro(resumo.Ruido.Semente) + ".\n";
     }
+    if (resumo.SoNaUltima) {
+        relatorio.Json.Real("erro_teste", resumo.Teste->Erro)
+            .Real("acerto_teste", resumo.Teste->Acerto)
+            .Inteiro("rodada_pesos_teste", resumo.Teste->Rodada)
+            .Inteiro("rodada_menor_erro_teste", resumo.Teste->Rodada);
+        relatorio.Texto += "Teste: erro " + FormataGeral(resumo.Teste->Erro, s) + ", acerto " +
+                           TextoPercentual(resumo.Teste->Acerto, s) + " com os pesos da rodada " +
+                           FormataInteiro(resumo.Teste->Rodada) +
+                           " (em precisão dupla, medido só na última rodada).\n";
+        return;
+    }
     if (!resumo.Intervalo) return;
     relatorio.Json.Inteiro("intervalo_teste", *resumo.Intervalo);
     if (resumo.Paciencia)

@@ -177,6 +177,34 @@ TEST(LoteConjunto, TreinarComConjuntoDeTesteMedeSemMudarOsPesos) {
         << linhas[40];
 }
 
+// A double run hands no weights out while it trains: its test set is read once, with the weights
+// it left, which testar-conjunto reads the same; the report says so.
+TEST(LoteConjunto, TreinarEmPrecisaoDuplaMedeOConjuntoComOsPesosFinais) {
+    PastaComFixtures pasta;
+    ASSERT_EQ(ExecutaLote(pasta.Caminho, Com(Com({"--semente", "9"}, Prepara),
+                                             {"gerar-teste", "1", "1", "salvar-teste", "t"}))
+                  .Status,
+              0);
+    const std::vector<std::string> passos = {"--separador", ",", "--precisao",     "dupla",
+                                             "--semente",   "5", "carregar-teste", "t"};
+    const std::vector<ValorJson> json = Passos(ExecutaLote(
+        pasta.Caminho, Com(Com(Com({"--json"}, passos), Prepara), {"treinar", "testar-conjunto"})));
+    const ValorJson& treinar = json[json.size() - 2];
+    const ValorJson& teste = json.back();
+    EXPECT_EQ(treinar["erro_teste"].Numero, teste["erro_teste"].Numero);
+    EXPECT_EQ(treinar["acerto_teste"].Numero, teste["acerto_teste"].Numero);
+    EXPECT_EQ(treinar["rodada_pesos_teste"].Numero, treinar["rodadas"].Numero);
+    EXPECT_FALSE(treinar.Tem("intervalo_teste"));
+    const std::string texto =
+        ExecutaLote(pasta.Caminho, Com(Com(passos, Prepara), {"treinar"})).Saida;
+    EXPECT_NE(
+        texto.find("Teste: erro " + FormataGeral(teste["erro_teste"].Numero, ',') + ", acerto "),
+        std::string::npos)
+        << texto;
+    EXPECT_NE(texto.find("(em precisão dupla, medido só na última rodada).\n"), std::string::npos)
+        << texto;
+}
+
 TEST(LoteConjunto, PacienciaSemConjuntoDeTesteRecusaTreinar) {
     PastaComFixtures pasta;
     const Execucao execucao =
