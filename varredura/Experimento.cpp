@@ -157,10 +157,9 @@ class Varredura {
                 if (Interrupcao::PrimeiroPedido().FoiPedido() || Falhou.load()) return;
                 if (!ProximoGrupo(parte, grupo)) return;
                 bool abandonou = false;
-                for (const ResultadoExecucao& execucao :
-                     ExecutaGrupo(GradeAtual, Opcoes, grupo, Treino, Padroes, Separador, Caminho,
-                                  &Interrupcao::SegundoPedido(), &Interrupcao::PrimeiroPedido(),
-                                  Teste)) {
+                for (const ResultadoExecucao& execucao : ExecutaGrupo(
+                         GradeAtual, Opcoes, grupo, Treino, Padroes, Separador, Caminho,
+                         &Interrupcao::SegundoPedido(), &Interrupcao::PrimeiroPedido(), Teste)) {
                     if (execucao.Abandonada)
                         abandonou = true;
                     else
@@ -215,7 +214,8 @@ class Varredura {
     void AbreSaida(bool continua, bool& nova) {
         std::error_code erro;
         nova = !std::filesystem::exists(Opcoes.Saida, erro);
-        ArquivoJson = std::make_unique<ArquivoLinhas>(Opcoes.Saida, ArquivoLinhas::Modo::Acrescenta);
+        ArquivoJson =
+            std::make_unique<ArquivoLinhas>(Opcoes.Saida, ArquivoLinhas::Modo::Acrescenta);
         if (ArquivoJson->ObtemAvisoTrava())
             EscreveTexto(Erros, "Aviso: " + *ArquivoJson->ObtemAvisoTrava() + ".\n");
         if (!continua && ArquivoJson->Tamanho() > 0)

@@ -137,15 +137,16 @@ class Juntador {
         if (semente < 0) semente = registro.Semente;
         if (semente != registro.Semente)
             throw ErroLumivarta("\"semente\" é " + FormataInteiro(registro.Semente) + ", e não " +
-                                FormataInteiro(semente) +
-                                " como nas outras linhas da semente nº " +
+                                FormataInteiro(semente) + " como nas outras linhas da semente nº " +
                                 FormataInteiro(numSemente + 1));
         if (registro.NumPadroes != NumPadroes)
             throw ErroLumivarta("\"num_padroes\" é " + FormataInteiro(registro.NumPadroes) +
-                                ", e não " + FormataInteiro(NumPadroes) + " como nas outras linhas");
+                                ", e não " + FormataInteiro(NumPadroes) +
+                                " como nas outras linhas");
         if (lida.Aviso != Aviso)
-            throw ErroLumivarta("\"aviso\" não é o das outras linhas (o arquivo de padrões é o "
-                                "mesmo em toda a grade)");
+            throw ErroLumivarta(
+                "\"aviso\" não é o das outras linhas (o arquivo de padrões é o "
+                "mesmo em toda a grade)");
     }
 
     // Where the run at `posicao` first came: "em F, linha N". Read again only to say so.
@@ -203,13 +204,13 @@ class Juntador {
     // (settings seen) each setting's index and its values as its first line gives them, in the
     // order they came: only what the lines have shown is kept, whatever the first line claims
     std::vector<std::pair<int64_t, Configuracao>> Configuracoes;
-    std::vector<int32_t> IndiceDaConfiguracao;  // (settings) its place in Configuracoes, or -1
-    std::vector<int64_t> Sementes;              // (seeds per setting) the seed, or -1 unseen
-    std::vector<bool> Vistas;                   // (runs) those read
-    std::optional<TabelaGrade> Tabela;          // from the first run on
-    std::optional<std::string> Aviso;           // the pattern file's warning
-    std::set<int64_t> Partes;                   // the share counts the lines name
-    std::unique_ptr<ArquivoLinhas> Csv;  // --csv, put in place only when all is well
+    std::vector<int32_t> IndiceDaConfiguracao;    // (settings) its place in Configuracoes, or -1
+    std::vector<int64_t> Sementes;                // (seeds per setting) the seed, or -1 unseen
+    std::vector<bool> Vistas;                     // (runs) those read
+    std::optional<TabelaGrade> Tabela;            // from the first run on
+    std::optional<std::string> Aviso;             // the pattern file's warning
+    std::set<int64_t> Partes;                     // the share counts the lines name
+    std::unique_ptr<ArquivoLinhas> Csv;           // --csv, put in place only when all is well
     Precisao PrecisaoDoTreino = Precisao::Exata;  // of every run, from the first
 };
 

@@ -89,9 +89,7 @@ std::string UmOuZero(bool valor) { return valor ? "1" : "0"; }
 
 // How far the written mean error may sit from a bound it was compared with: it is written to 15
 // significant digits, the comparison was made before the rounding.
-bool QuaseMenorOuIgual(long double a, long double b) {
-    return a <= b + std::fabs(b) * 1e-14L;
-}
+bool QuaseMenorOuIgual(long double a, long double b) { return a <= b + std::fabs(b) * 1e-14L; }
 
 // One result of a run: its key in the run's JSON line and how the line writes it, its column and
 // cell in the CSV (none when the CSV leaves it out), and how a read line's value is checked and
@@ -188,25 +186,26 @@ constexpr CampoResultado Campos[] = {
                      return std::nullopt;
                  }
              }();
-             const bool concorda =
-                 r.Rodadas == 0 ? texto.empty() && r.ErroMedio == 0
-                 : r.Divergiu   ? !textoDiz
-                                : textoDiz && std::fabs(*textoDiz - r.ErroMedio) <= 1e-13L;
+             const bool concorda = r.Rodadas == 0 ? texto.empty() && r.ErroMedio == 0
+                                   : r.Divergiu
+                                       ? !textoDiz
+                                       : textoDiz && std::fabs(*textoDiz - r.ErroMedio) <= 1e-13L;
              if (!concorda)
                  throw ErroLumivarta("\"erro_medio\" (\"" + texto + "\") não é o erro de \"" +
                                      chave + "\" com 14 casas");
              if (r.Divergiu || r.Rodadas < 2) return;
              const long double limite = lida.Valores.TaxaErro / 100.0L;
              if (r.TaxaAlcancada && !QuaseMenorOuIgual(r.ErroMedio, limite))
-                 throw ErroLumivarta("\"" + chave + "\" não está abaixo da taxa de erro, mas "
+                 throw ErroLumivarta("\"" + chave +
+                                     "\" não está abaixo da taxa de erro, mas "
                                      "\"taxa_alcancada\" é true");
              if (!r.TaxaAlcancada && !QuaseMenorOuIgual(limite, r.ErroMedio))
-                 throw ErroLumivarta("\"" + chave + "\" está abaixo da taxa de erro, mas o "
+                 throw ErroLumivarta("\"" + chave +
+                                     "\" está abaixo da taxa de erro, mas o "
                                      "treinamento não parou por ela");
          }},
     {.Chave = "dica",
-     .Escreve = [](auto& json, auto chave, auto&,
-                   auto& textos) { json.Texto(chave, textos.Dica); },
+     .Escreve = [](auto& json, auto chave, auto&, auto& textos) { json.Texto(chave, textos.Dica); },
      .Le =
          [](auto& objeto, auto& chave, auto& lida) {
              lida.Textos.Dica = Texto(objeto, chave);
@@ -250,8 +249,7 @@ constexpr CampoResultado Campos[] = {
                                 static_cast<long double>(r.PadroesCertos) / r.NumPadroes);
          }},
     {.Chave = "k",
-     .Escreve = [](auto& json, auto chave, auto&,
-                   auto&) { json.Inteiro(chave, CelulasTrocadas); },
+     .Escreve = [](auto& json, auto chave, auto&, auto&) { json.Inteiro(chave, CelulasTrocadas); },
      .Le = [](auto& objeto, auto& chave,
               auto&) { Inteiro(objeto, chave, CelulasTrocadas, CelulasTrocadas); }},
     {.Chave = "variantes",
@@ -434,7 +432,8 @@ class Leitura {
         Descritor = ::open(nomeArquivo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (Descritor < 0) RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(errno));
         struct stat estado {};
-        if (::fstat(Descritor, &estado) != 0) RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(errno));
+        if (::fstat(Descritor, &estado) != 0)
+            RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(errno));
         if (S_ISDIR(estado.st_mode)) RecusaLeitura(nomeArquivo, TextoDoErroDoSistema(EISDIR));
         if (!S_ISREG(estado.st_mode))
             RecusaLeitura(nomeArquivo, "o nome é de " + TipoDoArquivo(estado.st_mode) +
@@ -497,7 +496,7 @@ std::optional<int64_t> LeArquivoExecucoes(
     const std::string& nomeArquivo,
     const std::function<void(const ExecucaoLida& execucao, int64_t linha)>& recebe) {
     const Leitura leitura(nomeArquivo);
-    std::string lido;           // the bytes read and not yet handed out
+    std::string lido;             // the bytes read and not yet handed out
     std::size_t inicioLinha = 0;  // where the next line starts in `lido`
     std::size_t procurado = 0;    // how far `lido` is known to hold no line end
     int64_t numero = 0, inicio = 0;
@@ -557,8 +556,7 @@ std::optional<std::string> DiferencaDeConfiguracao(const Configuracao& lida,
         const std::string deLida = RealJson(parametro.Valor(lida));
         const std::string deEsperada = RealJson(parametro.Valor(esperada));
         if (deLida != deEsperada)
-            return "\"" + std::string(parametro.Chave) + "\" é " + deLida + ", e não " +
-                   deEsperada;
+            return "\"" + std::string(parametro.Chave) + "\" é " + deLida + ", e não " + deEsperada;
     }
     return std::nullopt;
 }
@@ -572,11 +570,11 @@ void ConfereComAGrade(const ExecucaoLida& lida, const Grade& grade,
             "arquivos de entrada); --retomar continua só a mesma grade");
     const RegistroExecucao& registro = lida.Registro;
     const int64_t indice = grade.ConfiguracaoDa(registro.Posicao);
-    if (const auto diferenca =
-            DiferencaDeConfiguracao(lida.Valores, grade.Configuracoes[indice]))
+    if (const auto diferenca = DiferencaDeConfiguracao(lida.Valores, grade.Configuracoes[indice]))
         throw ErroLumivarta(*diferenca + ": a posição " + FormataInteiro(registro.Posicao) +
                             " é da configuração " + FormataInteiro(indice + 1) + " da grade");
-    const uint32_t semente = sementes[static_cast<std::size_t>(registro.Posicao % grade.NumSementes)];
+    const uint32_t semente =
+        sementes[static_cast<std::size_t>(registro.Posicao % grade.NumSementes)];
     if (registro.Semente != semente)
         throw ErroLumivarta("\"semente\" é " + FormataInteiro(registro.Semente) +
                             ", mas a posição " + FormataInteiro(registro.Posicao) +
@@ -588,8 +586,8 @@ void ConfereComAGrade(const ExecucaoLida& lida, const Grade& grade,
 
 bool MesmaExecucao(const ExecucaoLida& a, const ExecucaoLida& b) {
     return a.Impressao == b.Impressao && a.ExecucoesGrade == b.ExecucoesGrade &&
-           a.NumConfiguracoes == b.NumConfiguracoes &&
-           a.Registro.Posicao == b.Registro.Posicao && a.Registro.Semente == b.Registro.Semente &&
+           a.NumConfiguracoes == b.NumConfiguracoes && a.Registro.Posicao == b.Registro.Posicao &&
+           a.Registro.Semente == b.Registro.Semente &&
            TextoDaConfiguracao(a.Valores) == TextoDaConfiguracao(b.Valores) &&
            TextoDosResultados(a.Registro, a.Textos) == TextoDosResultados(b.Registro, b.Textos) &&
            a.Aviso == b.Aviso;

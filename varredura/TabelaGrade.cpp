@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <new>
 #include <functional>
 #include <initializer_list>
+#include <new>
 
 #include "comandos/TestePadroes.h"
 #include "plataforma/TextoNumero.h"
@@ -192,10 +192,10 @@ std::string NomesDasMedianas(const std::vector<bool>& mostradas) {
 // row's runs.
 bool Melhora(const ColunaGrade& coluna, const ValorColuna& a, const ValorColuna& b) {
     const bool mediana = EhMediana(coluna);
-    const bool menor = mediana ? *a.Mediana < *b.Mediana
-                               : Menor(a.Contagem, a.Execucoes, b.Contagem, b.Execucoes);
-    const bool maior = mediana ? *a.Mediana > *b.Mediana
-                               : Menor(b.Contagem, b.Execucoes, a.Contagem, a.Execucoes);
+    const bool menor =
+        mediana ? *a.Mediana < *b.Mediana : Menor(a.Contagem, a.Execucoes, b.Contagem, b.Execucoes);
+    const bool maior =
+        mediana ? *a.Mediana > *b.Mediana : Menor(b.Contagem, b.Execucoes, a.Contagem, a.Execucoes);
     return coluna.Melhor == MelhorColuna::Menor ? menor : maior;
 }
 
@@ -211,9 +211,8 @@ TabelaGrade::TabelaGrade(int64_t numConfiguracoes, int64_t numSementes)
       NumSementes(numSementes),
       PorLinha(1 + Quantas({ResumoColuna::Divergiram, ResumoColuna::Conta})),
       // Zeros the system gives page by page as they are first written.
-      Contagens(static_cast<int32_t*>(
-                    std::calloc(static_cast<std::size_t>(numConfiguracoes) * PorLinha,
-                                sizeof(int32_t))),
+      Contagens(static_cast<int32_t*>(std::calloc(
+                    static_cast<std::size_t>(numConfiguracoes) * PorLinha, sizeof(int32_t))),
                 std::free),
       Contadas(Quantas({ResumoColuna::Mediana})),
       Compactadas(Contadas.size(), 0),
@@ -318,9 +317,8 @@ void TabelaGrade::PercorreLinhas(
             std::size_t fim = inicio;
             while (fim < valores.size() && static_cast<std::size_t>(valores[fim].Configuracao) == i)
                 ++fim;
-            const auto resultado =
-                calcula(valores.begin() + static_cast<std::ptrdiff_t>(inicio),
-                        valores.begin() + static_cast<std::ptrdiff_t>(fim));
+            const auto resultado = calcula(valores.begin() + static_cast<std::ptrdiff_t>(inicio),
+                                           valores.begin() + static_cast<std::ptrdiff_t>(fim));
             inicio = fim;
             return resultado;
         };
@@ -447,7 +445,8 @@ void TabelaGrade::EscreveTexto(const Grade& grade, const RodapeTabela& rodape, c
         mede(celulas(i, linha));
     });
     escreve(alinhada(cabecalho));
-    PercorreLinhas([&](std::size_t i, const Linha& linha) { escreve(alinhada(celulas(i, linha))); });
+    PercorreLinhas(
+        [&](std::size_t i, const Linha& linha) { escreve(alinhada(celulas(i, linha))); });
     texto.clear();
     const std::string medianas = NomesDasMedianas(mostradas);
     if (!medianas.empty()) texto += medianas + ": medianas das execuções que não divergiram.\n";

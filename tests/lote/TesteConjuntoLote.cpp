@@ -235,8 +235,7 @@ TEST(LoteRuido, MesmaSementeMesmosBytesERotuloDizORuido) {
     EXPECT_FALSE(sem[3].Tem("ruido"));
     EXPECT_TRUE(
         LeBytes(pasta / "um.csv")
-            .starts_with(
-                "Rodada;20-6-4 · momento 0,9 · aprendizado 0,3 · semente 5 · ruído 2\n"));
+            .starts_with("Rodada;20-6-4 · momento 0,9 · aprendizado 0,3 · semente 5 · ruído 2\n"));
 }
 
 // testar A-B: every variant up to 3 cells (the counts of testar K), a sample of --amostras of each

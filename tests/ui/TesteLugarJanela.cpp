@@ -68,11 +68,7 @@ const Caso Casos[] = {
      {Principal},
      {Manual, Legivel, {}},
      {0, 214, 560, 386}},
-    {"MaiorQueATela",
-     {0, 0, 800, 600},
-     {Principal},
-     {{900, 700}, Legivel, {}},
-     {0, 214, 800, 386}},
+    {"MaiorQueATela", {0, 0, 800, 600}, {Principal}, {{900, 700}, Legivel, {}}, {0, 214, 800, 386}},
     {"SegundaTela",
      {1280, 0, 1024, 768},
      {{1400, 50, 579, 475}},
@@ -98,7 +94,8 @@ class LugarDasVistas : public JanelaTeste {
     void PoeNaTela(QSize tamanho) {
         for (QScreen* tela : QGuiApplication::screens())
             if (tela->geometry().size() == tamanho) Tela = tela->availableGeometry();
-        ASSERT_FALSE(Tela.isEmpty()) << "sem tela de " << tamanho.width() << "x" << tamanho.height();
+        ASSERT_FALSE(Tela.isEmpty())
+            << "sem tela de " << tamanho.width() << "x" << tamanho.height();
         Janela->move(Tela.topLeft() + QPoint(221, 158));
         ASSERT_EQ(Janela->screen()->availableGeometry(), Tela);
         CriaRede("Digitos", {10});
@@ -164,7 +161,8 @@ TEST_F(LugarDasVistas, NaTelaPequenaTodasNaTelaEmLugaresDiferentesComOMenuAVista
         SCOPED_TRACE(Abertas[i]->objectName().toStdString());
         EXPECT_TRUE(Tela.contains(quadro));
         EXPECT_FALSE(quadro.intersects(menu));
-        for (int j = 0; j < i; ++j) EXPECT_NE(quadro.topLeft(), Abertas[j]->frameGeometry().topLeft());
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(quadro.topLeft(), Abertas[j]->frameGeometry().topLeft());
     }
 }
 

@@ -3,10 +3,10 @@
 // FIFO, a device, an endless line, a line claiming a huge grid) is refused at once in Portuguese;
 // one share may come from standard input; and a resumed file with the same run twice is mended.
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
