@@ -105,7 +105,7 @@ struct CampoResultado {
 };
 
 // Every result, in the order of the JSON line. A new one is a row here, its member of
-// RegistroExecucao, the line of ExecutaExecucao that sets it, and its key in the README. (The
+// RegistroExecucao, the line of ExecutaGrupo that sets it, and its key in the README. (The
 // rows' functions take their parameters' types from CampoResultado.)
 constexpr CampoResultado Campos[] = {
     {.Chave = "rodadas",
