@@ -66,7 +66,7 @@ QVariant ModeloDesenhos::data(const QModelIndex& indice, int papel) const {
             if (papel == Qt::DisplayRole) return Digito(desenho.Digito);
             break;
         default:
-            if (papel == Qt::DecorationRole) return Miniatura(desenho.Entrada, 3);
+            if (papel == Qt::DecorationRole) return Miniatura(desenho.Entrada, 4);
             if (papel == Qt::AccessibleTextRole) {
                 // The grid read out row by row, # marked and . blank.
                 QString linhas;
@@ -100,6 +100,7 @@ JanelaConjuntoTeste::JanelaConjuntoTeste(const ArgumentosJanela& argumentos)
     : JanelaDaRede(argumentos, {"FormConjuntoTeste", QStringLiteral("Conjunto de Teste"),
                                 ContextoConjuntoTeste}),
       SessaoDoConjunto(argumentos.SessaoAtual) {
+    resize(720, 560);
     const auto botao = [this](const char* nome, const QString& texto) {
         auto* b = new QPushButton(texto, this);
         b->setObjectName(QString::fromLatin1(nome));
@@ -131,8 +132,9 @@ JanelaConjuntoTeste::JanelaConjuntoTeste(const ArgumentosJanela& argumentos)
     TabelaDesenhos->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TabelaDesenhos->verticalHeader()->hide();
     TabelaDesenhos->verticalHeader()->setDefaultSectionSize(22);
-    TabelaDesenhos->setIconSize(ModeloDesenhos::Miniatura({}, 3).size());
-    TabelaDesenhos->setMinimumWidth(200);
+    TabelaDesenhos->setIconSize(ModeloDesenhos::Miniatura({}, 4).size());
+    TabelaDesenhos->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TabelaDesenhos->setMinimumWidth(220);
 
     TabelaDigitos = new QTableWidget((1 << NosSaida) + 1, 4, this);
     TabelaDigitos->setObjectName(QStringLiteral("TabelaDigitos"));

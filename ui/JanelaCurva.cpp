@@ -107,6 +107,17 @@ std::string LeituraTeste(const std::vector<PontoTeste>& teste, int64_t rodada, c
            TextoPercentual(ponto.Acerto, separador) + ") na rodada " + FormataInteiro(ponto.Rodada);
 }
 
+// The hint of a run's test error in the legend: its whole label and every how many rounds the
+// test set was read.
+QString DicaTeste(const ExecucaoCurva& execucao, char separador) {
+    const std::vector<PontoTeste>& teste = execucao.Curva.ObtemTeste();
+    std::string dica = "Erro de teste de " + RotuloCompleto(execucao.Identidade, separador);
+    if (teste.size() >= 2)
+        dica += ", medido a cada " + FormataInteiro(teste[1].Rodada - teste[0].Rodada) +
+                " rodadas e na última";
+    return QString::fromStdString(dica);
+}
+
 // Sets a flag for as long as it lives.
 struct Ergue {
     explicit Ergue(bool& flag) : Flag(flag), Antes(flag) { Flag = true; }
@@ -289,10 +300,12 @@ void JanelaCurva::MostraRotulos() {
         const QPen caneta(cor, ultima ? 2 : 1.5);
         if (Series[i]->pen() != caneta) Series[i]->setPen(caneta);
         if (QLineSeries* teste = SeriesTeste[static_cast<std::size_t>(i)]) {
-            const QString nomeTeste = nome + QStringLiteral(" · erro de teste");
+            const QString nomeTeste = nome + QStringLiteral(" (teste)");
             if (teste->name() != nomeTeste) teste->setName(nomeTeste);
-            QPen tracejada = caneta;
-            tracejada.setStyle(Qt::DashLine);
+            // A shade darker and wider, so that it reads over a noisy run's own curve.
+            QColor escura = cor.darker(150);
+            escura.setAlpha(cor.alpha());
+            QPen tracejada(escura, 2.5, Qt::DashLine);
             if (teste->pen() != tracejada) teste->setPen(tracejada);
         }
     }
@@ -305,9 +318,15 @@ QLineSeries* JanelaCurva::SerieTeste(std::size_t indice) {
     serie->attachAxis(EixoRodadas);
     serie->attachAxis(EixoErro);
     serie->setVisible(!Ocultas[indice]);
-    for (QLegendMarker* marcador : Grafico->legend()->markers(serie))
+    for (QLegendMarker* marcador : Grafico->legend()->markers(serie)) {
         connect(marcador, &QLegendMarker::clicked, this,
                 [this, marcador] { MarcadorClick(marcador); });
+        connect(marcador, &QLegendMarker::hovered, this, [this, indice](bool sobre) {
+            if (!sobre || indice >= Historico.ObtemExecucoes().size()) return QToolTip::hideText();
+            QToolTip::showText(QCursor::pos(),
+                               DicaTeste(*Historico.ObtemExecucoes()[indice], Separador), Vista);
+        });
+    }
     SeriesTeste[indice] = serie;
     MostraRotulos();
     return serie;
@@ -593,7 +612,7 @@ void JanelaCurva::GravaPng(const QString& nome) {
                 QString::fromStdString(RotuloCompleto(execucoes[i]->Identidade, Separador));
             linhas.append({Series[static_cast<qsizetype>(i)]->pen(), rotulo});
             if (const QLineSeries* teste = SeriesTeste[i]; teste && teste->isVisible())
-                linhas.append({teste->pen(), rotulo + QStringLiteral(" · erro de teste")});
+                linhas.append({teste->pen(), rotulo + QStringLiteral(" (erro de teste)")});
         }
     if (Parada && Parada->isVisible()) linhas.append({Parada->pen(), Parada->name()});
     const QFontMetrics medidas(font());

@@ -101,7 +101,7 @@ TEST_F(ConjuntoTesteJanela, ErroDeTesteNaJanelaNoSeuCsvENoLoteSaoOsMesmosNumeros
     // The curve draws it dashed beside the run, and says so in its legend.
     bool tracejada = false;
     for (QAbstractSeries* serie : Janela->ObtemJanelaCurva()->ObtemGrafico()->series())
-        if (serie->name().endsWith(QString::fromUtf8(" · erro de teste")))
+        if (serie->name().endsWith(" (teste)"))
             tracejada = static_cast<QLineSeries*>(serie)->pen().style() == Qt::DashLine &&
                         static_cast<QLineSeries*>(serie)->count() == static_cast<int>(teste.size());
     EXPECT_TRUE(tracejada);
