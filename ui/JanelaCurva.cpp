@@ -112,9 +112,9 @@ std::string LeituraTeste(const std::vector<PontoTeste>& teste, int64_t rodada, c
 QString DicaTeste(const ExecucaoCurva& execucao, char separador) {
     const std::vector<PontoTeste>& teste = execucao.Curva.ObtemTeste();
     std::string dica = "Erro de teste de " + RotuloCompleto(execucao.Identidade, separador);
+    // The rounds measured are the multiples of the interval and the last one.
     if (teste.size() >= 2)
-        dica += ", medido a cada " + FormataInteiro(teste[1].Rodada - teste[0].Rodada) +
-                " rodadas e na última";
+        dica += ", medido a cada " + FormataInteiro(teste[0].Rodada) + " rodadas e na última";
     return QString::fromStdString(dica);
 }
 

@@ -20,14 +20,14 @@ class VistaCurvas;
 
 // "Curva de Erro": the mean error of every round of the current network's runs, the run under
 // way drawn as it goes and the earlier ones fainter, each labelled in the legend by what tells it
-// from the others (its whole label on hover); a run measured on a test set has its test error
-// beside it, dashed in the run's colour, in the legend and in the read-out; the stop rate of the
-// last run as a horizontal line when it is on. Either axis is linear or logarithmic; a rectangle
-// dragged or the wheel zooms in, "Ver Tudo" shows every round again; under the pointer the round,
-// the error and the run are read off; a click on a legend entry hides or shows its run; a
-// continuation may be drawn from the round where the run it goes on from ended. "Limpar" puts the
-// runs aside, "Desfazer" brings them back; "Exportar" writes them as a CSV table or a PNG picture
-// with their whole labels.
+// from the others (its whole label on hover); the stop rate of the last run as a horizontal line
+// when it is on. Either axis is linear or logarithmic; a rectangle dragged or the wheel zooms in,
+// "Ver Tudo" shows every round again; under the pointer the round, the error and the run are
+// read off; a click on a legend entry hides or shows its run; a continuation may be drawn from
+// the round where the run it goes on from ended. "Limpar" puts the runs aside, "Desfazer" brings
+// them back; "Exportar" writes them as a CSV table or a PNG picture with their whole labels.
+// A run measured on a test set has its test error beside it, dashed in a darker shade of the
+// run's colour, in the legend, the read-out and both exports.
 class JanelaCurva : public JanelaDaRede {
     Q_OBJECT
 
