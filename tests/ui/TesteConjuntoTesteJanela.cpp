@@ -13,7 +13,9 @@
 #include <fstream>
 
 #include "comandos/Sessao.h"
+#include "comandos/TestePadroes.h"
 #include "learning/HistoricoCurvas.h"
+#include "learning/MarcasEixo.h"
 #include "plataforma/LeituraJson.h"
 #include "plataforma/TextoNumero.h"
 #include "tests/lote/ApoioLote.h"
@@ -98,9 +100,24 @@ TEST_F(ConjuntoTesteJanela, ErroDeTesteNaJanelaNoSeuCsvENoLoteSaoOsMesmosNumeros
     // Its CSV, every round and every test column, is the command line's to the byte.
     Janela->ObtemJanelaCurva()->GravaCsv(Em("J.csv"));
     EXPECT_EQ(LeBytes(Pasta / "J.csv"), LeBytes(Pasta / "C.csv"));
-    // The curve draws it dashed beside the run, and says so in its legend.
+    // The curve draws it dashed beside the run, says so in its legend, and the read-out at a
+    // round gives the test error last measured by then.
+    JanelaCurva* curva = Janela->ObtemJanelaCurva();
+    auto* corrida = static_cast<QLineSeries*>(curva->ObtemGrafico()->series().value(0));
+    ASSERT_NE(corrida, nullptr);
+    const QString leitura = curva->LeituraEm(
+        curva->ObtemGrafico()->mapToPosition(corrida->at(corrida->count() * 3 / 4), corrida));
+    const int rodada = leitura.section(' ', 1, 1).toInt();
+    const auto medido = std::prev(
+        std::upper_bound(teste.begin(), teste.end(), rodada,
+                         [](int r, const PontoTeste& ponto) { return r < ponto.Rodada; }));
+    ASSERT_GT(rodada, teste[0].Rodada) << leitura.toStdString();
+    EXPECT_TRUE(leitura.contains(QString::fromStdString(
+        " · erro de teste " + TextoLeitura(medido->Erro, ',') + " (acerto " +
+        TextoPercentual(medido->Acerto, ',') + ") na rodada " + FormataInteiro(medido->Rodada))))
+        << leitura.toStdString();
     bool tracejada = false;
-    for (QAbstractSeries* serie : Janela->ObtemJanelaCurva()->ObtemGrafico()->series())
+    for (QAbstractSeries* serie : curva->ObtemGrafico()->series())
         if (serie->name().endsWith(" (teste)"))
             tracejada = static_cast<QLineSeries*>(serie)->pen().style() == Qt::DashLine &&
                         static_cast<QLineSeries*>(serie)->count() == static_cast<int>(teste.size());
