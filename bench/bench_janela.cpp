@@ -42,6 +42,12 @@ struct SemDialogos : Dialogos {
     QString EscolheArquivoAbrir(QWidget*, const QString&, const QString&) override {
         return ++Mostrados, QString();
     }
+    std::optional<int32_t> EscolheRuido(QWidget*, int32_t) override {
+        return ++Mostrados, std::nullopt;
+    }
+    std::optional<PedidoVariantes> EscolheVariantes(QWidget*, const PedidoVariantes&) override {
+        return ++Mostrados, std::nullopt;
+    }
     int Mostrados = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "comandos/TestePadroes.h"
+#include "learning/UnitClasseTreinamento.h"
 
 namespace {
 
@@ -53,4 +54,13 @@ std::vector<DesenhoTeste> GeraVariantes(std::span<const TEntrada> padroes, int32
         for (const MascaraCelulas mascara : EscolheVariantes(k, m, fonte))
             desenhos.push_back({static_cast<int32_t>(p), AplicaMascara(padroes[p], mascara)});
     return desenhos;
+}
+
+std::vector<DesenhoTeste> GeraVariantesDosPadroes(const Treinamento& treinamento, int32_t k,
+                                                  int64_t m, uint32_t semente) {
+    std::vector<TEntrada> padroes(treinamento.ObtemNumPadroes());
+    for (int32_t p = 0; p < treinamento.ObtemNumPadroes(); ++p)
+        treinamento.ObtemPadrao(p, padroes[p]);
+    FonteAleatoria fonte(semente);
+    return GeraVariantes(padroes, k, m, fonte);
 }

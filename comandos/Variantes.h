@@ -8,6 +8,8 @@
 #include "plataforma/FonteAleatoria.h"
 #include "tipos/TiposRede.h"
 
+class Treinamento;
+
 // A set of cells of the grid as a mask: bit i is cell i, in the order of TEntrada.
 using MascaraCelulas = uint32_t;
 
@@ -25,3 +27,8 @@ TEntrada AplicaMascara(TEntrada entrada, MascaraCelulas mascara);
 // each as EscolheVariantes takes them, the patterns in slot order, all drawn from `fonte`.
 std::vector<DesenhoTeste> GeraVariantes(std::span<const TEntrada> padroes, int32_t k, int64_t m,
                                         FonteAleatoria& fonte);
+
+// GeraVariantes of the stored patterns of `treinamento`, every one associated, from a source seeded
+// with `semente`: what "Gerar Variantes..." and `gerar-teste` add to a test set.
+std::vector<DesenhoTeste> GeraVariantesDosPadroes(const Treinamento& treinamento, int32_t k,
+                                                  int64_t m, uint32_t semente);

@@ -235,12 +235,7 @@ ResultadoComando EstadoPrograma::GeraTeste(int32_t k, int64_t m, uint32_t sement
     // Refused before anything is drawn, a request past the limit included.
     resultado.Recusa = RecusaGerarTeste(rede, SessaoAtual.ObtemConjuntoTeste(), k, m);
     if (resultado.Recusado()) return resultado;
-    const Treinamento& treinamento = *rede->ObtemTreinamento();
-    std::vector<TEntrada> padroes(treinamento.ObtemNumPadroes());
-    for (int32_t p = 0; p < treinamento.ObtemNumPadroes(); ++p)
-        treinamento.ObtemPadrao(p, padroes[p]);
-    FonteAleatoria fonte(semente);
-    SessaoAtual.AcrescentaAoTeste(GeraVariantes(padroes, k, m, fonte),
+    SessaoAtual.AcrescentaAoTeste(GeraVariantesDosPadroes(*rede->ObtemTreinamento(), k, m, semente),
                                   rede->ObtemIdentificacao() + " Teste");
     return resultado;
 }

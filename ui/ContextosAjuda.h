@@ -2,7 +2,7 @@
 
 // Every help context number the program uses, each the topic page ui/ajuda/topicoN.html of that
 // number. The main window's six panels take 2 to 7; the view windows take the numbers after them.
-// 10 is free; a new topic takes a free number and its page.
+// A new topic takes a free number (13 and on) and its page.
 enum ContextoAjuda : int {
     ContextoTopologia = 2,
     ContextoParametros = 3,
@@ -10,8 +10,9 @@ enum ContextoAjuda : int {
     ContextoTreinamento = 5,
     ContextoResultado = 6,
     ContextoEntrada = 7,
-    ContextoCurva = 8,      // "Curva de Erro"
-    ContextoSaidas = 9,     // "Saídas por Dígito"
-    ContextoPesos = 11,     // "Pesos da Rede"
-    ContextoRobustez = 12,  // "Teste de Robustez"
+    ContextoCurva = 8,           // "Curva de Erro"
+    ContextoSaidas = 9,          // "Saídas por Dígito"
+    ContextoConjuntoTeste = 10,  // "Conjunto de Teste"
+    ContextoPesos = 11,          // "Pesos da Rede"
+    ContextoRobustez = 12,       // "Teste de Robustez"
 };

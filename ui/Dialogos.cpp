@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "comandos/RegrasComandos.h"
+#include "ui/DialogoRuido.h"
+#include "ui/DialogoVariantes.h"
 #include "ui/Preferencias.h"
 #include "ui/TituloAplicacao.h"
 
@@ -25,6 +27,19 @@ bool DialogosQt::Pergunta(QWidget* pai, const QString& texto) {
     caixa.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
     caixa.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
     return caixa.exec() == QMessageBox::Yes;
+}
+
+std::optional<int32_t> DialogosQt::EscolheRuido(QWidget* pai, int32_t celulas) {
+    DialogoRuido dialogo(pai, celulas);
+    if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
+    return dialogo.CelulasEscolhidas();
+}
+
+std::optional<PedidoVariantes> DialogosQt::EscolheVariantes(QWidget* pai,
+                                                            const PedidoVariantes& proposta) {
+    DialogoVariantes dialogo(pai, proposta);
+    if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
+    return dialogo.PedidoEscolhido();
 }
 
 namespace {

@@ -1,12 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QWidget;
 
-// The modal dialogs of the program: message boxes titled "Lumivarta" and the two file dialogs.
+// Variants of the stored patterns asked for a test set: `PorPadrao` of each with `Celulas` cells
+// flipped, drawn from `Semente`.
+struct PedidoVariantes {
+    int32_t Celulas = 1;
+    int64_t PorPadrao = 100;
+    uint32_t Semente = 1;
+};
+
+// The modal dialogs of the program: message boxes titled "Lumivarta", the two file dialogs and
+// the two that ask for the noise and for variants.
 // The window asks for every one of them here, so the window tests can answer them.
 class Dialogos {
   public:
@@ -31,6 +42,12 @@ class Dialogos {
     // empty when cancelled.
     virtual QString EscolheArquivoAbrir(QWidget* pai, const QString& filtro,
                                         const QString& pasta = QString()) = 0;
+    // "Ruído no Treinamento": the cells flipped per presentation, 0 to 20, proposing `celulas`;
+    // none when cancelled.
+    virtual std::optional<int32_t> EscolheRuido(QWidget* pai, int32_t celulas) = 0;
+    // "Gerar Variantes": the variants asked for, proposing `proposta`; none when cancelled.
+    virtual std::optional<PedidoVariantes> EscolheVariantes(QWidget* pai,
+                                                            const PedidoVariantes& proposta) = 0;
 };
 
 // The dialogs on screen: QMessageBox and QFileDialog.
@@ -45,6 +62,9 @@ class DialogosQt : public Dialogos {
                                  const QString& pasta = QString()) override;
     QString EscolheArquivoAbrir(QWidget* pai, const QString& filtro,
                                 const QString& pasta = QString()) override;
+    std::optional<int32_t> EscolheRuido(QWidget* pai, int32_t celulas) override;
+    std::optional<PedidoVariantes> EscolheVariantes(QWidget* pai,
+                                                    const PedidoVariantes& proposta) override;
 };
 
 // The name a save command writes: the save dialog's choice with `extensao` (".Rede") forced on

@@ -21,6 +21,7 @@
 #include <functional>
 #include <limits>
 
+#include "comandos/TestePadroes.h"
 #include "learning/HistoricoCurvas.h"
 #include "learning/MarcasEixo.h"
 #include "learning/RotulosExecucoes.h"
@@ -92,6 +93,29 @@ QCategoryAxis* CriaEixo(const QString& titulo) {
     eixo->setTitleText(titulo);
     eixo->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     return eixo;
+}
+
+// " · erro de teste 0,0123 (acerto 87,5%) na rodada 640": the last test error measured at or
+// before round `rodada`; empty when none was.
+std::string LeituraTeste(const std::vector<PontoTeste>& teste, int64_t rodada, char separador) {
+    const auto depois =
+        std::upper_bound(teste.begin(), teste.end(), rodada,
+                         [](int64_t r, const PontoTeste& ponto) { return r < ponto.Rodada; });
+    if (depois == teste.begin()) return {};
+    const PontoTeste& ponto = *std::prev(depois);
+    return " · erro de teste " + TextoLeitura(ponto.Erro, separador) + " (acerto " +
+           TextoPercentual(ponto.Acerto, separador) + ") na rodada " + FormataInteiro(ponto.Rodada);
+}
+
+// The hint of a run's test error in the legend: its whole label and every how many rounds the
+// test set was read.
+QString DicaTeste(const ExecucaoCurva& execucao, char separador) {
+    const std::vector<PontoTeste>& teste = execucao.Curva.ObtemTeste();
+    std::string dica = "Erro de teste de " + RotuloCompleto(execucao.Identidade, separador);
+    // The rounds measured are the multiples of the interval and the last one.
+    if (teste.size() >= 2)
+        dica += ", medido a cada " + FormataInteiro(teste[0].Rodada) + " rodadas e na última";
+    return QString::fromStdString(dica);
 }
 
 // Sets a flag for as long as it lives.
@@ -224,7 +248,10 @@ void JanelaCurva::Atualiza() {
     if (todas) {
         // The runs were forgotten or came back, or an axis changed: every run anew.
         for (QLineSeries* serie : Series) Grafico->removeSeries(serie), delete serie;
+        for (QLineSeries* serie : SeriesTeste)
+            if (serie) Grafico->removeSeries(serie), delete serie;
         Series.clear();
+        SeriesTeste.clear();
         Ocultas.clear();
         VersaoDesenhada = Historico.ObtemVersao();
     }
@@ -235,6 +262,7 @@ void JanelaCurva::Atualiza() {
         serie->attachAxis(EixoRodadas);
         serie->attachAxis(EixoErro);
         Series.push_back(serie);
+        SeriesTeste.push_back(nullptr);
         Ocultas.push_back(false);
         for (QLegendMarker* marcador : Grafico->legend()->markers(serie)) {
             connect(marcador, &QLegendMarker::clicked, this,
@@ -271,7 +299,37 @@ void JanelaCurva::MostraRotulos() {
         if (!ultima) cor.setAlpha(90);
         const QPen caneta(cor, ultima ? 2 : 1.5);
         if (Series[i]->pen() != caneta) Series[i]->setPen(caneta);
+        if (QLineSeries* teste = SeriesTeste[static_cast<std::size_t>(i)]) {
+            const QString nomeTeste = nome + QStringLiteral(" (teste)");
+            if (teste->name() != nomeTeste) teste->setName(nomeTeste);
+            // A shade darker and wider, so that it reads over a noisy run's own curve.
+            QColor escura = cor.darker(150);
+            escura.setAlpha(cor.alpha());
+            QPen tracejada(escura, 2.5, Qt::DashLine);
+            if (teste->pen() != tracejada) teste->setPen(tracejada);
+        }
     }
+}
+
+QLineSeries* JanelaCurva::SerieTeste(std::size_t indice) {
+    if (QLineSeries* serie = SeriesTeste[indice]) return serie;
+    auto* serie = new QLineSeries;
+    Grafico->addSeries(serie);
+    serie->attachAxis(EixoRodadas);
+    serie->attachAxis(EixoErro);
+    serie->setVisible(!Ocultas[indice]);
+    for (QLegendMarker* marcador : Grafico->legend()->markers(serie)) {
+        connect(marcador, &QLegendMarker::clicked, this,
+                [this, marcador] { MarcadorClick(marcador); });
+        connect(marcador, &QLegendMarker::hovered, this, [this, indice](bool sobre) {
+            if (!sobre || indice >= Historico.ObtemExecucoes().size()) return QToolTip::hideText();
+            QToolTip::showText(QCursor::pos(),
+                               DicaTeste(*Historico.ObtemExecucoes()[indice], Separador), Vista);
+        });
+    }
+    SeriesTeste[indice] = serie;
+    MostraRotulos();
+    return serie;
 }
 
 void JanelaCurva::MostraParada() {
@@ -319,6 +377,16 @@ void JanelaCurva::DesenhaExecucao(std::size_t indice) {
     for (const ResumoCurva::Ponto& ponto : pontos)
         lista.append(QPointF(X(deslocamento + ponto.Rodada), Y(ponto.Erro)));
     Series[static_cast<qsizetype>(indice)]->replace(lista);
+    const std::vector<PontoTeste>& teste = Historico.ObtemExecucoes()[indice]->Curva.ObtemTeste();
+    if (teste.empty()) return;
+    // Every measured round, or an even sample of them and the last when they are many.
+    const std::size_t passo = std::max<std::size_t>(1, teste.size() / (4 * Colunas));
+    QList<QPointF> medidos;
+    for (std::size_t m = 0; m < teste.size(); m += passo)
+        medidos.append(QPointF(X(deslocamento + teste[m].Rodada), Y(teste[m].Erro)));
+    if ((teste.size() - 1) % passo != 0)
+        medidos.append(QPointF(X(deslocamento + teste.back().Rodada), Y(teste.back().Erro)));
+    SerieTeste(indice)->replace(medidos);
 }
 
 void JanelaCurva::AjustaEixos() {
@@ -336,6 +404,10 @@ void JanelaCurva::AjustaEixos() {
         rodadas = std::max(rodadas, static_cast<double>(Deslocamento(i) + execucao.NumRodadas));
         maior = std::max(maior, execucao.Resumo.ObtemMaiorErro());
         incluiPositivo(execucao.Resumo.ObtemMenorPositivo());
+        for (const PontoTeste& ponto : execucao.Curva.ObtemTeste()) {
+            if (std::isfinite(ponto.Erro)) maior = std::max(maior, ponto.Erro);
+            incluiPositivo(ponto.Erro);
+        }
     }
     const double x0 = X(RodadasLogaritmicas->isChecked() ? 1 : 0), x1 = X(rodadas);
     if (Parada) {
@@ -431,8 +503,11 @@ QString JanelaCurva::LeituraEm(QPointF posicao) const {
     if (!perto)
         return QString::fromStdString("Rodada " + FormataInteiro(std::llround(rodada)) +
                                       " · erro " + TextoLeitura(ErroEm(y), Separador));
-    return QString::fromStdString("Rodada " + FormataInteiro(rodadaPerto) + " · erro médio " +
-                                  TextoLeitura(erroPerto, Separador) + " · ") +
+    return QString::fromStdString(
+               "Rodada " + FormataInteiro(rodadaPerto) + " · erro médio " +
+               TextoLeitura(erroPerto, Separador) +
+               LeituraTeste(execucoes[*perto]->Curva.ObtemTeste(), rodadaPerto, Separador) +
+               " · ") +
            Series[static_cast<qsizetype>(*perto)]->name();
 }
 
@@ -445,7 +520,13 @@ void JanelaCurva::Oculta(QLegendMarker* marcador, bool ocultar) {
     serie->setVisible(!ocultar);
     marcador->setVisible(true);  // the entry stays, to show the run again
     const qsizetype indice = Series.indexOf(static_cast<QLineSeries*>(serie));
-    if (indice >= 0) Ocultas[static_cast<std::size_t>(indice)] = ocultar;
+    if (indice >= 0) {
+        // The run's test error goes and comes back with it.
+        Ocultas[static_cast<std::size_t>(indice)] = ocultar;
+        if (QLineSeries* teste = SeriesTeste[static_cast<std::size_t>(indice)])
+            if (QLegendMarker* seu = Grafico->legend()->markers(teste).value(0))
+                Oculta(seu, ocultar);
+    }
     QColor texto = marcador->labelBrush().color();
     texto.setAlpha(ocultar ? 80 : 255);
     marcador->setLabelBrush(texto);
@@ -526,10 +607,13 @@ void JanelaCurva::GravaPng(const QString& nome) {
     QList<std::pair<QPen, QString>> linhas;
     const auto& execucoes = Historico.ObtemExecucoes();
     for (std::size_t i = 0; i < execucoes.size(); ++i)
-        if (!Ocultas[i])
-            linhas.append(
-                {Series[static_cast<qsizetype>(i)]->pen(),
-                 QString::fromStdString(RotuloCompleto(execucoes[i]->Identidade, Separador))});
+        if (!Ocultas[i]) {
+            const QString rotulo =
+                QString::fromStdString(RotuloCompleto(execucoes[i]->Identidade, Separador));
+            linhas.append({Series[static_cast<qsizetype>(i)]->pen(), rotulo});
+            if (const QLineSeries* teste = SeriesTeste[i]; teste && teste->isVisible())
+                linhas.append({teste->pen(), rotulo + QStringLiteral(" (erro de teste)")});
+        }
     if (Parada && Parada->isVisible()) linhas.append({Parada->pen(), Parada->name()});
     const QFontMetrics medidas(font());
     const int altura = medidas.height() + 4, margem = 8;

@@ -26,6 +26,8 @@ class VistaCurvas;
 // read off; a click on a legend entry hides or shows its run; a continuation may be drawn from
 // the round where the run it goes on from ended. "Limpar" puts the runs aside, "Desfazer" brings
 // them back; "Exportar" writes them as a CSV table or a PNG picture with their whole labels.
+// A run measured on a test set has its test error beside it, dashed in a darker shade of the
+// run's colour, in the legend, the read-out and both exports.
 class JanelaCurva : public JanelaDaRede {
     Q_OBJECT
 
@@ -75,8 +77,11 @@ class JanelaCurva : public JanelaDaRede {
     QString EscolheArquivo(const QString& filtro, const QString& extensao);
     // Every run drawn anew, as the check boxes now say.
     void RedesenhaTudo();
-    // Puts the points of run `indice` that the view shows into its series.
+    // Puts the points of run `indice` that the view shows into its series, and its test error,
+    // once it has any, into a dashed series of its own.
     void DesenhaExecucao(std::size_t indice);
+    // The dashed series of run `indice`'s test error, made and added the first time.
+    QLineSeries* SerieTeste(std::size_t indice);
     // The points of run `indice` the view shows: its summary when the whole linear range is in
     // view, its exact values re-summarised over the rounds in view otherwise.
     std::vector<ResumoCurva::Ponto> PontosEmVista(std::size_t indice) const;
@@ -98,20 +103,21 @@ class JanelaCurva : public JanelaDaRede {
     double RodadaEm(double x) const;
     double ErroEm(double y) const;
 
-    HistoricoCurvas& Historico;      // the runs drawn, the session's
-    QChart* Grafico;                 // owned by Vista
-    VistaCurvas* Vista;              // shows Grafico, zooms it, reports the pointer
-    QCategoryAxis* EixoRodadas;      // the rounds, horizontal, its ticks our own texts
-    QCategoryAxis* EixoErro;         // the mean error, vertical, its ticks our own texts
-    QCheckBox* Logaritmica;          // "Escala logarítmica": of the error
-    QCheckBox* RodadasLogaritmicas;  // "Rodadas em escala logarítmica"
-    QCheckBox* Continuas;            // "Continuações após a anterior"
-    QPushButton* Desfazer;           // brings back the runs "Limpar" put aside
-    QLabel* Leitura;                 // round, error and run under the pointer
-    QList<QLineSeries*> Series;      // one per run, oldest first
-    std::vector<bool> Ocultas;       // (runs) hidden by a click on its legend entry
-    QLineSeries* Parada = nullptr;   // the last run's stop rate, when on
-    int64_t VersaoDesenhada = -1;    // the history's version the series show
-    bool Aproximado = false;         // the user zoomed in: the axes keep the range chosen
-    bool Ajustando = false;          // the axes' ranges are being set here, not by a zoom
+    HistoricoCurvas& Historico;             // the runs drawn, the session's
+    QChart* Grafico;                        // owned by Vista
+    VistaCurvas* Vista;                     // shows Grafico, zooms it, reports the pointer
+    QCategoryAxis* EixoRodadas;             // the rounds, horizontal, its ticks our own texts
+    QCategoryAxis* EixoErro;                // the mean error, vertical, its ticks our own texts
+    QCheckBox* Logaritmica;                 // "Escala logarítmica": of the error
+    QCheckBox* RodadasLogaritmicas;         // "Rodadas em escala logarítmica"
+    QCheckBox* Continuas;                   // "Continuações após a anterior"
+    QPushButton* Desfazer;                  // brings back the runs "Limpar" put aside
+    QLabel* Leitura;                        // round, error and run under the pointer
+    QList<QLineSeries*> Series;             // one per run, oldest first
+    std::vector<QLineSeries*> SeriesTeste;  // (runs) its test error, or nullptr; owned by Grafico
+    std::vector<bool> Ocultas;              // (runs) hidden by a click on its legend entry
+    QLineSeries* Parada = nullptr;          // the last run's stop rate, when on
+    int64_t VersaoDesenhada = -1;           // the history's version the series show
+    bool Aproximado = false;                // the user zoomed in: the axes keep the range chosen
+    bool Ajustando = false;                 // the axes' ranges are being set here, not by a zoom
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/Dialogos.h"
+#include "ui/JanelaConjuntoTeste.h"
 #include "ui/JanelaCurva.h"
 #include "ui/JanelaPesos.h"
 #include "ui/JanelaRobustez.h"
@@ -23,6 +24,7 @@ constexpr ItemAnalise Tabela[] = {
     {"MnuRede", true, "MnuVerPesos", "&Ver Pesos", Cria<JanelaPesos>},
     {"MnuRede", false, "MnuSaidasDigitos", "Saídas por &Dígito", Cria<JanelaSaidas>},
     {"MnuPadrao", true, "MnuTesteRobustez", "Teste de &Robustez", Cria<JanelaRobustez>},
+    {"MnuPadrao", true, "MnuConjuntoTeste", "&Conjunto de Teste...", Cria<JanelaConjuntoTeste>},
 };
 
 }  // namespace

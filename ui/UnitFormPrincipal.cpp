@@ -47,6 +47,7 @@ TFormPrincipal::TFormPrincipal(Dialogos& dialogos, char separador,
     CriaItensExecucao();
     Analises = std::make_unique<JanelasAnalise>(
         ArgumentosJanela{this, Dialogo, *AjudaJanela, Separador, SessaoAtual});
+    CriaItemRuido();
     CriaPainelTopologia();
     CriaPainelParametros();
     CriaPainelPadrao();

@@ -87,6 +87,7 @@ class TFormPrincipal : public QMainWindow {
     Ajuda& ObtemAjuda() const { return *AjudaJanela; }
     // The curves of the current network's runs since it was created or loaded.
     const HistoricoCurvas& ObtemHistoricoCurvas() const { return SessaoAtual.ObtemCurvas(); }
+    const Sessao& ObtemSessao() const { return SessaoAtual; }
     // The curve window, or nullptr before "Curva de Erro" opens it.
     JanelaCurva* ObtemJanelaCurva() const;
 
@@ -260,6 +261,10 @@ class TFormPrincipal : public QMainWindow {
     void CriaItensExecucao();
     void MnuSementePesosClick();
     void MnuInterromperTreinoClick();
+    // "Ruído no Treinamento..." at the very end of "Treinamento", after its views: the cells the
+    // coming runs flip in every presentation.
+    void CriaItemRuido();
+    void MnuRuidoClick();
     // Runs `treino` on a thread of its own, the window painted and its input discarded except
     // what stops the run; `observador` is delivered to meanwhile. Closes the window afterwards
     // when it was asked to close during the run.
@@ -291,6 +296,7 @@ class TFormPrincipal : public QMainWindow {
     QAction* MnuSair = nullptr;
     QAction* MnuSementePesos = nullptr;
     QAction* MnuInterromperTreino = nullptr;  // enabled only during a run
+    QAction* MnuRuido = nullptr;              // "Ruído no Treinamento..."
 
     // Training run.
     PedidoInterrupcao Pedido;  // asked by Esc and "Interromper Treinamento"

@@ -1,5 +1,6 @@
-// The training run's own commands: the seed of new weights ("Semente dos Pesos...") and stopping a
-// run ("Interromper Treinamento", Esc), with the window's input discarded while it goes on.
+// The training run's own commands: the seed of new weights ("Semente dos Pesos..."), stopping a
+// run ("Interromper Treinamento", Esc), with the window's input discarded while it goes on, and
+// training with noise ("Ruído no Treinamento...").
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QScopeGuard>
 
 #include "ui/DialogoSemente.h"
+#include "ui/Dialogos.h"
 #include "ui/JanelasAnalise.h"
 #include "ui/ObservadorJanela.h"
 #include "ui/TreinoEmSegundoPlano.h"
@@ -33,6 +35,18 @@ void TFormPrincipal::MnuSementePesosClick() {
 }
 
 void TFormPrincipal::MnuInterromperTreinoClick() { Pedido.Pede(); }
+
+void TFormPrincipal::CriaItemRuido() {
+    QMenu* treinamento = menuBar()->findChild<QMenu*>(QStringLiteral("MnuTreinamento"));
+    treinamento->addSeparator();
+    MnuRuido = CriaItem(treinamento, "MnuRuido", QStringLiteral("&Ruído no Treinamento..."), {},
+                        &TFormPrincipal::MnuRuidoClick);
+}
+
+void TFormPrincipal::MnuRuidoClick() {
+    if (const std::optional<int32_t> celulas = Dialogo.EscolheRuido(this, SessaoAtual.ObtemRuido()))
+        SessaoAtual.DefineRuido(*celulas);
+}
 
 void TFormPrincipal::TreinaSemEntrada(const std::function<void(const PedidoInterrupcao&)>& treino,
                                       ObservadorJanela& observador) {

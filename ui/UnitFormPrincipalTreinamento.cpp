@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "comandos/RegrasComandos.h"
+#include "comandos/TreinoSessao.h"
 #include "plataforma/TextoNumero.h"
 #include "ui/ConstrucaoJanela.h"
 #include "ui/ContextosAjuda.h"
@@ -86,23 +88,32 @@ void TFormPrincipal::CriaPainelResultado() {
 void TFormPrincipal::BtnTreinarClick() {
     ProgressBar->setValue(0);
     Rede& rede = RedeCorrente();
-    // The weights go out and come back on this thread; the run works only on the copies, so
-    // nothing the window reads meanwhile is being changed.
-    PesosMontados montados = rede.MontaPesos();  // refuses a network that is not connected
-    const Treinamento& treinamento = rede.TreinamentoExistente();
-    ObservadorJanela observador(TxtErroMed, ProgressBar, Separador, SessaoAtual.PreparaCurva());
+    rede.MontaPesos();  // refuses a network that is not connected
+    rede.TreinamentoExistente();
+    if (SessaoAtual.ObtemPaciencia())
+        if (const auto recusa = RecusaPararPeloTeste(SessaoAtual.ObtemConjuntoTeste())) {
+            MostraMensagem(*recusa + ", ou desligue a parada em \"Conjunto de Teste...\".");
+            return;
+        }
+    HistoricoCurvas& curvas = SessaoAtual.PreparaCurva();
+    ObservadorJanela observador(
+        TxtErroMed, ProgressBar, Separador, curvas,
+        [&curvas](const PontoTeste& ponto) { curvas.AcrescentaTeste(ponto); });
+    // The run works on its own copy of the weights, with the session's noise and test set, so
+    // nothing the window reads meanwhile is being changed; the test errors come over with the
+    // rounds.
+    TreinoDaSessao treino(
+        SessaoAtual, [&observador](const PontoTeste& ponto) { observador.AcrescentaTeste(ponto); });
     // The views that follow the run live are handed copies of its weights.
     ListaObservadores observadores;
     observadores.Adiciona(observador);
     observadores.Adiciona(Analises->ObservadorDaExecucao());
     TreinaSemEntrada(
-        [&](const PedidoInterrupcao& pedido) {
-            treinamento.Treina(montados.NumCamadas, montados.NosPorCamada, montados.Pesos,
-                               observadores, &pedido);
-        },
+        [&](const PedidoInterrupcao& pedido) { treino.Executa(observadores, &pedido); },
         observador);
-    rede.DevolvePesos(montados.Pesos);
-    SessaoAtual.TerminaTreino(ProgressBar->value());
+    treino.Conclui(SessaoAtual);
+    if (const std::optional<ProgressoTreinamento> ultimo = observador.ObtemUltimo())
+        ProgressBar->setToolTip(QString::fromStdString(treino.Dica(*ultimo)));
     // Only now, on this thread, do the weights change: the views follow them.
     Analises->RedeMudou();
 }

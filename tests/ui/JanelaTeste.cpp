@@ -48,6 +48,22 @@ QString DialogosRoteiro::EscolheArquivoAbrir(QWidget*, const QString& filtro,
     return nome;
 }
 
+std::optional<int32_t> DialogosRoteiro::EscolheRuido(QWidget*, int32_t celulas) {
+    Chamadas.push_back({Tipo::Ruido, QString::number(celulas), {}, {}, {}});
+    if (Ruidos.empty()) return std::nullopt;
+    const int32_t resposta = Ruidos.front();
+    Ruidos.pop_front();
+    return resposta;
+}
+
+std::optional<PedidoVariantes> DialogosRoteiro::EscolheVariantes(QWidget*, const PedidoVariantes&) {
+    Chamadas.push_back({Tipo::Variantes, {}, {}, {}, {}});
+    if (Variantes.empty()) return std::nullopt;
+    const PedidoVariantes resposta = Variantes.front();
+    Variantes.pop_front();
+    return resposta;
+}
+
 std::vector<QString> DialogosRoteiro::Textos(Tipo qual) const {
     std::vector<QString> textos;
     for (const Chamada& chamada : Chamadas)

@@ -28,7 +28,7 @@
 // Answers the window's dialogs from a script and records every one asked for.
 class DialogosRoteiro : public Dialogos {
   public:
-    enum class Tipo { Mensagem, Erro, Pergunta, Salvar, Abrir };
+    enum class Tipo { Mensagem, Erro, Pergunta, Salvar, Abrir, Ruido, Variantes };
     struct Chamada {
         Tipo Qual;
         QString Texto;         // the message, or the file dialog's filter
@@ -43,6 +43,9 @@ class DialogosRoteiro : public Dialogos {
     QString EscolheArquivoSalvar(QWidget*, const QString& filtro, const QString& extensao,
                                  const QString& nomeProposto, const QString& pasta) override;
     QString EscolheArquivoAbrir(QWidget*, const QString& filtro, const QString& pasta) override;
+    std::optional<int32_t> EscolheRuido(QWidget*, int32_t celulas) override;
+    std::optional<PedidoVariantes> EscolheVariantes(QWidget*,
+                                                    const PedidoVariantes& proposta) override;
 
     // The messages and error reports shown, in order.
     std::vector<QString> Textos(Tipo qual) const;
@@ -50,6 +53,8 @@ class DialogosRoteiro : public Dialogos {
     std::vector<Chamada> Chamadas;  // every dialog asked for, in order
     std::deque<QString> Arquivos;   // names the file dialogs answer; none left means cancel
     std::deque<bool> Respostas;     // answers to the questions; none left means no
+    std::deque<int32_t> Ruidos;     // answers to "Ruído no Treinamento"; none left means cancel
+    std::deque<PedidoVariantes> Variantes;  // answers to "Gerar Variantes"; none: cancel
 };
 
 // Answers the file dialog `dialogo` with `arquivo` as a user does, the name typed in its box,

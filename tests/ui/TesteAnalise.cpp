@@ -2,6 +2,8 @@
 // from a golden file, its following of the current network and its picture; the robustness
 // window against lumivarta-lote for the same files, its refusals and its cancel.
 
+#include <sys/stat.h>
+
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,8 +12,6 @@
 #include <QTextBrowser>
 #include <filesystem>
 #include <semaphore>
-
-#include <sys/stat.h>
 
 #include "arquivos/ArquivoRede.h"
 #include "plataforma/LeituraJson.h"
@@ -36,7 +36,7 @@ QRgb CorNoCentro(QWidget* widget, const QRect& retangulo) {
 TEST_F(Analise, ItensNoFimDosMenusRedeEPadraoDepoisDeUmSeparador) {
     for (const auto& [menu, itens] :
          {std::pair{"MnuRede", QStringList{"MnuVerPesos", "MnuSaidasDigitos"}},
-          std::pair{"MnuPadrao", QStringList{"MnuTesteRobustez"}}}) {
+          std::pair{"MnuPadrao", QStringList{"MnuTesteRobustez", "", "MnuConjuntoTeste"}}}) {
         const QList<QAction*> acoes =
             Janela->menuBar()->findChild<QMenu*>(QString::fromLatin1(menu))->actions();
         ASSERT_GE(acoes.size(), itens.size() + 2) << menu;

@@ -41,10 +41,9 @@ TEST_F(TabelaJanelas, CadaLinhaTemSeuItemSuaJanelaESeuTopico) {
         const qsizetype posicao = acoes.indexOf(acao);
         ASSERT_GE(posicao, 1);
         EXPECT_EQ(acoes[posicao - 1]->isSeparator(), item.Separado);
-        // Only other views' items come after it.
-        for (qsizetype i = posicao + 1; i < acoes.size(); ++i)
-            EXPECT_TRUE(acoes[i]->isSeparator() ||
-                        itens.count(acoes[i]->objectName().toStdString()) == 1)
+        // Only other views' items come after it, up to the separator of a command added later.
+        for (qsizetype i = posicao + 1; i < acoes.size() && !acoes[i]->isSeparator(); ++i)
+            EXPECT_EQ(itens.count(acoes[i]->objectName().toStdString()), 1u)
                 << acoes[i]->objectName().toStdString();
 
         acao->trigger();
