@@ -43,8 +43,10 @@ GraficoNiveis::GraficoNiveis(char separador, QWidget* pai)
     chart()->addAxis(EixoK, Qt::AlignBottom);
     chart()->addAxis(EixoAcerto, Qt::AlignLeft);
     setRenderHint(QPainter::Antialiasing);
-    setMinimumSize(360, 240);
+    setMinimumSize(380, 240);
 }
+
+QSize GraficoNiveis::sizeHint() const { return {400, 280}; }
 
 void GraficoNiveis::Mostra(std::span<const NiveisRede> redes, std::optional<std::size_t> atual) {
     for (QLineSeries* serie : Series) chart()->removeSeries(serie), delete serie;

@@ -25,6 +25,8 @@ class GraficoNiveis : public QChartView {
     // One line per network, in the order Mostra was given them.
     const QList<QLineSeries*>& ObtemSeries() const { return Series; }
 
+    QSize sizeHint() const override;
+
   private:
     // The hint for the point `ponto` of the line of network `indice`.
     void MostraDica(std::size_t indice, QPointF ponto, bool sobre);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QThread>
@@ -59,14 +60,21 @@ long double Parte(int64_t parte, int64_t todo) {
 // early, then the pattern itself and the sampled ones.
 constexpr std::array<int32_t, MaiorKNiveis + 1> OrdemDosNiveis = {1, 2, 3, 0, 4, 5, 6, 7, 8, 9, 10};
 
-// What tells the current weights apart: the last run of the network, which made them, or, for
-// weights no run here made, the description of the coming run without its noise.
-IdentidadeExecucao IdentidadeDosPesos(const Sessao& sessao) {
+// What tells the current weights apart: the run of the network that made them, when its curve is
+// still kept; otherwise the coming run without its noise, whose noise is not known.
+IdentidadeRede IdentidadeDosPesos(const Sessao& sessao) {
+    IdentidadeRede identidade;
+    identidade.Execucao.Descricao = sessao.DescreveExecucao();
+    const DescricaoExecucao& proxima = identidade.Execucao.Descricao;
     const auto& execucoes = sessao.ObtemCurvas().ObtemExecucoes();
-    if (!execucoes.empty()) return execucoes.back()->Identidade;
-    IdentidadeExecucao identidade;
-    identidade.Descricao = sessao.DescreveExecucao();
-    identidade.Descricao.Ruido = 0;
+    if (proxima.Continuacao && !execucoes.empty()) {
+        const IdentidadeExecucao& ultima = execucoes.back()->Identidade;
+        if (ultima.Descricao.Semente == proxima.Semente &&
+            ultima.Descricao.RodadaInicial + ultima.Rodadas == proxima.RodadaInicial)
+            return {ultima, false};
+    }
+    identidade.Execucao.Descricao.Ruido = 0;
+    identidade.SemExecucao = !proxima.Continuacao;
     return identidade;
 }
 
@@ -261,28 +269,40 @@ JanelaRobustez::JanelaRobustez(const ArgumentosJanela& argumentos)
     matriz->addLayout(escolha);
     matriz->addWidget(Mapa);
     matriz->addStretch();
-    auto* centro = new QHBoxLayout;
-    centro->addWidget(TabelaRobustez, 1);
-    centro->addLayout(matriz);
-    centro->addWidget(Decisivas, 0, Qt::AlignTop);
-    auto* opcoesNiveis = new QVBoxLayout;
-    opcoesNiveis->addWidget(LblAmostra);
+    // The maps side by side above; the table beside the chart and its options below.
+    auto* mapas = new QHBoxLayout;
+    mapas->addLayout(matriz);
+    mapas->addSpacing(12);
+    mapas->addWidget(Decisivas, 0, Qt::AlignTop);
+    mapas->addStretch();
     auto* amostras = new QHBoxLayout;
     amostras->addWidget(rotuloAmostras);
     amostras->addWidget(TxtAmostras);
-    opcoesNiveis->addLayout(amostras);
-    opcoesNiveis->addWidget(BtnLimparAnteriores);
-    opcoesNiveis->addWidget(BtnExportarNiveis);
-    opcoesNiveis->addStretch();
-    LblAmostra->setFixedWidth(240);
+    amostras->addStretch();
+    amostras->addWidget(BtnLimparAnteriores);
+    amostras->addWidget(BtnExportarNiveis);
+    auto* grafico = new QVBoxLayout;
+    grafico->addWidget(Grafico, 1);
+    grafico->addWidget(LblAmostra);
+    grafico->addLayout(amostras);
     auto* niveis = new QHBoxLayout;
-    niveis->addWidget(Grafico, 1);
-    niveis->addLayout(opcoesNiveis);
+    niveis->addWidget(TabelaRobustez);
+    niveis->addLayout(grafico, 1);
+    // What the test shows scrolls on a screen too small for it, so that the window still fits.
+    Conteudo = new QWidget;
+    auto* resultados = new QVBoxLayout(Conteudo);
+    resultados->setContentsMargins(0, 0, 0, 0);
+    resultados->addLayout(mapas);
+    resultados->addLayout(niveis, 1);
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("AreaRobustez"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(Conteudo);
     auto* disposicao = new QVBoxLayout(this);
     disposicao->addWidget(LblSituacao);
     disposicao->addLayout(topo);
-    disposicao->addLayout(centro, 1);
-    disposicao->addLayout(niveis, 1);
+    disposicao->addWidget(rolagem, 1);
 
     Liga(BtnTestar, &JanelaRobustez::BtnTestarClick);
     Liga(BtnCancelar, &JanelaRobustez::BtnCancelarClick);
@@ -292,6 +312,22 @@ JanelaRobustez::JanelaRobustez(const ArgumentosJanela& argumentos)
     // activated: the user's choice; the program sets no other.
     connect(CBKMatriz, &QComboBox::activated, this, &JanelaRobustez::CBKMatrizSelect);
     Limpa(QString());
+}
+
+NecessidadeJanela JanelaRobustez::Necessidade() {
+    // The whole content unscrolled; at the least, the buttons and a corner of the results.
+    layout()->activate();
+    const QMargins margens = layout()->contentsMargins();
+    const int spacing = layout()->spacing();
+    const QSize conteudo = Conteudo->sizeHint();
+    const int acima = LblSituacao->sizeHint().height() + BtnTestar->sizeHint().height() + 2 * spacing;
+    const QSize desejado(std::max(conteudo.width(), layout()->minimumSize().width()) +
+                             margens.left() + margens.right(),
+                         conteudo.height() + acima + margens.top() + margens.bottom());
+    NecessidadeJanela necessidade = JanelaDaRede::Necessidade();
+    if (!testAttribute(Qt::WA_Resized)) necessidade.Desejado = desejado;
+    necessidade.Minimo = necessidade.Minimo.expandedTo(QSize(480, 320));
+    return necessidade;
 }
 
 JanelaRobustez::~JanelaRobustez() {
@@ -490,12 +526,13 @@ void JanelaRobustez::BtnExportarClick() {
 }
 
 std::vector<NiveisRede> JanelaRobustez::Niveis(bool rotulosCompletos) const {
-    std::vector<IdentidadeExecucao> identidades;
+    std::vector<IdentidadeRede> identidades;
     for (const RedeNoGrafico& rede : Testadas) identidades.push_back(rede.Identidade);
-    const std::vector<std::string> curtos = RotulosCurtos(identidades, Separador);
+    const std::vector<std::string> curtos = RotulosDeRedes(identidades, Separador);
     std::vector<NiveisRede> niveis;
     for (std::size_t i = 0; i < Testadas.size(); ++i)
-        niveis.push_back({rotulosCompletos ? RotuloCompleto(identidades[i], Separador) : curtos[i],
+        niveis.push_back({rotulosCompletos ? RotuloCompletoDaRede(identidades[i], Separador)
+                                           : curtos[i],
                           Testadas[i].Amostras, Testadas[i].Niveis});
     return niveis;
 }

@@ -100,7 +100,7 @@ class JanelaRobustez : public JanelaDaRede {
 
     // A network as the chart shows it: what tells it apart, what was tested and what it gave.
     struct RedeNoGrafico {
-        IdentidadeExecucao Identidade;       // the run that made its weights, for its labels
+        IdentidadeRede Identidade;           // what made its weights, for its labels
         AmostraTeste Amostra;                // its weights and patterns when tested
         int64_t Amostras = AmostrasPadrao;   // variants sampled per pattern beyond the full levels
         std::vector<ResultadoTeste> Niveis;  // (MaiorKNiveis + 1) K increasing
@@ -113,11 +113,14 @@ class JanelaRobustez : public JanelaDaRede {
     // to stop: the tests hold a test there to act while it is under way.
     void DefineEsperaPorPadrao(std::function<void()> espera) { Espera = std::move(espera); }
 
+  protected:
+    NecessidadeJanela Necessidade() override;
+
   private:
     // One test on its thread: what it reads, its stop request and what it gives.
     struct Execucao {
         AmostraTeste Amostra;                                   // copied before the thread starts
-        IdentidadeExecucao Identidade;                          // of the network tested
+        IdentidadeRede Identidade;                              // of the network tested
         int64_t Amostras = AmostrasPadrao;                      // the sample of the upper levels
         PedidoInterrupcao Pedido;                               // "Cancelar" or a newer test
         std::optional<std::vector<ResultadoTeste>> Resultados;  // in the order tested; or none
@@ -162,6 +165,7 @@ class JanelaRobustez : public JanelaDaRede {
     QTableWidget* TabelaRobustez = nullptr;  // one row per pattern, then the totals
     QComboBox* CBKMatriz = nullptr;          // the K whose matrix is drawn
     MapaConfusao* Mapa = nullptr;            // the heat map
+    QWidget* Conteudo = nullptr;             // the results below the buttons, in a scroll area
     MapaDecisivas* Decisivas = nullptr;      // the cells that decide, per pattern
     GraficoNiveis* Grafico = nullptr;        // the share read right per level, per network
     QLabel* LblAmostra = nullptr;            // what the levels' sample is

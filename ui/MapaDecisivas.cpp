@@ -97,7 +97,7 @@ MapaDecisivas::MapaDecisivas(char separador, QWidget* pai) : QWidget(pai), Separ
     grades->setVerticalSpacing(4);
     for (int32_t p = 0; p < NumDigitos; ++p) {
         Grade& grade = Grades[p];
-        grade.Quadro = new QWidget(this);
+        grade.Quadro = new GradeDecisiva(this);
         grade.Quadro->setFixedSize(Colunas * Lado, NosEntrada / Colunas * Lado);
         for (int32_t c = 0; c < NosEntrada; ++c) {
             grade.Celulas[c] = new CelulaDecisiva(c, Separador, grade.Quadro);

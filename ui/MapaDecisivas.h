@@ -36,6 +36,14 @@ class CelulaDecisiva : public QWidget {
     std::optional<CelulaVirada> Virada;  // the flip's effect, when it changes the reading
 };
 
+// One pattern's 4 x 5 grid of CelulaDecisiva, a group for screen readers named by its digit.
+class GradeDecisiva : public QWidget {
+    Q_OBJECT
+
+  public:
+    using QWidget::QWidget;
+};
+
 // The cells that decide what the network reads, for each stored pattern: its 4 x 5 grid with each
 // cell whose single flip changes the digit read shaded by how far the strength of the reading
 // falls (ForcaDaLeitura), from light at 0 to dark at 1, and a legend of the shading.
@@ -55,7 +63,7 @@ class MapaDecisivas : public QWidget {
 
   private:
     struct Grade {
-        QWidget* Quadro = nullptr;  // the grid, a group for screen readers
+        GradeDecisiva* Quadro = nullptr;  // the grid
         QLabel* Titulo = nullptr;   // "3" or "3 (lido 8)"
         std::array<CelulaDecisiva*, NosEntrada> Celulas{};
     };
