@@ -433,6 +433,7 @@ void JanelaRobustez::TerminaExecucao(const std::shared_ptr<Execucao>& execucao, 
     // The same weights and patterns tested again, with another sample, replace their line.
     if (!Testadas.empty() && MesmaAmostra(Testadas.back().Amostra, execucao->Amostra))
         Testadas.pop_back();
+    if (Testadas.size() == MaiorNumRedes) Testadas.erase(Testadas.begin());
     Testadas.push_back({execucao->Identidade, std::move(execucao->Amostra), execucao->Amostras,
                         std::move(niveis)});
     UltimaAtual = true;
@@ -542,7 +543,8 @@ void JanelaRobustez::MostraNiveis() {
     const int64_t amostras = UltimaAtual ? Testadas.back().Amostras : TxtAmostras->value();
     LblAmostra->setText(
         QStringLiteral("Até %1 células trocadas, todas as variantes; acima, %2 sorteadas de cada "
-                       "padrão (semente %3 + K, a mesma em todo teste).")
+                       "padrão, ou todas se não houver tantas (semente %3 + K, a mesma em todo "
+                       "teste).")
             .arg(MaximoKCompleto)
             .arg(Texto(FormataInteiro(amostras)))
             .arg(SementeAmostras));

@@ -62,7 +62,8 @@ class MapaConfusao : public DesenhoComDicas {
 // matrix of a chosen K as a heat map; beside it, on each pattern's grid, the cells whose single
 // flip changes the digit read. Below, a chart of the share read right against 0 to MaiorKNiveis
 // cells flipped (every variant up to MaximoKCompleto, beyond a sample of a chosen size per
-// pattern), the networks tested before in the session drawn with it until "Limpar Anteriores".
+// pattern), the last networks tested before in the session drawn with it until "Limpar
+// Anteriores".
 // The test runs on a thread of its own with a progress bar and "Cancelar"; a cancelled or outdated
 // test shows nothing. "Exportar" saves the table and the matrices as CSV, "Exportar Níveis" the
 // chart's lines. It follows the current network: each change starts a new test while the window
@@ -72,6 +73,8 @@ class JanelaRobustez : public JanelaDaRede {
 
   public:
     static constexpr int32_t MaiorK = 3;  // the table's columns are K = 1 to MaiorK
+    // The chart keeps the lines of this many networks at most, the oldest dropped first.
+    static constexpr std::size_t MaiorNumRedes = 8;
 
     explicit JanelaRobustez(const ArgumentosJanela& argumentos);
     // Asks a test under way to stop and waits for its thread.
