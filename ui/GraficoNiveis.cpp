@@ -11,8 +11,8 @@
 namespace {
 
 // The lines' colours in turn, distinct on white and for the common colour blindnesses.
-const QColor Cores[] = {{0, 90, 181},   {220, 50, 32},   {0, 150, 100},  {230, 159, 0},
-                        {120, 60, 160}, {86, 180, 233},  {110, 110, 110}, {204, 121, 167}};
+const QColor Cores[] = {{0, 90, 181},   {220, 50, 32},  {0, 150, 100},   {230, 159, 0},
+                        {120, 60, 160}, {86, 180, 233}, {110, 110, 110}, {204, 121, 167}};
 
 QString Texto(const std::string& texto) { return QString::fromStdString(texto); }
 
@@ -59,7 +59,7 @@ void GraficoNiveis::Mostra(std::span<const NiveisRede> redes, std::optional<std:
         for (const ResultadoTeste& teste : Redes[i].Niveis) {
             serie->append(teste.K, static_cast<double>(100 * teste.TaxaAcerto()));
             partes << QStringLiteral("%1: %2").arg(teste.K).arg(
-                          Texto(TextoPercentual(teste.TaxaAcerto(), Separador)));
+                Texto(TextoPercentual(teste.TaxaAcerto(), Separador)));
         }
         serie->setName(Texto(Redes[i].Rotulo));
         QPen caneta(Cores[i % std::size(Cores)]);
@@ -72,8 +72,8 @@ void GraficoNiveis::Mostra(std::span<const NiveisRede> redes, std::optional<std:
         connect(serie, &QLineSeries::hovered, this,
                 [this, i](QPointF ponto, bool sobre) { MostraDica(i, ponto, sobre); });
         Series.append(serie);
-        descricao << Texto(Redes[i].Rotulo) + QStringLiteral(" (") + partes.join(QStringLiteral("; ")) +
-                         QStringLiteral(")");
+        descricao << Texto(Redes[i].Rotulo) + QStringLiteral(" (") +
+                         partes.join(QStringLiteral("; ")) + QStringLiteral(")");
     }
     setAccessibleDescription(descricao.isEmpty() ? QStringLiteral("Nenhuma rede testada.")
                                                  : descricao.join(QStringLiteral(". ")));
@@ -84,14 +84,13 @@ void GraficoNiveis::MostraDica(std::size_t indice, QPointF ponto, bool sobre) {
     const auto k = static_cast<int32_t>(std::lround(ponto.x()));
     for (const ResultadoTeste& teste : Redes[indice].Niveis)
         if (teste.K == k)
-            QToolTip::showText(
-                QCursor::pos(),
-                QStringLiteral("%1\n%2 células trocadas: %3 (%4 de %5%6)")
-                    .arg(Texto(Redes[indice].Rotulo))
-                    .arg(k)
-                    .arg(Texto(TextoPercentual(teste.TaxaAcerto(), Separador)),
-                         Texto(FormataInteiro(teste.DesenhosCertos())),
-                         Texto(FormataInteiro(teste.DesenhosLidos())),
-                         teste.Amostrado ? QStringLiteral(", amostra") : QString()),
-                this);
+            QToolTip::showText(QCursor::pos(),
+                               QStringLiteral("%1\n%2 células trocadas: %3 (%4 de %5%6)")
+                                   .arg(Texto(Redes[indice].Rotulo))
+                                   .arg(k)
+                                   .arg(Texto(TextoPercentual(teste.TaxaAcerto(), Separador)),
+                                        Texto(FormataInteiro(teste.DesenhosCertos())),
+                                        Texto(FormataInteiro(teste.DesenhosLidos())),
+                                        teste.Amostrado ? QStringLiteral(", amostra") : QString()),
+                               this);
 }

@@ -318,9 +318,10 @@ NecessidadeJanela JanelaRobustez::Necessidade() {
     // The whole content unscrolled; at the least, the buttons and a corner of the results.
     layout()->activate();
     const QMargins margens = layout()->contentsMargins();
-    const int spacing = layout()->spacing();
+    const int espaco = layout()->spacing();
     const QSize conteudo = Conteudo->sizeHint();
-    const int acima = LblSituacao->sizeHint().height() + BtnTestar->sizeHint().height() + 2 * spacing;
+    const int acima =
+        LblSituacao->sizeHint().height() + BtnTestar->sizeHint().height() + 2 * espaco;
     const QSize desejado(std::max(conteudo.width(), layout()->minimumSize().width()) +
                              margens.left() + margens.right(),
                          conteudo.height() + acima + margens.top() + margens.bottom());
@@ -532,9 +533,9 @@ std::vector<NiveisRede> JanelaRobustez::Niveis(bool rotulosCompletos) const {
     const std::vector<std::string> curtos = RotulosDeRedes(identidades, Separador);
     std::vector<NiveisRede> niveis;
     for (std::size_t i = 0; i < Testadas.size(); ++i)
-        niveis.push_back({rotulosCompletos ? RotuloCompletoDaRede(identidades[i], Separador)
-                                           : curtos[i],
-                          Testadas[i].Amostras, Testadas[i].Niveis});
+        niveis.push_back(
+            {rotulosCompletos ? RotuloCompletoDaRede(identidades[i], Separador) : curtos[i],
+             Testadas[i].Amostras, Testadas[i].Niveis});
     return niveis;
 }
 

@@ -156,7 +156,7 @@ class JanelaRobustez : public JanelaDaRede {
     bool MudancaPendente = false;            // a change awaits its test, after the handler ends
     std::vector<ResultadoTeste> Resultados;  // (MaiorK) the results shown, or empty
     std::string RedeTestada;                 // the identification of the network they are of
-    std::vector<RedeNoGrafico> Testadas;       // the chart's networks, oldest first
+    std::vector<RedeNoGrafico> Testadas;     // the chart's networks, oldest first
     bool UltimaAtual = false;                // the last of Testadas is the current network's
 
     QLabel* LblSituacao = nullptr;           // what the window shows, or why it shows nothing

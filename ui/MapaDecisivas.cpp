@@ -130,8 +130,7 @@ QColor MapaDecisivas::CorDaQueda(long double queda) {
 }
 
 void MapaDecisivas::MostraTeste(const ResultadoTeste* teste, std::span<const TEntrada> padroes) {
-    const auto mostrados =
-        teste ? std::min(teste->Padroes.size(), padroes.size()) : std::size_t{0};
+    const auto mostrados = teste ? std::min(teste->Padroes.size(), padroes.size()) : std::size_t{0};
     for (std::size_t p = 0; p < Grades.size(); ++p) {
         Grade& grade = Grades[p];
         const bool mostrado = p < mostrados;
@@ -141,8 +140,9 @@ void MapaDecisivas::MostraTeste(const ResultadoTeste* teste, std::span<const TEn
             const ResultadoPadrao& padrao = teste->Padroes[p];
             for (const CelulaVirada& celula : padrao.Decisivas) viradas[celula.Celula] = celula;
             if (!padrao.Certo) titulo += QStringLiteral(" (lido %1)").arg(Texto(padrao.Hexa));
-            grade.Quadro->setAccessibleName(
-                QStringLiteral("Dígito %1: %2 células decisivas").arg(titulo).arg(padrao.Decisivas.size()));
+            grade.Quadro->setAccessibleName(QStringLiteral("Dígito %1: %2 células decisivas")
+                                                .arg(titulo)
+                                                .arg(padrao.Decisivas.size()));
         }
         for (int32_t c = 0; c < NosEntrada; ++c)
             grade.Celulas[c]->Mostra(mostrado && padroes[p][c] > 0, viradas[c]);

@@ -64,10 +64,10 @@ class MapaDecisivas : public QWidget {
   private:
     struct Grade {
         GradeDecisiva* Quadro = nullptr;  // the grid
-        QLabel* Titulo = nullptr;   // "3" or "3 (lido 8)"
+        QLabel* Titulo = nullptr;         // "3" or "3 (lido 8)"
         std::array<CelulaDecisiva*, NosEntrada> Celulas{};
     };
 
-    char Separador;                      // decimal separator of the falls
+    char Separador;                        // decimal separator of the falls
     std::array<Grade, NumDigitos> Grades;  // one per slot; those past the patterns stay hidden
 };

@@ -150,7 +150,8 @@ TEST_F(RobustezNiveis, RedesAnterioresFicamNoGraficoAteLimpar) {
 }
 
 TEST_F(RobustezNiveis, CelulasQueDecidemIguaisAoLote) {
-    const std::vector<ValorJson> passos = PreparaELote({"--json", "--separador", ","}, {"testar", "1"});
+    const std::vector<ValorJson> passos =
+        PreparaELote({"--json", "--separador", ","}, {"testar", "1"});
     ASSERT_EQ(passos.size(), 4u);
     JanelaRobustez* form = AbreNaJanela();
     ASSERT_NE(form, nullptr);
@@ -165,14 +166,14 @@ TEST_F(RobustezNiveis, CelulasQueDecidemIguaisAoLote) {
         for (int32_t c = 0; c < NosEntrada; ++c) {
             const CelulaDecisiva* celula = mapa->ObtemCelula(p, c);
             const auto& virada = celula->ObtemVirada();
-            ASSERT_EQ(virada.has_value(), doLote[c] != nullptr) << "padrão " << p << ", célula " << c;
+            ASSERT_EQ(virada.has_value(), doLote[c] != nullptr)
+                << "padrão " << p << ", célula " << c;
             EXPECT_EQ(celula->Marcada(), desenho[c] > 0);
             const QString nome =
                 QAccessible::queryAccessibleInterface(const_cast<CelulaDecisiva*>(celula))
                     ->text(QAccessible::Name);
-            EXPECT_TRUE(nome.startsWith(QStringLiteral("linha %1, coluna %2, ")
-                                            .arg(c / 4 + 1)
-                                            .arg(c % 4 + 1)))
+            EXPECT_TRUE(nome.startsWith(
+                QStringLiteral("linha %1, coluna %2, ").arg(c / 4 + 1).arg(c % 4 + 1)))
                 << nome.toStdString();
             EXPECT_EQ(nome.contains("decisiva"), virada.has_value()) << nome.toStdString();
             if (!virada) {
@@ -184,15 +185,16 @@ TEST_F(RobustezNiveis, CelulasQueDecidemIguaisAoLote) {
             EXPECT_NEAR(static_cast<double>(virada->Queda),
                         static_cast<double>((*doLote[c])["queda"].Numero), 1e-12);
             EXPECT_EQ(celula->CorDoFundo(), MapaDecisivas::CorDaQueda(virada->Queda));
-            EXPECT_TRUE(nome.contains(QString::fromStdString(
-                "lê " + FormataHexa(virada->Lido, 1) + ", a leitura cai " +
-                FormataFixo(virada->Queda, 2, ','))))
+            EXPECT_TRUE(nome.contains(QString::fromStdString("lê " + FormataHexa(virada->Lido, 1) +
+                                                             ", a leitura cai " +
+                                                             FormataFixo(virada->Queda, 2, ','))))
                 << nome.toStdString();
         }
     }
     EXPECT_GT(decisivas, 0) << "nenhuma célula decide: o teste não distingue";
     // A larger fall is darker.
-    EXPECT_LT(MapaDecisivas::CorDaQueda(0.8L).lightness(), MapaDecisivas::CorDaQueda(0.2L).lightness());
+    EXPECT_LT(MapaDecisivas::CorDaQueda(0.8L).lightness(),
+              MapaDecisivas::CorDaQueda(0.2L).lightness());
 }
 
 }  // namespace
