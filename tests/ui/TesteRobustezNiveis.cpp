@@ -192,6 +192,18 @@ TEST_F(RobustezNiveis, CelulasQueDecidemIguaisAoLote) {
         }
     }
     EXPECT_GT(decisivas, 0) << "nenhuma célula decide: o teste não distingue";
+    // Screen readers reach each cell from the window, under its digit's grid.
+    QAccessibleInterface* celula =
+        QAccessible::queryAccessibleInterface(const_cast<CelulaDecisiva*>(mapa->ObtemCelula(3, 5)));
+    QAccessibleInterface* grade = celula->parent();
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->role(), QAccessible::Grouping);
+    EXPECT_TRUE(grade->text(QAccessible::Name).startsWith("Dígito 3"))
+        << grade->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(grade->child(5), celula);
+    QAccessibleInterface* acima = grade;
+    while (acima && acima->object() != form) acima = acima->parent();
+    EXPECT_NE(acima, nullptr);
     // A larger fall is darker.
     EXPECT_LT(MapaDecisivas::CorDaQueda(0.8L).lightness(),
               MapaDecisivas::CorDaQueda(0.2L).lightness());
