@@ -219,3 +219,19 @@ void GravaCsvTestes(const std::string& nomeArquivo, std::span<const ResultadoTes
     }
     arquivo.Salva();
 }
+
+void EscreveCsvNiveis(TabelaCsv& tabela, std::span<const NiveisRede> redes) {
+    tabela.EscreveLinha({"Rede", "Células trocadas", "Desenhos lidos", "Lidos certo", "Acerto (%)",
+                         "Desenhos por padrão", "Semente da amostra"});
+    const char separador = tabela.ObtemSeparadorDecimal();
+    for (const NiveisRede& rede : redes)
+        for (const ResultadoTeste& teste : rede.Niveis) {
+            const auto padroes = static_cast<int64_t>(teste.Padroes.size());
+            tabela.EscreveLinha(
+                {rede.Rotulo, FormataInteiro(teste.K), FormataInteiro(teste.DesenhosLidos()),
+                 FormataInteiro(teste.DesenhosCertos()),
+                 FormataFixo(100 * teste.TaxaAcerto(), 1, separador),
+                 FormataInteiro(padroes == 0 ? 0 : teste.DesenhosLidos() / padroes),
+                 teste.Amostrado ? FormataInteiro(SementeAmostras + teste.K) : std::string()});
+        }
+}

@@ -12,6 +12,8 @@
 #include "learning/ObservadorTreinamento.h"
 #include "model/UnitClasseRede.h"
 
+class TabelaCsv;
+
 // The digits four outputs can spell, 0 to 15.
 constexpr int32_t NumDigitos = 1 << NosSaida;
 
@@ -125,3 +127,19 @@ std::string TextoPercentual(long double taxa, char separador);
 // the file only once it is whole. Throws ErroArquivo naming the file.
 void GravaCsvTestes(const std::string& nomeArquivo, std::span<const ResultadoTeste> testes,
                     char separador);
+
+// The noise levels the robustness of a network is drawn over: K = 0 to MaiorKNiveis cells flipped.
+constexpr int32_t MaiorKNiveis = 10;
+
+// One network's robustness against the noise level, as a chart line or CSV rows show it.
+struct NiveisRede {
+    std::string Rotulo;                  // what tells the network from the others, in UTF-8
+    int64_t Amostras = AmostrasPadrao;   // variants of each pattern sampled beyond MaximoKCompleto
+    std::vector<ResultadoTeste> Niveis;  // TestaNiveis' tests, K increasing
+};
+
+// Writes the robustness of `redes` into `tabela`, one row per network and K: the network's label,
+// K, the drawings read and those read right (as testar A-B counts them), the share in percent with
+// the table's decimal separator, the drawings read of each pattern, and the seed of the sample
+// (empty when every variant was read).
+void EscreveCsvNiveis(TabelaCsv& tabela, std::span<const NiveisRede> redes);

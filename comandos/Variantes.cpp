@@ -37,6 +37,7 @@ std::vector<MascaraCelulas> EscolheVariantes(int32_t k, int64_t m, FonteAleatori
         std::swap(mascaras[static_cast<std::size_t>(i)], mascaras[static_cast<std::size_t>(j)]);
     }
     mascaras.resize(static_cast<std::size_t>(m));
+    mascaras.shrink_to_fit();  // a test keeps the sample of every pattern and level at once
     std::sort(mascaras.begin(), mascaras.end());
     return mascaras;
 }

@@ -18,6 +18,11 @@ std::string Junta(const std::vector<std::string>& partes) {
 
 std::string TextoInterrupcao(int32_t rodada) { return "interrompida em " + FormataInteiro(rodada); }
 
+// In place of the rounds of a network that no run made: drawn from a seed, or read from a file.
+std::string SemExecucao(const DescricaoExecucao& descricao) {
+    return descricao.Semente ? "antes de treinar" : "pesos como lidos do arquivo";
+}
+
 std::string TextoRodadas(const IdentidadeExecucao& execucao) {
     const int64_t primeira = execucao.Descricao.RodadaInicial + 1;
     const int64_t ultima = execucao.Descricao.RodadaInicial + execucao.Rodadas;
@@ -43,14 +48,14 @@ std::string RotuloCompleto(const IdentidadeExecucao& execucao, char separadorDec
     return rotulo;
 }
 
-std::vector<std::string> RotulosCurtos(std::span<const IdentidadeExecucao> execucoes,
-                                       char separadorDecimal) {
+namespace {
+
+// RotulosCurtos for runs of more than one, `rodadas(i)` the rounds of run i in its label.
+std::vector<std::string> Rotula(std::span<const IdentidadeExecucao> execucoes,
+                                char separadorDecimal,
+                                const std::function<std::string(std::size_t)>& rodadas) {
     std::vector<std::string> rotulos;
     if (execucoes.empty()) return rotulos;
-    if (execucoes.size() == 1) {
-        rotulos.push_back(RotuloCompleto(execucoes.front(), separadorDecimal));
-        return rotulos;
-    }
     // The fields that may tell runs apart, in the order of the whole label.
     const std::function<std::string(const DescricaoExecucao&)> campos[] = {
         [](const DescricaoExecucao& d) { return TextoTopologia(d.Nos); },
@@ -91,7 +96,7 @@ std::vector<std::string> RotulosCurtos(std::span<const IdentidadeExecucao> execu
     };
     std::vector<bool> iguais = SemRotuloProprio(chaves());
     for (std::size_t i = 0; i < execucoes.size(); ++i)
-        if (iguais[i]) partes[i].push_back(TextoRodadas(execucoes[i]));
+        if (iguais[i]) partes[i].push_back(rodadas(i));
     iguais = SemRotuloProprio(chaves());
     for (std::size_t i = 0; i < execucoes.size(); ++i)
         if (iguais[i])
@@ -102,4 +107,29 @@ std::vector<std::string> RotulosCurtos(std::span<const IdentidadeExecucao> execu
         rotulos.push_back(Junta(partes[i]));
     }
     return rotulos;
+}
+
+}  // namespace
+
+std::vector<std::string> RotulosCurtos(std::span<const IdentidadeExecucao> execucoes,
+                                       char separadorDecimal) {
+    if (execucoes.size() == 1) return {RotuloCompleto(execucoes.front(), separadorDecimal)};
+    return Rotula(execucoes, separadorDecimal,
+                  [&](std::size_t i) { return TextoRodadas(execucoes[i]); });
+}
+
+std::string RotuloCompletoDaRede(const IdentidadeRede& rede, char separadorDecimal) {
+    return RotuloCompleto(rede.Execucao, separadorDecimal) +
+           (rede.SemExecucao ? Juncao + SemExecucao(rede.Execucao.Descricao) : "");
+}
+
+std::vector<std::string> RotulosDeRedes(std::span<const IdentidadeRede> redes,
+                                        char separadorDecimal) {
+    if (redes.size() == 1) return {RotuloCompletoDaRede(redes.front(), separadorDecimal)};
+    std::vector<IdentidadeExecucao> execucoes;
+    for (const IdentidadeRede& rede : redes) execucoes.push_back(rede.Execucao);
+    return Rotula(execucoes, separadorDecimal, [&](std::size_t i) {
+        return redes[i].SemExecucao ? SemExecucao(execucoes[i].Descricao)
+                                    : TextoRodadas(execucoes[i]);
+    });
 }

@@ -27,3 +27,19 @@ std::string RotuloCompleto(const IdentidadeExecucao& execucao, char separadorDec
 // alone gets its whole label.
 std::vector<std::string> RotulosCurtos(std::span<const IdentidadeExecucao> execucoes,
                                        char separadorDecimal);
+
+// What labels a network tested beside others: the run that made its weights, or, for weights no
+// run made (drawn, or read from a file), the run that would come next.
+struct IdentidadeRede {
+    IdentidadeExecucao Execucao;  // the run, or the next one with Rodadas 0
+    bool SemExecucao = false;     // no run made the weights
+};
+
+// The labels of networks tested one after another, as RotulosCurtos labels their runs, but for a
+// network no run made, "antes de treinar" (or, for weights read from a file, "pesos como lidos do
+// arquivo") in place of a run's rounds; one network alone gets its whole label, that text after
+// it for such a network.
+std::vector<std::string> RotulosDeRedes(std::span<const IdentidadeRede> redes,
+                                        char separadorDecimal);
+// The whole label of `rede`, as RotulosDeRedes gives one network alone.
+std::string RotuloCompletoDaRede(const IdentidadeRede& rede, char separadorDecimal);

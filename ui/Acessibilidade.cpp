@@ -6,6 +6,7 @@
 #include "ui/CelulaGrade.h"
 #include "ui/GradeCelulas.h"
 #include "ui/JanelaDaRede.h"
+#include "ui/MapaDecisivas.h"
 
 namespace {
 
@@ -121,6 +122,11 @@ QAccessibleInterface* Fabrica(const QString&, QObject* objeto) {
     if (auto* vista = qobject_cast<JanelaDaRede*>(objeto)) return new AcessivelVista(vista);
     if (auto* celula = qobject_cast<CelulaGrade*>(objeto)) return new AcessivelCelula(celula);
     if (auto* grade = qobject_cast<GradeCelulas*>(objeto)) return new AcessivelGrade(grade);
+    // The cells that decide: read, not drawn in; named by their place, state and effect.
+    if (auto* celula = qobject_cast<CelulaDecisiva*>(objeto))
+        return new QAccessibleWidget(celula, QAccessible::StaticText);
+    if (auto* grade = qobject_cast<GradeDecisiva*>(objeto))
+        return new QAccessibleWidget(grade, QAccessible::Grouping);
     auto* widget = qobject_cast<QWidget*>(objeto);
     if (widget && widget->findChild<GradeCelulas*>(QString(), Qt::FindDirectChildrenOnly))
         return new AcessivelComGrade(widget);

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -16,8 +18,11 @@
 #include "comandos/MapaPesos.h"
 #include "comandos/RegrasComandos.h"
 #include "comandos/Sessao.h"
+#include "plataforma/TabelaCsv.h"
 #include "plataforma/TextoNumero.h"
 #include "ui/Dialogos.h"
+#include "ui/GraficoNiveis.h"
+#include "ui/MapaDecisivas.h"
 
 namespace {
 
@@ -49,6 +54,33 @@ QString DeTotal(int64_t parte, int64_t todo) {
 
 long double Parte(int64_t parte, int64_t todo) {
     return todo == 0 ? 0.0L : static_cast<long double>(parte) / todo;
+}
+
+// The levels in the order they are tested: those of the table first, so that its progress shows
+// early, then the pattern itself and the sampled ones.
+constexpr std::array<int32_t, MaiorKNiveis + 1> OrdemDosNiveis = {1, 2, 3, 0, 4, 5, 6, 7, 8, 9, 10};
+
+// What tells the current weights apart: the run of the network that made them, when its curve is
+// still kept; otherwise the coming run without its noise, whose noise is not known.
+IdentidadeRede IdentidadeDosPesos(const Sessao& sessao) {
+    IdentidadeRede identidade;
+    identidade.Execucao.Descricao = sessao.DescreveExecucao();
+    const DescricaoExecucao& proxima = identidade.Execucao.Descricao;
+    const auto& execucoes = sessao.ObtemCurvas().ObtemExecucoes();
+    if (proxima.Continuacao && !execucoes.empty()) {
+        const IdentidadeExecucao& ultima = execucoes.back()->Identidade;
+        if (ultima.Descricao.Semente == proxima.Semente &&
+            ultima.Descricao.RodadaInicial + ultima.Rodadas == proxima.RodadaInicial)
+            return {ultima, false};
+    }
+    identidade.Execucao.Descricao.Ruido = 0;
+    identidade.SemExecucao = !proxima.Continuacao;
+    return identidade;
+}
+
+bool MesmaAmostra(const AmostraTeste& a, const AmostraTeste& b) {
+    return a.Pesos.NosPorCamada == b.Pesos.NosPorCamada && a.Pesos.Pesos == b.Pesos.Pesos &&
+           a.Padroes == b.Padroes;
 }
 
 QTableWidgetItem* Item(const QString& texto, const QString& dica = {}) {
@@ -203,6 +235,25 @@ JanelaRobustez::JanelaRobustez(const ArgumentosJanela& argumentos)
     CBKMatriz->setObjectName(QStringLiteral("CBKMatriz"));
     for (int32_t k = 1; k <= MaiorK; ++k) CBKMatriz->addItem(Trocadas(k));
     Mapa = new MapaConfusao(Separador, this);
+    Decisivas = new MapaDecisivas(Separador, this);
+    Grafico = new GraficoNiveis(Separador, this);
+    LblAmostra = new QLabel(this);
+    LblAmostra->setObjectName(QStringLiteral("LblAmostra"));
+    LblAmostra->setWordWrap(true);
+    TxtAmostras = new QSpinBox(this);
+    TxtAmostras->setObjectName(QStringLiteral("TxtAmostras"));
+    TxtAmostras->setRange(1, static_cast<int>(NumVariantes(MaiorKNiveis)));
+    TxtAmostras->setValue(static_cast<int>(AmostrasPadrao));
+    TxtAmostras->setToolTip(
+        QStringLiteral("Variantes sorteadas de cada padrão acima de %1 células trocadas; vale "
+                       "no próximo teste.")
+            .arg(MaximoKCompleto));
+    auto* rotuloAmostras = new QLabel(QStringLiteral("&Amostras por padrão:"), this);
+    rotuloAmostras->setBuddy(TxtAmostras);
+    BtnLimparAnteriores = botao("BtnLimparAnteriores", QStringLiteral("&Limpar Anteriores"));
+    BtnLimparAnteriores->setToolTip(
+        QStringLiteral("Tira do gráfico as redes testadas antes; fica só a atual."));
+    BtnExportarNiveis = botao("BtnExportarNiveis", QStringLiteral("Exportar Ní&veis..."));
 
     auto* topo = new QHBoxLayout;
     topo->addWidget(BarraTeste, 1);
@@ -218,20 +269,66 @@ JanelaRobustez::JanelaRobustez(const ArgumentosJanela& argumentos)
     matriz->addLayout(escolha);
     matriz->addWidget(Mapa);
     matriz->addStretch();
-    auto* centro = new QHBoxLayout;
-    centro->addWidget(TabelaRobustez, 1);
-    centro->addLayout(matriz);
+    // The maps side by side above; the table beside the chart and its options below.
+    auto* mapas = new QHBoxLayout;
+    mapas->addLayout(matriz);
+    mapas->addSpacing(12);
+    mapas->addWidget(Decisivas, 0, Qt::AlignTop);
+    mapas->addStretch();
+    auto* amostras = new QHBoxLayout;
+    amostras->addWidget(rotuloAmostras);
+    amostras->addWidget(TxtAmostras);
+    amostras->addStretch();
+    amostras->addWidget(BtnLimparAnteriores);
+    amostras->addWidget(BtnExportarNiveis);
+    auto* grafico = new QVBoxLayout;
+    grafico->addWidget(Grafico, 1);
+    grafico->addWidget(LblAmostra);
+    grafico->addLayout(amostras);
+    auto* niveis = new QHBoxLayout;
+    niveis->addWidget(TabelaRobustez);
+    niveis->addLayout(grafico, 1);
+    // What the test shows scrolls on a screen too small for it, so that the window still fits.
+    Conteudo = new QWidget;
+    auto* resultados = new QVBoxLayout(Conteudo);
+    resultados->setContentsMargins(0, 0, 0, 0);
+    resultados->addLayout(mapas);
+    resultados->addLayout(niveis, 1);
+    auto* rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("AreaRobustez"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(Conteudo);
     auto* disposicao = new QVBoxLayout(this);
     disposicao->addWidget(LblSituacao);
     disposicao->addLayout(topo);
-    disposicao->addLayout(centro, 1);
+    disposicao->addWidget(rolagem, 1);
 
     Liga(BtnTestar, &JanelaRobustez::BtnTestarClick);
     Liga(BtnCancelar, &JanelaRobustez::BtnCancelarClick);
     Liga(BtnExportar, &JanelaRobustez::BtnExportarClick);
+    Liga(BtnLimparAnteriores, &JanelaRobustez::BtnLimparAnterioresClick);
+    Liga(BtnExportarNiveis, &JanelaRobustez::BtnExportarNiveisClick);
     // activated: the user's choice; the program sets no other.
     connect(CBKMatriz, &QComboBox::activated, this, &JanelaRobustez::CBKMatrizSelect);
     Limpa(QString());
+}
+
+NecessidadeJanela JanelaRobustez::Necessidade() {
+    // The whole content unscrolled; at the least, the buttons and a corner of the results.
+    layout()->activate();
+    const QMargins margens = layout()->contentsMargins();
+    const int espaco = layout()->spacing();
+    const QSize conteudo = Conteudo->sizeHint();
+    const int acima =
+        LblSituacao->sizeHint().height() + BtnTestar->sizeHint().height() + 2 * espaco;
+    const QSize desejado(std::max(conteudo.width(), layout()->minimumSize().width()) +
+                             margens.left() + margens.right(),
+                         conteudo.height() + acima + margens.top() + margens.bottom());
+    NecessidadeJanela necessidade = JanelaDaRede::Necessidade();
+    if (!testAttribute(Qt::WA_Resized)) necessidade.Desejado = desejado;
+    necessidade.Minimo = necessidade.Minimo.expandedTo(QSize(480, 320));
+    return necessidade;
 }
 
 JanelaRobustez::~JanelaRobustez() {
@@ -281,14 +378,14 @@ void JanelaRobustez::Inicia(const Rede& rede) {
     Abandona();
     auto execucao = std::make_shared<Execucao>();
     execucao->Amostra = CopiaAmostra(rede);
+    execucao->Identidade = IdentidadeDosPesos(SessaoAtual);
+    execucao->Amostras = TxtAmostras->value();
     Limpa(QStringLiteral("Testando a rede \"%1\"...").arg(Texto(rede.ObtemIdentificacao())));
     RedeTestada = rede.ObtemIdentificacao();
     BarraTeste->setValue(0);
     BtnCancelar->setEnabled(true);
     QThread* fio = QThread::create([this, execucao, espera = Espera] {
         try {
-            const int32_t ks[] = {1, 2, 3};
-            static_assert(std::size(ks) == MaiorK);
             const auto avanco = [this, execucao, &espera](int64_t feitas, int64_t total) {
                 QMetaObject::invokeMethod(
                     this,
@@ -298,7 +395,8 @@ void JanelaRobustez::Inicia(const Rede& rede) {
                     Qt::QueuedConnection);
                 if (espera) espera();
             };
-            execucao->Resultados = TestaPadroes(execucao->Amostra, ks, avanco, &execucao->Pedido);
+            execucao->Resultados = TestaNiveis(execucao->Amostra, OrdemDosNiveis,
+                                               execucao->Amostras, avanco, &execucao->Pedido);
         } catch (...) {
             execucao->Erro = std::current_exception();
         }
@@ -329,12 +427,23 @@ void JanelaRobustez::TerminaExecucao(const std::shared_ptr<Execucao>& execucao, 
         Limpa(QStringLiteral("Teste cancelado: nada foi mostrado."));
         return;
     }
-    Resultados = std::move(*execucao->Resultados);
+    std::vector<ResultadoTeste> niveis = std::move(*execucao->Resultados);
+    static_assert(OrdemDosNiveis[MaiorK - 1] == MaiorK);
+    Resultados.assign(niveis.begin(), niveis.begin() + MaiorK);
+    std::ranges::sort(niveis, {}, &ResultadoTeste::K);
+    // The same weights and patterns tested again, with another sample, replace their line.
+    if (!Testadas.empty() && MesmaAmostra(Testadas.back().Amostra, execucao->Amostra))
+        Testadas.pop_back();
+    if (Testadas.size() == MaiorNumRedes) Testadas.erase(Testadas.begin());
+    Testadas.push_back({execucao->Identidade, std::move(execucao->Amostra), execucao->Amostras,
+                        std::move(niveis)});
+    UltimaAtual = true;
     MostraResultados();
 }
 
 void JanelaRobustez::MostraAvanco(int64_t feitas, int64_t total) {
-    BarraTeste->setValue(total == 0 ? 0 : static_cast<int>(1000 * feitas / total));
+    // Rounded up: the bar moves as soon as anything is done.
+    BarraTeste->setValue(total == 0 ? 0 : static_cast<int>((1000 * feitas + total - 1) / total));
     BarraTeste->setToolTip(DeTotal(feitas, total) + QStringLiteral(" classificações"));
 }
 
@@ -349,6 +458,9 @@ void JanelaRobustez::Limpa(const QString& situacao) {
     Resultados.clear();
     TabelaRobustez->setRowCount(0);
     Mapa->MostraTeste(std::nullopt);
+    Decisivas->MostraTeste(nullptr, {});
+    UltimaAtual = false;
+    MostraNiveis();
     BtnExportar->setEnabled(false);
     BarraTeste->setValue(0);
     BarraTeste->setToolTip(QString());
@@ -382,6 +494,8 @@ void JanelaRobustez::MostraResultados() {
             Item(Texto(TextoPercentual(Resultados[i].TaxaAcerto(), Separador)),
                  DeTotal(Resultados[i].VariantesCertas, Resultados[i].Variantes)));
     CBKMatrizSelect();
+    Decisivas->MostraTeste(&Resultados.front(), Testadas.back().Amostra.Padroes);
+    MostraNiveis();
     BtnExportar->setEnabled(true);
     LblSituacao->setText(
         QStringLiteral("Rede \"%1\", %2 padrões: cada padrão como desenhado e todas as variantes "
@@ -411,4 +525,46 @@ void JanelaRobustez::BtnExportarClick() {
         Dialogo, this, QStringLiteral("Planilha CSV (*.csv)"), QStringLiteral(".csv"), RedeTestada);
     if (nome.isEmpty()) return;
     GravaCsvTestes(nome.toStdString(), Resultados, Separador);
+}
+
+std::vector<NiveisRede> JanelaRobustez::Niveis(bool rotulosCompletos) const {
+    std::vector<IdentidadeRede> identidades;
+    for (const RedeNoGrafico& rede : Testadas) identidades.push_back(rede.Identidade);
+    const std::vector<std::string> curtos = RotulosDeRedes(identidades, Separador);
+    std::vector<NiveisRede> niveis;
+    for (std::size_t i = 0; i < Testadas.size(); ++i)
+        niveis.push_back(
+            {rotulosCompletos ? RotuloCompletoDaRede(identidades[i], Separador) : curtos[i],
+             Testadas[i].Amostras, Testadas[i].Niveis});
+    return niveis;
+}
+
+void JanelaRobustez::MostraNiveis() {
+    Grafico->Mostra(Niveis(false), UltimaAtual ? std::optional(Testadas.size() - 1) : std::nullopt);
+    const int64_t amostras = UltimaAtual ? Testadas.back().Amostras : TxtAmostras->value();
+    LblAmostra->setText(
+        QStringLiteral("Até %1 células trocadas, todas as variantes; acima, %2 sorteadas de cada "
+                       "padrão, ou todas se não houver tantas (semente %3 + K, a mesma em todo "
+                       "teste).")
+            .arg(MaximoKCompleto)
+            .arg(Texto(FormataInteiro(amostras)))
+            .arg(SementeAmostras));
+    BtnLimparAnteriores->setEnabled(Testadas.size() > (UltimaAtual ? 1u : 0u));
+    BtnExportarNiveis->setEnabled(!Testadas.empty());
+}
+
+void JanelaRobustez::BtnLimparAnterioresClick() {
+    Testadas.erase(Testadas.begin(), Testadas.end() - (UltimaAtual ? 1 : 0));
+    MostraNiveis();
+}
+
+void JanelaRobustez::BtnExportarNiveisClick() {
+    if (Testadas.empty()) return;
+    const QString nome = EscolheArquivoParaGravar(
+        Dialogo, this, QStringLiteral("Planilha CSV (*.csv)"), QStringLiteral(".csv"),
+        RedeTestada.empty() ? std::string("niveis") : RedeTestada + "-niveis");
+    if (nome.isEmpty()) return;
+    TabelaCsv tabela(nome.toStdString(), Separador);
+    EscreveCsvNiveis(tabela, Niveis(true));
+    tabela.Salva();
 }

@@ -10,13 +10,17 @@
 #include <vector>
 
 #include "comandos/TestePadroes.h"
+#include "learning/RotulosExecucoes.h"
 #include "ui/DesenhoComDicas.h"
 #include "ui/JanelaDaRede.h"
 
+class GraficoNiveis;
+class MapaDecisivas;
 class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 
 // A confusion matrix drawn as a heat map: row = the digit drawn, column = the digit read, each
@@ -55,15 +59,22 @@ class MapaConfusao : public DesenhoComDicas {
 
 // The window "Teste de Robustez": for the current network and its stored patterns, a table of
 // every digit read as drawn and with 1, 2 and 3 cells flipped (every variant), and the confusion
-// matrix of a chosen K as a heat map. The test runs on a thread of its own with a progress bar and
-// "Cancelar"; a cancelled or outdated test shows nothing. "Exportar" saves the table and the
-// matrices as CSV. It follows the current network: each change starts a new test while the window
+// matrix of a chosen K as a heat map; beside it, on each pattern's grid, the cells whose single
+// flip changes the digit read. Below, a chart of the share read right against 0 to MaiorKNiveis
+// cells flipped (every variant up to MaximoKCompleto, beyond a sample of a chosen size per
+// pattern), the last networks tested before in the session drawn with it until "Limpar
+// Anteriores".
+// The test runs on a thread of its own with a progress bar and "Cancelar"; a cancelled or outdated
+// test shows nothing. "Exportar" saves the table and the matrices as CSV, "Exportar Níveis" the
+// chart's lines. It follows the current network: each change starts a new test while the window
 // is shown.
 class JanelaRobustez : public JanelaDaRede {
     Q_OBJECT
 
   public:
     static constexpr int32_t MaiorK = 3;  // the table's columns are K = 1 to MaiorK
+    // The chart keeps the lines of this many networks at most, the oldest dropped first.
+    static constexpr std::size_t MaiorNumRedes = 8;
 
     explicit JanelaRobustez(const ArgumentosJanela& argumentos);
     // Asks a test under way to stop and waits for its thread.
@@ -87,16 +98,35 @@ class JanelaRobustez : public JanelaDaRede {
     // The results shown, one per K from 1 to MaiorK; empty while none is shown.
     const std::vector<ResultadoTeste>& ObtemResultados() const { return Resultados; }
     MapaConfusao* ObtemMapa() const { return Mapa; }
+    MapaDecisivas* ObtemDecisivas() const { return Decisivas; }
+    GraficoNiveis* ObtemGrafico() const { return Grafico; }
+
+    // A network as the chart shows it: what tells it apart, what was tested and what it gave.
+    struct RedeNoGrafico {
+        IdentidadeRede Identidade;           // what made its weights, for its labels
+        AmostraTeste Amostra;                // its weights and patterns when tested
+        int64_t Amostras = AmostrasPadrao;   // variants sampled per pattern beyond the full levels
+        std::vector<ResultadoTeste> Niveis;  // (MaiorKNiveis + 1) K increasing
+    };
+    // The networks the chart draws, oldest first; the last is the current one while
+    // AtualNoGrafico is true.
+    const std::vector<RedeNoGrafico>& ObtemTestadas() const { return Testadas; }
+    bool AtualNoGrafico() const { return UltimaAtual; }
     // Runs `espera` on the test's thread after each pattern, before the test looks at a request
     // to stop: the tests hold a test there to act while it is under way.
     void DefineEsperaPorPadrao(std::function<void()> espera) { Espera = std::move(espera); }
+
+  protected:
+    NecessidadeJanela Necessidade() override;
 
   private:
     // One test on its thread: what it reads, its stop request and what it gives.
     struct Execucao {
         AmostraTeste Amostra;                                   // copied before the thread starts
+        IdentidadeRede Identidade;                              // of the network tested
+        int64_t Amostras = AmostrasPadrao;                      // the sample of the upper levels
         PedidoInterrupcao Pedido;                               // "Cancelar" or a newer test
-        std::optional<std::vector<ResultadoTeste>> Resultados;  // empty when stopped
+        std::optional<std::vector<ResultadoTeste>> Resultados;  // in the order tested; or none
         std::exception_ptr Erro;                                // what ended it, if it threw
     };
 
@@ -108,10 +138,16 @@ class JanelaRobustez : public JanelaDaRede {
     void Abandona();
     void Limpa(const QString& situacao);
     void MostraResultados();
+    // The chart's lines as Testadas holds them, and what the sample is.
+    void MostraNiveis();
+    // The chart's lines for the CSV file (whole labels) or the legend (short ones).
+    std::vector<NiveisRede> Niveis(bool rotulosCompletos) const;
     void CBKMatrizSelect();
     void BtnTestarClick();
     void BtnCancelarClick();
     void BtnExportarClick();
+    void BtnLimparAnterioresClick();
+    void BtnExportarNiveisClick();
 
     std::function<void()> Espera;            // run after each pattern on the test's thread
     std::shared_ptr<Execucao> Atual;         // the test under way, whose results will be shown
@@ -120,6 +156,8 @@ class JanelaRobustez : public JanelaDaRede {
     bool MudancaPendente = false;            // a change awaits its test, after the handler ends
     std::vector<ResultadoTeste> Resultados;  // (MaiorK) the results shown, or empty
     std::string RedeTestada;                 // the identification of the network they are of
+    std::vector<RedeNoGrafico> Testadas;     // the chart's networks, oldest first
+    bool UltimaAtual = false;                // the last of Testadas is the current network's
 
     QLabel* LblSituacao = nullptr;           // what the window shows, or why it shows nothing
     QProgressBar* BarraTeste = nullptr;      // classifications done in the test under way
@@ -130,4 +168,11 @@ class JanelaRobustez : public JanelaDaRede {
     QTableWidget* TabelaRobustez = nullptr;  // one row per pattern, then the totals
     QComboBox* CBKMatriz = nullptr;          // the K whose matrix is drawn
     MapaConfusao* Mapa = nullptr;            // the heat map
+    QWidget* Conteudo = nullptr;             // the results below the buttons, in a scroll area
+    MapaDecisivas* Decisivas = nullptr;      // the cells that decide, per pattern
+    GraficoNiveis* Grafico = nullptr;        // the share read right per level, per network
+    QLabel* LblAmostra = nullptr;            // what the levels' sample is
+    QSpinBox* TxtAmostras = nullptr;         // variants sampled per pattern beyond the full levels
+    QPushButton* BtnLimparAnteriores = nullptr;  // "Limpar Anteriores": only the current line
+    QPushButton* BtnExportarNiveis = nullptr;    // "Exportar Níveis...": the lines as CSV
 };

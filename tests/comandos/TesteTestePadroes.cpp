@@ -12,6 +12,7 @@
 #include "apoio/RedeDeTeste.h"
 #include "comandos/TestePadroes.h"
 #include "plataforma/Erros.h"
+#include "plataforma/TabelaCsv.h"
 #include "plataforma/TextoNumero.h"
 
 namespace {
@@ -159,3 +160,30 @@ TEST(TestePadroes, CsvComPontoEVirgulaSobVirgulaDecimalEmUtf8) {
 }
 
 }  // namespace
+
+// The chart's CSV: one row per network and K with the counts testar A-B prints, the drawings of
+// each pattern and the sample's seed only where a sample was read; the decimal separator is the
+// table's.
+TEST(TestePadroes, CsvDosNiveisUmaLinhaPorRedeEK) {
+    const auto nivel = [](int32_t k, bool amostrado, int64_t variantes, int64_t certas) {
+        ResultadoTeste teste;
+        teste.K = k;
+        teste.Amostrado = amostrado;
+        teste.Padroes.resize(2);
+        teste.PadroesCertos = 1;
+        teste.Variantes = variantes;
+        teste.VariantesCertas = certas;
+        return teste;
+    };
+    const std::vector<NiveisRede> redes = {
+        {"sem ruído, semente 2", 5, {nivel(0, false, 0, 0), nivel(4, true, 10, 7)}},
+        {"ruído 2", 5000, {nivel(4, false, 9690, 9000)}}};
+    TabelaCsv tabela("niveis.csv", '?');
+    EscreveCsvNiveis(tabela, redes);
+    EXPECT_EQ(tabela.ObtemConteudo(),
+              "Rede,Células trocadas,Desenhos lidos,Lidos certo,Acerto (%),Desenhos por padrão,"
+              "Semente da amostra\n"
+              "\"sem ruído, semente 2\",0,2,1,50?0,1,\n"
+              "\"sem ruído, semente 2\",4,10,7,70?0,5,1904\n"
+              "ruído 2,4,9690,9000,92?9,4845,\n");
+}

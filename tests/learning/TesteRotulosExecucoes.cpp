@@ -1,5 +1,6 @@
 // The legend's labels of the error curve: each run named by what tells it from the other runs
-// shown, one run alone by its whole label, an interrupted run always saying so.
+// shown, one run alone by its whole label, an interrupted run always saying so; networks tested
+// side by side labelled alike, one that no run made saying so.
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,27 @@ TEST(RotulosExecucoes, NumerosComOSeparadorDado) {
               (std::vector<std::string>{"momento 0.9", "momento 0.25"}));
     EXPECT_EQ(RotuloCompleto(Com([](auto& e) { e.InterrompidaEm = 107362; }), '.'),
               "20-10-4 · momento 0.9 · aprendizado 0.1 · semente 2 · interrompida em 107362");
+}
+
+// Networks side by side: each by the run that made it, one no run made "antes de treinar".
+TEST(RotulosExecucoes, RedesPelaExecucaoQueAsFez) {
+    const IdentidadeRede semTreino{Com([](auto& e) { e.Rodadas = 0; }), true};
+    const IdentidadeRede treinada{Execucao(), false};
+    const IdentidadeRede comRuido{Com([](auto& e) { e.Descricao.Ruido = 2; }), false};
+    const auto rotulos = [](std::vector<IdentidadeRede> redes) {
+        return RotulosDeRedes(redes, ',');
+    };
+    using Textos = std::vector<std::string>;
+    EXPECT_EQ(rotulos({semTreino, treinada}), (Textos{"antes de treinar", "rodadas 1 a 60"}));
+    EXPECT_EQ(rotulos({comRuido, treinada}), (Textos{"ruído 2", "sem ruído"}));
+    EXPECT_EQ(rotulos({semTreino}),
+              Textos{"20-10-4 · momento 0,9 · aprendizado 0,1 · semente 2 · antes de treinar"});
+    EXPECT_EQ(rotulos({treinada}), Textos{RotuloCompleto(Execucao(), ',')});
+    EXPECT_EQ(RotuloCompletoDaRede(treinada, ','), RotuloCompleto(Execucao(), ','));
+    const IdentidadeRede doArquivo{Com([](auto& e) { e.Descricao.Semente.reset(); }), true};
+    EXPECT_EQ(RotuloCompletoDaRede(doArquivo, ','),
+              "20-10-4 · momento 0,9 · aprendizado 0,1 · pesos como lidos do arquivo");
+    EXPECT_TRUE(rotulos({}).empty());
 }
 
 }  // namespace
