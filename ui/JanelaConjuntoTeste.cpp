@@ -222,8 +222,7 @@ JanelaConjuntoTeste::JanelaConjuntoTeste(const ArgumentosJanela& argumentos)
 
 JanelaConjuntoTeste::~JanelaConjuntoTeste() {
     Abandona();
-    for (const QPointer<QThread>& fio : Fios)
-        if (fio) fio->wait();
+    EsperaFios();
 }
 
 void JanelaConjuntoTeste::Mostra() {
@@ -278,38 +277,31 @@ void JanelaConjuntoTeste::IniciaLeitura() {
         QStringLiteral("Lendo com a rede \"%1\"...").arg(Texto(rede->ObtemIdentificacao())));
     BarraLeitura->setValue(0);
     BtnCancelar->setEnabled(true);
-    QThread* fio = QThread::create([this, execucao] {
-        try {
-            const auto avanco = [this, execucao](int64_t feitas, int64_t total) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, execucao, feitas, total] {
-                        if (execucao == Atual)
-                            BarraLeitura->setValue(
-                                total == 0 ? 0 : static_cast<int>(1000 * feitas / total));
-                    },
-                    Qt::QueuedConnection);
-            };
-            execucao->Resultado =
-                TestaConjunto(LeituraExata(execucao->Pesos), execucao->Conjunto->ObtemDesenhos(),
-                              avanco, &execucao->Pedido);
-        } catch (...) {
-            execucao->Erro = std::current_exception();
-        }
-    });
-    fio->setParent(this);
-    // Queued onto this window's thread, as the signal comes from the reading's.
-    connect(fio, &QThread::finished, this,
-            [this, execucao, fio] { Executa([&] { TerminaLeitura(execucao, fio); }); });
     Atual = execucao;
-    Fios.emplace_back(fio);
-    fio->start();
+    ComecaFio(
+        [this, execucao] {
+            try {
+                const auto avanco = [this, execucao](int64_t feitas, int64_t total) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, execucao, feitas, total] {
+                            if (execucao == Atual)
+                                BarraLeitura->setValue(
+                                    total == 0 ? 0 : static_cast<int>(1000 * feitas / total));
+                        },
+                        Qt::QueuedConnection);
+                };
+                execucao->Resultado =
+                    TestaConjunto(LeituraExata(execucao->Pesos),
+                                  execucao->Conjunto->ObtemDesenhos(), avanco, &execucao->Pedido);
+            } catch (...) {
+                execucao->Erro = std::current_exception();
+            }
+        },
+        [this, execucao] { TerminaLeitura(execucao); });
 }
 
-void JanelaConjuntoTeste::TerminaLeitura(const std::shared_ptr<Execucao>& execucao, QThread* fio) {
-    fio->wait();
-    std::erase_if(Fios, [fio](const QPointer<QThread>& f) { return !f || f == fio; });
-    fio->deleteLater();
+void JanelaConjuntoTeste::TerminaLeitura(const std::shared_ptr<Execucao>& execucao) {
     if (execucao != Atual) return;  // cancelled or outdated: nothing of it is shown
     Atual.reset();
     BtnCancelar->setEnabled(false);

@@ -84,7 +84,7 @@ class JanelaConjuntoTeste : public JanelaDaRede {
     void Atualiza();
     // Starts reading the set with the current network, or says why it cannot.
     void IniciaLeitura();
-    void TerminaLeitura(const std::shared_ptr<Execucao>& execucao, QThread* fio);
+    void TerminaLeitura(const std::shared_ptr<Execucao>& execucao);
     void Abandona();
     void MostraContagem();
     // `conjunto` becomes the session's test set, and the window shows it.
@@ -100,7 +100,6 @@ class JanelaConjuntoTeste : public JanelaDaRede {
     Sessao& SessaoDoConjunto;             // the session whose test set and stop the window sets
     PedidoVariantes UltimoPedido;         // the variants asked for last, proposed next
     std::shared_ptr<Execucao> Atual;      // the reading under way, whose result will be shown
-    std::vector<QPointer<QThread>> Fios;  // every thread not yet ended, waited for at the end
     bool MudancaPendente = false;         // a change awaits its reading, after the handler ends
     std::optional<ResultadoConjunto> Leitura;  // the reading shown
 

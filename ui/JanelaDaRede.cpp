@@ -130,3 +130,23 @@ void JanelaDaRede::GravaPng(const QImage& imagem, const QString& nome) {
         throw ErroLumivarta("Não foi possível gravar a imagem \"" + nome.toStdString() + "\".");
     GravaArquivo(nome.toStdString(), std::string_view(bytes.constData(), bytes.size()));
 }
+
+QThread* JanelaDaRede::ComecaFio(std::function<void()> trabalho, std::function<void()> termina) {
+    QThread* fio = QThread::create(std::move(trabalho));
+    fio->setParent(this);
+    // Queued onto this window's thread, as the signal comes from the thread's.
+    connect(fio, &QThread::finished, this, [this, fio, termina = std::move(termina)] {
+        fio->wait();
+        std::erase_if(Fios, [fio](const QPointer<QThread>& f) { return !f || f == fio; });
+        fio->deleteLater();
+        Executa(termina);
+    });
+    Fios.emplace_back(fio);
+    fio->start();
+    return fio;
+}
+
+void JanelaDaRede::EsperaFios() {
+    for (const QPointer<QThread>& fio : Fios)
+        if (fio) fio->wait();
+}

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "ui/ContextosAjuda.h"
 #include "ui/LugarJanela.h"
@@ -53,6 +56,8 @@ class JanelaDaRede : public QWidget {
   public:
     // Shows the window as its menu item asks, or refuses with a message and shows nothing.
     virtual void Mostra() = 0;
+    // The threads of ComecaFio whose end has not yet been handled.
+    int FiosEmCurso() const { return static_cast<int>(Fios.size()); }
     // The network, its weights or its patterns changed: after every change "Treinar" hears of,
     // and at the end of a run.
     virtual void RedeMudou() {}
@@ -82,8 +87,14 @@ class JanelaDaRede : public QWidget {
     // Runs `tratador` as the handler of a user event in this window: an exception ends it and is
     // reported in an error box.
     void Executa(const std::function<void()>& tratador);
-    // Writes what `desenho` shows as the PNG file `nome` through the programs' one atomic save (a link is
-    // written through, a target that is not a regular file refused). Throws ErroLumivarta.
+    // Runs `trabalho` on a thread of its own, which must not touch a widget; once it has ended,
+    // `termina` runs on this window's thread as a handler (Executa). Gives the thread.
+    QThread* ComecaFio(std::function<void()> trabalho, std::function<void()> termina);
+    // Waits for every thread of ComecaFio not yet ended: the destructor of a window that started
+    // one calls it, once the work has been told to stop, before its members go.
+    void EsperaFios();
+    // Writes what `desenho` shows as the PNG file `nome` through the programs' one atomic save (a
+    // link is written through, a target that is not a regular file refused). Throws ErroLumivarta.
     static void GravaPng(QWidget& desenho, const QString& nome);
     // Writes `imagem` as the PNG file `nome` the same way.
     static void GravaPng(const QImage& imagem, const QString& nome);
@@ -105,6 +116,7 @@ class JanelaDaRede : public QWidget {
     void resizeEvent(QResizeEvent* evento) override;
 
   private:
+    std::vector<QPointer<QThread>> Fios;  // every thread of ComecaFio not yet ended
     void LigaClique(QPushButton* botao, std::function<void()> tratador);
     // F1: the topic of the focused control or, when it has none, of the window.
     void MostraAjuda();

@@ -333,8 +333,7 @@ NecessidadeJanela JanelaRobustez::Necessidade() {
 
 JanelaRobustez::~JanelaRobustez() {
     Abandona();
-    for (const QPointer<QThread>& fio : Fios)
-        if (fio) fio->wait();
+    EsperaFios();
 }
 
 bool JanelaRobustez::Testa() {
@@ -384,37 +383,29 @@ void JanelaRobustez::Inicia(const Rede& rede) {
     RedeTestada = rede.ObtemIdentificacao();
     BarraTeste->setValue(0);
     BtnCancelar->setEnabled(true);
-    QThread* fio = QThread::create([this, execucao, espera = Espera] {
-        try {
-            const auto avanco = [this, execucao, &espera](int64_t feitas, int64_t total) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, execucao, feitas, total] {
-                        if (execucao == Atual) MostraAvanco(feitas, total);
-                    },
-                    Qt::QueuedConnection);
-                if (espera) espera();
-            };
-            execucao->Resultados = TestaNiveis(execucao->Amostra, OrdemDosNiveis,
-                                               execucao->Amostras, avanco, &execucao->Pedido);
-        } catch (...) {
-            execucao->Erro = std::current_exception();
-        }
-    });
-    fio->setParent(this);
-    // Queued onto this window's thread, as the signal comes from the test's.
-    connect(fio, &QThread::finished, this,
-            [this, execucao, fio] { Executa([&] { TerminaExecucao(execucao, fio); }); });
     Atual = execucao;
-    Fio = fio;
-    Fios.emplace_back(fio);
-    fio->start();
+    Fio = ComecaFio(
+        [this, execucao, espera = Espera] {
+            try {
+                const auto avanco = [this, execucao, &espera](int64_t feitas, int64_t total) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, execucao, feitas, total] {
+                            if (execucao == Atual) MostraAvanco(feitas, total);
+                        },
+                        Qt::QueuedConnection);
+                    if (espera) espera();
+                };
+                execucao->Resultados = TestaNiveis(execucao->Amostra, OrdemDosNiveis,
+                                                   execucao->Amostras, avanco, &execucao->Pedido);
+            } catch (...) {
+                execucao->Erro = std::current_exception();
+            }
+        },
+        [this, execucao] { TerminaExecucao(execucao); });
 }
 
-void JanelaRobustez::TerminaExecucao(const std::shared_ptr<Execucao>& execucao, QThread* fio) {
-    fio->wait();
-    std::erase_if(Fios, [fio](const QPointer<QThread>& f) { return !f || f == fio; });
-    fio->deleteLater();
+void JanelaRobustez::TerminaExecucao(const std::shared_ptr<Execucao>& execucao) {
     if (execucao != Atual) return;  // cancelled or outdated: nothing of it is shown
     Atual.reset();
     Fio = nullptr;

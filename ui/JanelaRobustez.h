@@ -93,8 +93,6 @@ class JanelaRobustez : public JanelaDaRede {
 
     // Whether a test is under way.
     bool Testando() const { return Fio != nullptr; }
-    // Threads of tests, also cancelled ones, that have not ended yet.
-    int FiosEmCurso() const { return static_cast<int>(Fios.size()); }
     // The results shown, one per K from 1 to MaiorK; empty while none is shown.
     const std::vector<ResultadoTeste>& ObtemResultados() const { return Resultados; }
     MapaConfusao* ObtemMapa() const { return Mapa; }
@@ -132,7 +130,7 @@ class JanelaRobustez : public JanelaDaRede {
 
     void Inicia(const Rede& rede);
     // The thread of `execucao` ended: shows its results if it is still the current test.
-    void TerminaExecucao(const std::shared_ptr<Execucao>& execucao, QThread* fio);
+    void TerminaExecucao(const std::shared_ptr<Execucao>& execucao);
     void MostraAvanco(int64_t feitas, int64_t total);
     // Asks the current test to stop; it shows nothing when it ends.
     void Abandona();
@@ -152,7 +150,6 @@ class JanelaRobustez : public JanelaDaRede {
     std::function<void()> Espera;            // run after each pattern on the test's thread
     std::shared_ptr<Execucao> Atual;         // the test under way, whose results will be shown
     QPointer<QThread> Fio;                   // the thread of Atual
-    std::vector<QPointer<QThread>> Fios;     // every thread not yet ended, waited for at the end
     bool MudancaPendente = false;            // a change awaits its test, after the handler ends
     std::vector<ResultadoTeste> Resultados;  // (MaiorK) the results shown, or empty
     std::string RedeTestada;                 // the identification of the network they are of
