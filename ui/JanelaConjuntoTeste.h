@@ -97,10 +97,10 @@ class JanelaConjuntoTeste : public JanelaDaRede {
     void BtnCancelarClick();
     void PacienciaMudou();
 
-    Sessao& SessaoDoConjunto;             // the session whose test set and stop the window sets
-    PedidoVariantes UltimoPedido;         // the variants asked for last, proposed next
-    std::shared_ptr<Execucao> Atual;      // the reading under way, whose result will be shown
-    bool MudancaPendente = false;         // a change awaits its reading, after the handler ends
+    Sessao& SessaoDoConjunto;         // the session whose test set and stop the window sets
+    PedidoVariantes UltimoPedido;     // the variants asked for last, proposed next
+    std::shared_ptr<Execucao> Atual;  // the reading under way, whose result will be shown
+    bool MudancaPendente = false;     // a change awaits its reading, after the handler ends
     std::optional<ResultadoConjunto> Leitura;  // the reading shown
 
     QLabel* LblConjunto = nullptr;          // the set's name and size
