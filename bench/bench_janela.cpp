@@ -140,10 +140,10 @@ void TreinaNaJanela(benchmark::State& estado, Vistas vistas) {
         while (robustez && (robustez->Testando() || robustez->FiosEmCurso() > 0))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         rede.DevolvePesos(inicio.Pesos);
-        if (limpar) {
-            limpar->click();
-            QCoreApplication::processEvents();  // the cleared plot is drawn before the clock runs
-        }
+        if (limpar) limpar->click();
+        // What the last run and its test left to draw, and the cleared plot, are drawn before the
+        // clock runs: a chart's change reaches its view's paint only in a later pass of the loop.
+        for (int passe = 0; passe < 3; ++passe) QCoreApplication::processEvents();
         estado.ResumeTiming();
         treinar->click();
     }

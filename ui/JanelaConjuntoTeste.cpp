@@ -32,10 +32,18 @@ QString DeTotal(int64_t parte, int64_t todo) {
     return Texto(FormataInteiro(parte) + " de " + FormataInteiro(todo));
 }
 
-QTableWidgetItem* Item(const QString& texto) {
-    auto* item = new QTableWidgetItem(texto);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
+// Writes `texto` into the cell, keeping its item: an unchanged cell is left alone, as every write
+// makes the table measure its columns again, and the table is written after every change of the
+// network.
+void PoeTexto(QTableWidget* tabela, int linha, int coluna, const QString& texto) {
+    QTableWidgetItem* item = tabela->item(linha, coluna);
+    if (!item) {
+        item = new QTableWidgetItem(texto);
+        item->setTextAlignment(Qt::AlignCenter);
+        tabela->setItem(linha, coluna, item);
+    } else if (item->text() != texto) {
+        item->setText(texto);
+    }
 }
 
 const QString FiltroTeste = QStringLiteral("Conjunto de Teste (*.Teste)");
@@ -337,15 +345,14 @@ void JanelaConjuntoTeste::MostraContagem() {
     if (conjunto) contagem = conjunto->ContaPorDigito();
     const auto linha = [this](int i, const QString& digito, int64_t desenhos,
                               std::optional<int64_t> certos) {
-        TabelaDigitos->setItem(i, 0, Item(digito));
-        TabelaDigitos->setItem(i, 1, Item(Texto(FormataInteiro(desenhos))));
+        PoeTexto(TabelaDigitos, i, 0, digito);
+        PoeTexto(TabelaDigitos, i, 1, Texto(FormataInteiro(desenhos)));
         const bool lido = certos && desenhos > 0;
-        TabelaDigitos->setItem(i, 2, Item(lido ? DeTotal(*certos, desenhos) : QString()));
-        TabelaDigitos->setItem(
-            i, 3,
-            Item(lido ? Texto(TextoPercentual(static_cast<long double>(*certos) / desenhos,
+        PoeTexto(TabelaDigitos, i, 2, lido ? DeTotal(*certos, desenhos) : QString());
+        PoeTexto(TabelaDigitos, i, 3,
+                 lido ? Texto(TextoPercentual(static_cast<long double>(*certos) / desenhos,
                                               Separador))
-                      : QString()));
+                      : QString());
     };
     int64_t todos = 0;
     for (int32_t d = 0; d < 1 << NosSaida; ++d) {

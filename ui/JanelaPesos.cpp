@@ -163,10 +163,13 @@ DesenhoPesos::Disposicao DesenhoPesos::Dispoe(int larguraPedida) const {
         d.Titulos.emplace_back(Margem, y, util, AlturaDoTexto(metricas, texto, util));
         y += std::max(AlturaTitulo, d.Titulos.back().height() + 6);
     };
-    // Matrix 0: the grids, as many to a row as the width holds.
+    // Matrix 0: the grids in as few rows as the width holds, shared out evenly among them, so
+    // that no grid is left alone on a row of its own.
     titulo(TituloGrades);
-    d.GradesPorLinha =
+    const int cabem =
         std::clamp((util + EspacoGrades) / PassoGrade, 1, std::min(n[1], MaximoGradesPorLinha));
+    const int linhas = (n[1] + cabem - 1) / cabem;
+    d.GradesPorLinha = (n[1] + linhas - 1) / linhas;
     d.Origens.emplace_back(Margem, y + AlturaNomeGrade);
     y += (n[1] + d.GradesPorLinha - 1) / d.GradesPorLinha * PassoLinhaGrades;
     // The colour bar, its note beside it or, when narrow, under it.

@@ -21,8 +21,8 @@ class QScrollArea;
 // larger magnitude), then one Hinton diagram per later matrix (a square per weight, its area by
 // magnitude, its colour by sign). The scale is one for each matrix or, when asked, one for each
 // node (the largest magnitude of the weights into it); the legends say which. The grids wrap into
-// as many rows as the width they are given needs, ten to a row at most. Resting the pointer on a
-// weight shows its source, target and value.
+// as few rows as the width they are given holds, ten to a row at most, shared out evenly among
+// the rows. Resting the pointer on a weight shows its source, target and value.
 class DesenhoPesos : public DesenhoComDicas {
     Q_OBJECT
 

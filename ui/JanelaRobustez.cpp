@@ -381,7 +381,7 @@ void JanelaRobustez::Inicia(const Rede& rede) {
     execucao->Amostras = TxtAmostras->value();
     Limpa(QStringLiteral("Testando a rede \"%1\"...").arg(Texto(rede.ObtemIdentificacao())));
     RedeTestada = rede.ObtemIdentificacao();
-    BarraTeste->setValue(0);
+    PoeAvanco(0);
     BtnCancelar->setEnabled(true);
     Atual = execucao;
     Fio = ComecaFio(
@@ -434,8 +434,17 @@ void JanelaRobustez::TerminaExecucao(const std::shared_ptr<Execucao>& execucao) 
 
 void JanelaRobustez::MostraAvanco(int64_t feitas, int64_t total) {
     // Rounded up: the bar moves as soon as anything is done.
-    BarraTeste->setValue(total == 0 ? 0 : static_cast<int>((1000 * feitas + total - 1) / total));
+    PoeAvanco(total == 0 ? 0 : static_cast<int>((1000 * feitas + total - 1) / total));
     BarraTeste->setToolTip(DeTotal(feitas, total) + QStringLiteral(" classificações"));
+}
+
+void JanelaRobustez::PoeAvanco(int milesimos) {
+    // A progress bar paints itself at once when its value changes, and with it whatever it
+    // overlaps; with updates off for the change it is painted with the rest of the window, after
+    // the handler, instead of in the middle of a training run's end or of each step of the test.
+    BarraTeste->setUpdatesEnabled(false);
+    BarraTeste->setValue(milesimos);
+    BarraTeste->setUpdatesEnabled(true);  // and asks for the paint
 }
 
 void JanelaRobustez::Abandona() {
@@ -453,7 +462,7 @@ void JanelaRobustez::Limpa(const QString& situacao) {
     UltimaAtual = false;
     MostraNiveis();
     BtnExportar->setEnabled(false);
-    BarraTeste->setValue(0);
+    PoeAvanco(0);
     BarraTeste->setToolTip(QString());
     LblSituacao->setText(situacao.isEmpty() ? QStringLiteral("Nenhum teste feito.") : situacao);
 }

@@ -132,6 +132,8 @@ class JanelaRobustez : public JanelaDaRede {
     // The thread of `execucao` ended: shows its results if it is still the current test.
     void TerminaExecucao(const std::shared_ptr<Execucao>& execucao);
     void MostraAvanco(int64_t feitas, int64_t total);
+    // Moves the test's progress bar to `milesimos` thousandths.
+    void PoeAvanco(int milesimos);
     // Asks the current test to stop; it shows nothing when it ends.
     void Abandona();
     void Limpa(const QString& situacao);

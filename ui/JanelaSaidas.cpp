@@ -115,11 +115,14 @@ void JanelaSaidas::Le() {
 void JanelaSaidas::MostraExecucao(const AmostraExecucao& amostra) {
     const Rede* rede = SessaoAtual.ObtemRede();
     if (!rede || !rede->ObtemTreinamento()) return;
+    Seguida = CopiaAmostra(*rede);
     if (Execucao != amostra.Execucao) {
+        // The run works on a copy: the network still holds the weights it started from, and a
+        // digit they read right has been right since the run's round 0.
         Acompanhamento = AcompanhamentoLeitura();
+        Acompanhamento.Registra(Seguida, 0);
         Execucao = amostra.Execucao;
     }
-    Seguida = CopiaAmostra(*rede);
     Seguida.Pesos = amostra.Pesos;
     Acompanhamento.Registra(Seguida, amostra.Rodada);
     MostraLeituras(

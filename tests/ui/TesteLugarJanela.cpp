@@ -192,4 +192,46 @@ TEST_F(LugarDasVistas, OLugarQueOUsuarioDaVoltaNoProximoInicio) {
     EXPECT_EQ(saidas->size(), QSize(450, 400));
 }
 
+// The grids of n nodes at a width that holds `cabem` of them side by side: as few rows as that
+// allows, shared out evenly, so that a node is not left alone on a row.
+TEST(GradesDosPesos, QuebramEmLinhasIguaisNoMenorNumeroDeLinhas) {
+    struct Quebra {
+        const char* Nome;
+        int32_t Nos;
+        int Cabem;
+        std::vector<int> PorLinha;
+    };
+    const Quebra casos[] = {
+        {"DezEmNoveNaoDeixaUmSozinho", 10, 9, {5, 5}},
+        {"DezCabemNumaLinha", 10, 10, {10}},
+        {"DezEmQuatroPedemTresLinhas", 10, 4, {4, 4, 2}},
+        {"TrezeEmDez", 13, 10, {7, 6}},
+        {"VinteNoMaximoDeDez", 20, 10, {10, 10}},
+        {"SeteEmSeis", 7, 6, {4, 3}},
+    };
+    for (const Quebra& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        PesosMontados pesos;
+        pesos.NumCamadas = 3;
+        pesos.NosPorCamada = {NosEntrada, caso.Nos, NosSaida};
+        for (std::size_t t = 0; t < 2; ++t)
+            pesos.Pesos.emplace_back(pesos.NosPorCamada[t],
+                                     TArrayDouble(pesos.NosPorCamada[t + 1], 0.5L));
+        DesenhoPesos desenho(',', nullptr);
+        desenho.MostraMapa(MapeiaPesos("Quebra", pesos));
+        // Grids 64 pixels wide, 16 apart, within margins of 12.
+        desenho.DefineLargura(2 * 12 + caso.Cabem * 80 - 16);
+        std::vector<int> porLinha;
+        int topo = -1;
+        for (int32_t j = 0; j < caso.Nos; ++j) {
+            const QRect grade = desenho.RetanguloDoPeso(0, 0, j);
+            EXPECT_LE(desenho.RetanguloDoPeso(0, NosEntrada - 1, j).right(), desenho.width());
+            if (grade.top() != topo) porLinha.push_back(0);
+            topo = grade.top();
+            ++porLinha.back();
+        }
+        EXPECT_EQ(porLinha, caso.PorLinha);
+    }
+}
+
 }  // namespace

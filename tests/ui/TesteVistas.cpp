@@ -145,6 +145,40 @@ TEST_F(Vistas, PesosESaidasSeguemOTreinoAoVivoSemMudarOTreino) {
         EXPECT_TRUE(tabela->item(linha, 6)->text().isEmpty()) << linha;
 }
 
+// "Certo há" counts a digit the run's starting weights already read right from the run's round 0,
+// in a first run and in one that continues it; a digit they read wrong counts from a later round.
+TEST_F(Vistas, CertoHaContaDaRodadaZeroODigitoJaCertoNoInicio) {
+    PreparaDigitos("300");
+    auto* saidas = Abre<JanelaSaidas>("MnuSaidasDigitos");
+    ASSERT_NE(saidas, nullptr);
+    auto* tabela = saidas->findChild<QTableWidget*>(QStringLiteral("TabelaSaidas"));
+    for (const char* rodadas : {"300", "2000"}) {
+        SCOPED_TRACE(rodadas);
+        Cola("TxtNum_Rod", QString::fromLatin1(rodadas));
+        const std::vector<LeituraPadrao> inicio = LePadroesGuardados(CopiaAmostra(RedeAtual()));
+        Clica("BtnTreinar");
+        const int32_t fim = QString::fromLatin1(rodadas).toInt();
+        const std::vector<LeituraPadrao>& lidas = saidas->ObtemLeituras();
+        ASSERT_EQ(lidas.size(), inicio.size());
+        int certosNoInicio = 0;
+        for (std::size_t d = 0; d < lidas.size(); ++d) {
+            SCOPED_TRACE(d);
+            if (!lidas[d].CertoDesde) continue;
+            if (inicio[d].Certo()) {
+                ++certosNoInicio;
+                EXPECT_EQ(*lidas[d].CertoDesde, 0);
+                EXPECT_EQ(tabela->item(int(d), 6)->text(), QString::number(fim));
+            } else {
+                EXPECT_GT(*lidas[d].CertoDesde, 0);
+            }
+        }
+        // The continued run starts from weights that read every digit right.
+        if (fim == 2000) {
+            EXPECT_EQ(certosNoInicio, 16);
+        }
+    }
+}
+
 TEST_F(Vistas, EscalaPorNoEncheAMaiorCelulaDeCadaNoEALegendaDiz) {
     Dialogos.Arquivos.push_back(QStringLiteral(LUMIVARTA_FIXTURES "/pesos_20-3-2-4.Rede"));
     Aciona("MnuCarregar");
