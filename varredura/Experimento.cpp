@@ -228,15 +228,6 @@ class Varredura {
         std::vector<int64_t> repetidas;  // positions found again after their first line
         const std::optional<int64_t> cortada =
             LeArquivoExecucoes(Opcoes.Retomar, [&](const ExecucaoLida& lida, int64_t) {
-                // Told apart from another grid: the fingerprint differs too, but the user should
-                // know why.
-                const Precisao precisao = lida.Registro.PrecisaoDoTreino;
-                if (precisao != GradeAtual.PrecisaoDoTreino)
-                    throw ErroLumivarta("a execução foi treinada em precisão " +
-                                        std::string(NomeDaPrecisao(precisao)) +
-                                        " e esta grade é em precisão " +
-                                        std::string(NomeDaPrecisao(GradeAtual.PrecisaoDoTreino)) +
-                                        "; --retomar não mistura precisões");
                 ConfereComAGrade(lida, GradeAtual, Opcoes.Sementes, Treino.NumPadroes);
                 const RegistroExecucao& registro = lida.Registro;
                 if (Opcoes.Parte && registro.Posicao % Opcoes.Parte->Total != Opcoes.Parte->Indice)

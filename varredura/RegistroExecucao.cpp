@@ -563,6 +563,13 @@ std::optional<std::string> DiferencaDeConfiguracao(const Configuracao& lida,
 
 void ConfereComAGrade(const ExecucaoLida& lida, const Grade& grade,
                       const std::vector<uint32_t>& sementes, int32_t numPadroes) {
+    // Told apart from another grid: the fingerprint differs too, but the user should know why.
+    const Precisao precisao = lida.Registro.PrecisaoDoTreino;
+    if (precisao != grade.PrecisaoDoTreino)
+        throw ErroLumivarta("a execução foi treinada em precisão " +
+                            std::string(NomeDaPrecisao(precisao)) + " e esta grade é em precisão " +
+                            std::string(NomeDaPrecisao(grade.PrecisaoDoTreino)) +
+                            "; --retomar não mistura precisões");
     if (lida.Impressao != grade.Impressao || lida.ExecucoesGrade != grade.NumExecucoes() ||
         lida.NumConfiguracoes != static_cast<int64_t>(grade.Configuracoes.size()))
         throw ErroLumivarta(

@@ -89,8 +89,8 @@ std::optional<std::string> DiferencaDeConfiguracao(const Configuracao& lida,
                                                    const Configuracao& esperada);
 
 // Throws ErroLumivarta when `lida` is not a run of `grade`, whose seeds are `sementes` and whose
-// training set has `numPadroes` patterns: another grid, or a setting, a seed or a pattern count
-// other than what the grid fixes for its position.
+// training set has `numPadroes` patterns: another precision, another grid, or a setting, a seed
+// or a pattern count other than what the grid fixes for its position.
 void ConfereComAGrade(const ExecucaoLida& lida, const Grade& grade,
                       const std::vector<uint32_t>& sementes, int32_t numPadroes);
 
