@@ -131,7 +131,7 @@ void JanelaDaRede::GravaPng(const QImage& imagem, const QString& nome) {
     GravaArquivo(nome.toStdString(), std::string_view(bytes.constData(), bytes.size()));
 }
 
-QThread* JanelaDaRede::ComecaFio(std::function<void()> trabalho, std::function<void()> termina) {
+void JanelaDaRede::ComecaFio(std::function<void()> trabalho, std::function<void()> termina) {
     QThread* fio = QThread::create(std::move(trabalho));
     fio->setParent(this);
     // Queued onto this window's thread, as the signal comes from the thread's.
@@ -143,7 +143,6 @@ QThread* JanelaDaRede::ComecaFio(std::function<void()> trabalho, std::function<v
     });
     Fios.emplace_back(fio);
     fio->start();
-    return fio;
 }
 
 void JanelaDaRede::EsperaFios() {

@@ -88,8 +88,8 @@ class JanelaDaRede : public QWidget {
     // reported in an error box.
     void Executa(const std::function<void()>& tratador);
     // Runs `trabalho` on a thread of its own, which must not touch a widget; once it has ended,
-    // `termina` runs on this window's thread as a handler (Executa). Gives the thread.
-    QThread* ComecaFio(std::function<void()> trabalho, std::function<void()> termina);
+    // `termina` runs on this window's thread as a handler (Executa).
+    void ComecaFio(std::function<void()> trabalho, std::function<void()> termina);
     // Waits for every thread of ComecaFio not yet ended: the destructor of a window that started
     // one calls it, once the work has been told to stop, before its members go.
     void EsperaFios();

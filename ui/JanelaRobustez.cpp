@@ -384,7 +384,7 @@ void JanelaRobustez::Inicia(const Rede& rede) {
     PoeAvanco(0);
     BtnCancelar->setEnabled(true);
     Atual = execucao;
-    Fio = ComecaFio(
+    ComecaFio(
         [this, execucao, espera = Espera] {
             try {
                 const auto avanco = [this, execucao, &espera](int64_t feitas, int64_t total) {
@@ -408,7 +408,6 @@ void JanelaRobustez::Inicia(const Rede& rede) {
 void JanelaRobustez::TerminaExecucao(const std::shared_ptr<Execucao>& execucao) {
     if (execucao != Atual) return;  // cancelled or outdated: nothing of it is shown
     Atual.reset();
-    Fio = nullptr;
     BtnCancelar->setEnabled(false);
     if (execucao->Erro) {
         Limpa(QStringLiteral("O teste terminou por um erro."));
@@ -450,7 +449,6 @@ void JanelaRobustez::PoeAvanco(int milesimos) {
 void JanelaRobustez::Abandona() {
     if (Atual) Atual->Pedido.Pede();
     Atual.reset();
-    Fio = nullptr;
     BtnCancelar->setEnabled(false);
 }
 

@@ -92,7 +92,7 @@ class JanelaRobustez : public JanelaDaRede {
     void Mostra() override;
 
     // Whether a test is under way.
-    bool Testando() const { return Fio != nullptr; }
+    bool Testando() const { return Atual != nullptr; }
     // The results shown, one per K from 1 to MaiorK; empty while none is shown.
     const std::vector<ResultadoTeste>& ObtemResultados() const { return Resultados; }
     MapaConfusao* ObtemMapa() const { return Mapa; }
@@ -151,7 +151,6 @@ class JanelaRobustez : public JanelaDaRede {
 
     std::function<void()> Espera;            // run after each pattern on the test's thread
     std::shared_ptr<Execucao> Atual;         // the test under way, whose results will be shown
-    QPointer<QThread> Fio;                   // the thread of Atual
     bool MudancaPendente = false;            // a change awaits its test, after the handler ends
     std::vector<ResultadoTeste> Resultados;  // (MaiorK) the results shown, or empty
     std::string RedeTestada;                 // the identification of the network they are of
